@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fortran_io.hpp"
 #include "runtime/text_utils.hpp"
@@ -103,13 +104,13 @@ void real_to_text(Real value, TextIn justification, TextIn form, int digits, Tex
         }
         char fmt[32];
         std::snprintf(fmt, sizeof fmt, "(1PG%02d.%02d)", w, d);
-        if (fio::write_internal(work, L, fmt, {fio::Item(value)}) != 0) {
+        if (runtime::write_work_text(work, L, fmt, {fio::Item(value)}) != 0) {
             fill_stars(text, field_size(just, text, width), length);
             return;
         }
         result = clean_pretty(work, is_double);
     } else if (f0 == '(') {
-        if (fio::write_internal(work, L, form.view(), {fio::Item(value)}) != 0) {
+        if (runtime::write_work_text(work, L, form.view(), {fio::Item(value)}) != 0) {
             fill_stars(text, field_size(just, text, width), length);
             return;
         }
@@ -124,6 +125,19 @@ void real_to_text(Real value, TextIn justification, TextIn form, int digits, Tex
 }
 
 }  // namespace
+
+namespace runtime {
+
+int write_work_text(std::string& work, std::size_t length, std::string_view fmt, fio::Items items) {
+    std::vector<std::string> records;
+    if (const int status = fio::format_records(fmt, items, records); status != 0) return status;
+    if (records.size() > 1 || (!records.empty() && records[0].size() > length)) return fio::IOS_RECORD_OVERFLOW;
+    work = records.empty() ? std::string() : records[0];
+    work.resize(length, ' ');
+    return 0;
+}
+
+}  // namespace runtime
 
 void INT_TO_TEXT(int value, TextIn justification, TextField text, int width, int& length) {
     const char just = justification_letter(justification);
