@@ -5,7 +5,6 @@
 
 #include "platform/fortran_io.hpp"
 #include "runtime/settings.hpp"
-#include "runtime/text_utils.hpp"
 #include "shell/entry.hpp"
 
 using tuvel::TextField;
@@ -69,7 +68,7 @@ void array_error(std::string_view head, TextIn array, TextIn routine) {
 // A real value written with the format and stripped of leading and trailing blanks.
 std::string real_value(float value, std::string_view fmt, std::size_t width) {
     std::string work;
-    if (runtime::write_work_text(work, width, fmt, {fio::Item(value)}) != 0) return std::string(width, '*');
+    if (fio::write_internal(work, width, fmt, {fio::Item(value)}) != 0) return std::string(width, '*');
     return std::string(trim_both(work));
 }
 

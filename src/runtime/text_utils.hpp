@@ -5,10 +5,6 @@
 // routine looks for a non-blank character, unless the routine says otherwise. No routine writes
 // past the text it is given.
 #include <span>
-#include <string>
-#include <string_view>
-
-#include "platform/fortran_io.hpp"
 
 #include "platform/table.hpp"
 #include "runtime/text_args.hpp"
@@ -84,9 +80,3 @@ void REAL_TO_TEXT(float value, tuvel::TextIn justification, tuvel::TextIn form, 
                   tuvel::TextField text, int width, int& length);
 void DOUBLE_TO_TEXT(double value, tuvel::TextIn justification, tuvel::TextIn form, int digits,
                     tuvel::TextField text, int width, int& length);
-
-namespace runtime {
-// Writes the items with the format into a work text of `length` characters (blank-padded), as an
-// internal write of one record does; the I/O status (66 when the output does not fit).
-int write_work_text(std::string& work, std::size_t length, std::string_view fmt, fio::Items items);
-}  // namespace runtime
