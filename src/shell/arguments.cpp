@@ -493,9 +493,8 @@ int ReadArgFile(const char* program_name) {
         if (first == std::string::npos) continue;
         const std::string_view rest = std::string_view(line).substr(first);
         if (rest.front() == '[') {
-            const std::string section(rest.substr(1, rest.find(']') == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : rest.find(']') - 1));
+            const auto close = rest.find(']');
+            const std::string section(rest.substr(1, close == std::string_view::npos ? close : close - 1));
             in_section = EqualNoCase(section.c_str(), program_name) || EqualNoCase(section.c_str(), "QORVA");
             continue;
         }
