@@ -81,7 +81,9 @@ std::string fixed(double v, int w, int d, int k, bool plus) {
     std::size_t nz = ipart.find_first_not_of('0');
     ipart = nz == std::string::npos ? "" : ipart.substr(nz);
     std::string sign = sign_text(std::signbit(v), plus);
+    // The zero before the point is left out when the field is too narrow for it, and by F0.d.
     std::string with_zero = sign + (ipart.empty() ? "0" : ipart) + "." + frac;
+    if (w == 0 && ipart.empty() && d > 0) return sign + "." + frac;
     if (w == 0 || static_cast<int>(with_zero.size()) <= w) return right(with_zero, w);
     if (ipart.empty() && d > 0) return right(sign + "." + frac, w);
     return stars(w);

@@ -230,7 +230,7 @@ class Transfer {
 public:
     virtual ~Transfer() = default;
     virtual int next_record() = 0;
-    virtual void literal(const std::string& text) = 0;
+    virtual int literal(const std::string& text) = 0;
     virtual void skip(int n) = 0;
     virtual void tab(int column) = 0;
     virtual void tab_left(int n) = 0;
@@ -298,7 +298,9 @@ public:
                         if (st) return st;
                     }
                     break;
-                case Node::Type::Literal: t.literal(n.text); break;
+                case Node::Type::Literal:
+                    if (int st = t.literal(n.text)) return st;
+                    break;
                 case Node::Type::Skip: t.skip(n.n); break;
                 case Node::Type::Tab: t.tab(n.n); break;
                 case Node::Type::TabLeft: t.tab_left(n.n); break;
@@ -336,7 +338,10 @@ public:
         pos_ = 0;
         return 0;
     }
-    void literal(const std::string& text) override { put(text); }
+    int literal(const std::string& text) override {
+        put(text);
+        return 0;
+    }
     void skip(int n) override { pos_ += static_cast<std::size_t>(n); }
     void tab(int column) override { pos_ = static_cast<std::size_t>(column - 1); }
     void tab_left(int n) override { pos_ = pos_ > static_cast<std::size_t>(n) ? pos_ - static_cast<std::size_t>(n) : 0; }
@@ -398,7 +403,8 @@ public:
         pos_ = 0;
         return next_(rec_);
     }
-    void literal(const std::string& text) override { pos_ += text.size(); }
+    // gfortran refuses literals in a format used for reading.
+    int literal(const std::string&) override { return IOS_FORMAT_SYNTAX; }
     void skip(int n) override { pos_ += static_cast<std::size_t>(n); }
     void tab(int column) override { pos_ = static_cast<std::size_t>(column - 1); }
     void tab_left(int n) override { pos_ = pos_ > static_cast<std::size_t>(n) ? pos_ - static_cast<std::size_t>(n) : 0; }

@@ -60,6 +60,11 @@ std::string keyword(std::string_view s) {
     return k;
 }
 
+std::string trimmed(std::string_view s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
 int open_failure(int err) {
     switch (err) {
         case ENOENT:
@@ -97,6 +102,9 @@ int open_scratch(std::string& name) {
     errno = err;
     return -1;
 }
+
+// Flushes a unit's output; the standard input has none (and may be a pipe that refuses).
+bool flush_stream(const Unit& u) { return (u.standard && !u.can_write) || std::fflush(u.fp()) == 0; }
 
 bool same_file(const Unit& u, const struct stat& st) {
     return !u.standard && !u.scratch && u.dev == st.st_dev && u.ino == st.st_ino;
@@ -289,14 +297,21 @@ int open_unit(int unit, const OpenOptions& options) {
     const bool direct = access == "DIRECT";
     if (form.empty()) form = direct ? "UNFORMATTED" : "FORMATTED";
     if (options.recl < 0 || (direct && options.recl == 0)) return IOS_KEYWORD;
-    if (!scratch && options.file.empty()) return IOS_OPEN_FAILED;
+    // File names come blank-padded from fixed-length texts: trailing blanks are not part of them.
+    std::string name = detail::trimmed(options.file);
+    if (!scratch && name.empty()) return IOS_OPEN_FAILED;
 
     detail::UnitTable& table = detail::units();
     Unit* current = detail::find_unit(unit);
     if (!scratch) {
         struct stat st {};
-        if (::stat(options.file.c_str(), &st) == 0) {
-            if (current && detail::same_file(*current, st)) return IOS_OK;  // already connected here
+        if (::stat(name.c_str(), &st) == 0) {
+            // Already connected here: the connection stays as it is, in the same form.
+            if (current && detail::same_file(*current, st))
+                return (current->formatted == (form == "FORMATTED") && current->direct == direct &&
+                        current->recl == options.recl)
+                           ? IOS_OK
+                           : IOS_OPEN_FAILED;
             for (const auto& [n, u] : table)
                 if (n != unit && detail::same_file(u, st)) return IOS_DUPLICATE_FILE;
         }
@@ -316,7 +331,6 @@ int open_unit(int unit, const OpenOptions& options) {
         action.empty() ? O_RDONLY : -1,
         action.empty() ? O_WRONLY : -1,
     };
-    std::string name = options.file;
     int fd = -1, mode = -1;
     if (scratch) {
         fd = detail::open_scratch(name);
@@ -367,10 +381,9 @@ int close_unit(int unit, std::string_view status) {
     if (it == detail::units().end()) return IOS_OK;
     Unit u = std::move(it->second);
     detail::units().erase(it);
-    std::FILE* f = u.stream.release();
     int result = IOS_OK;
-    const int rc = u.standard ? std::fflush(f) : std::fclose(f);
-    if (rc != 0) result = (errno == ENOSPC || errno == EDQUOT) ? IOS_NO_SPACE : IOS_CLOSE;
+    const bool ok = u.standard ? detail::flush_stream(u) : std::fclose(u.stream.release()) == 0;
+    if (!ok) result = (errno == ENOSPC || errno == EDQUOT) ? IOS_NO_SPACE : IOS_CLOSE;
     if (how == "DELETE" && !u.standard && !u.scratch && ::unlink(u.name.c_str()) != 0 && result == IOS_OK)
         result = IOS_CLOSE;
     return result;
@@ -390,7 +403,7 @@ int flush_unit(int unit) {
     if (unit < 0) return IOS_NEGATIVE_UNIT;
     Unit* u = detail::find_unit(unit);
     if (!u) return IOS_OK;
-    if (std::fflush(u->fp()) != 0) return detail::write_failure(errno);
+    if (!detail::flush_stream(*u)) return detail::write_failure(errno);
     return IOS_OK;
 }
 
@@ -450,7 +463,7 @@ void describe(const Unit& u, InquireInfo& info) {
 
 int inquire_file(std::string_view name, InquireInfo& info) {
     info = InquireInfo{};
-    const std::string path(name);
+    const std::string path = detail::trimmed(name);
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return IOS_OK;
     info.exists = true;
