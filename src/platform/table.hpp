@@ -78,6 +78,8 @@ struct FText {
         std::copy_n(s.begin(), std::min(s.size(), N), c.begin());
     }
     FText& operator=(std::string_view s) { assign(s); return *this; }
+    FText& operator=(const char* s) { assign(s ? std::string_view(s) : std::string_view()); return *this; }
+    FText& operator=(const std::string& s) { assign(s); return *this; }
 
     static constexpr std::size_t length() { return N; }
     std::string_view view() const { return std::string_view(c.data(), N); }

@@ -35,3 +35,11 @@ TEST(FText, PaddedAndComparedWithoutTrailingBlanks) {
     FText<2> b("ABC");
     EXPECT_EQ(b.str(), "AB");
 }
+
+TEST(FText, AssignsFromLiteralsAndStrings) {
+    FText<4> t;
+    t = "AB";
+    EXPECT_EQ(t.str(), "AB  ");
+    t = std::string("WXYZQ");
+    EXPECT_EQ(t.str(), "WXYZ");
+}
