@@ -1,0 +1,70 @@
+#include "frame/app_main.hpp"
+
+#include <array>
+
+#include "frame/listing_control.hpp"
+#include "frame/phase_driver.hpp"
+#include "frame/run_options.hpp"
+#include "frame/services_standin.hpp"
+#include "platform/fortran_io.hpp"
+
+using namespace tuvel;
+
+namespace {
+
+// The identity routine in the form the registry keeps for version routines.
+void program_identity_entry() {
+    RunOptionStateBlock& ro = RUN_OPTION_STATE;
+    GET_PROGRAM_IDENTITY(ro.NAME.c, ro.TEXT.c, ro.VERSION.c, ro.TEXT2.c, ro.TEXT3.c, ro.DATE.c);
+}
+
+}  // namespace
+
+void REGISTER_APP_CALLBACKS() {
+    REGISTER_VERSION(program_identity_entry);
+    RegisterRoutineByRef(AppMain, "AppMain", 0);
+}
+
+void AppMain() {
+    GET_FILE_OPTIONS();
+
+    int status = 0;
+    CHECK_WORK_PATHS(status);
+    if (status == -1) ERROR_EXIT("Length of working directory path is too long", 20, 0);
+
+    int missing = 0;
+    CHECK_INPUT_FILE_EXISTS(missing);
+    if (missing != 0) ERROR_EXIT("Tuvel command input file could not be found", 5, 0);
+
+    LISTING_DEFAULTS();
+    RunOptionStateBlock& ro = RUN_OPTION_STATE;
+    GET_PROGRAM_IDENTITY(ro.NAME.c, ro.TEXT.c, ro.VERSION.c, ro.TEXT2.c, ro.TEXT3.c, ro.DATE.c);
+
+    FText<90> value(LISTING_CONTROL.INPUT_NAME.view());
+    PUTGET_SETTING("PUT", "INPNAME", value.c);
+    value = LISTING_CONTROL.LISTING_NAME.view();
+    PUTGET_SETTING("PUT", "OUTNAME", value.c);
+    int input_unit = 5;
+    int print_unit = 6;
+    PUTGET_UNITS(1, input_unit, print_unit);
+
+    int started = -1;
+    PROGRAM_START(ro.NAME.view(), ro.TEXT.view(), ro.VERSION.view(), ro.TEXT2.view(), ro.TEXT3.view(),
+                  ro.DATE.view(), ro.FRONT_PAGE.view(), started);
+    if (started == 0) {
+        PROGRAM_STOP(ro.NAME.view());
+        EXIT_RUN(3);
+    }
+
+    value.assign("temp0");
+    PUTGET_SETTING("PUT", "LOGNAME", value.c);
+    PUTGET_SETTING("GET", "LOGNAME", value.c);
+
+    fio::OpenOptions scratch;
+    scratch.status = "SCRATCH";
+    fio::open_unit(123, scratch);
+
+    GET_RUN_OPTIONS();
+    RUN_PHASES();
+    PROGRAM_STOP(ro.NAME.view());
+}
