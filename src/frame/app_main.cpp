@@ -1,28 +1,42 @@
 #include "frame/app_main.hpp"
 
-#include <array>
+#include <algorithm>
+#include <span>
+#include <string_view>
 
 #include "frame/listing_control.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame/run_options.hpp"
 #include "frame/services_standin.hpp"
+#include "shell/registry.hpp"
 #include "platform/fortran_io.hpp"
 
 using namespace tuvel;
 
 namespace {
 
-// The identity routine in the form the registry keeps for version routines.
-void program_identity_entry() {
-    RunOptionStateBlock& ro = RUN_OPTION_STATE;
-    GET_PROGRAM_IDENTITY(ro.NAME.c, ro.TEXT.c, ro.VERSION.c, ro.TEXT2.c, ro.TEXT3.c, ro.DATE.c);
+void fill_text(std::span<char> field, std::string_view value) {
+    std::fill(field.begin(), field.end(), ' ');
+    std::copy_n(value.begin(), std::min(value.size(), field.size()), field.begin());
 }
 
 }  // namespace
 
+void GET_PROGRAM_IDENTITY(std::span<char> name, std::span<char> text, std::span<char> version,
+                          std::span<char> text2, std::span<char> text3, std::span<char> date) {
+    // A fixed build date keeps listings and interface-file headers the same from build to build.
+    fill_text(name, "TUVEL");
+    fill_text(text, " ");
+    fill_text(version, "7.11-01");
+    fill_text(text2, " ");
+    fill_text(text3, " ");
+    fill_text(date, "22-MAR-2024");
+}
+
 void REGISTER_APP_CALLBACKS() {
-    REGISTER_VERSION(program_identity_entry);
-    RegisterRoutineByRef(AppMain, "AppMain", 0);
+    REGISTER_VERSION(GET_PROGRAM_IDENTITY);
+    int status = 0;
+    RegisterRoutineByRef(AppMain, "AppMain", status);
 }
 
 void AppMain() {

@@ -59,17 +59,6 @@ std::string LOWER_CASE_TEXT(std::string_view text, int length) {
     return s;
 }
 
-void GET_PROGRAM_IDENTITY(std::span<char> name, std::span<char> text, std::span<char> version,
-                          std::span<char> text2, std::span<char> text3, std::span<char> date) {
-    // A fixed build date keeps listings and interface-file headers the same from build to build.
-    fill_text(name, "TUVEL");
-    fill_text(text, " ");
-    fill_text(version, "7.11-01");
-    fill_text(text2, " ");
-    fill_text(text3, " ");
-    fill_text(date, "22-MAR-2024");
-}
-
 void GET_FILE_OPTIONS() {
     // A value the lookup refuses as too long for the name field is not silently replaced by the
     // default: the run then ends as without a command input file.

@@ -31,10 +31,6 @@ struct RunOptionStateBlock {
 
 inline RunOptionStateBlock RUN_OPTION_STATE;
 
-// Six fixed-length texts: name, text, version, text2, text3, build date; each blank-padded or cut.
-void GET_PROGRAM_IDENTITY(std::span<char> name, std::span<char> text, std::span<char> version,
-                          std::span<char> text2, std::span<char> text3, std::span<char> date);
-
 void GET_FILE_OPTIONS();
 void GET_RUN_OPTIONS();
 

@@ -5,18 +5,9 @@
 #include <string_view>
 
 #include "platform/table.hpp"
+#include "shell/arguments.hpp"
+#include "shell/entry.hpp"
 
-[[noreturn]] void EXIT_RUN(const int& code);
-void SET_RUN_END_CODE(const int& code);
-int IsArgGiven(const char* name);
-void GetTextArgByRef(std::string_view name, std::span<char> field, int& status);
-template <std::size_t N>
-void GetTextArgByRef(std::string_view name, tuvel::FText<N>& field, int& status) {
-    GetTextArgByRef(name, std::span<char>(field.data(), N), status);
-}
-void GetIntArgByRef(std::string_view name, int& value, int& status);
-void REGISTER_VERSION(void (*routine)());
-void RegisterRoutineByRef(void (*routine)(), std::string_view name, int flag);
 void PUTGET_SETTING(std::string_view mode, std::string_view name, std::span<char> value);
 void PUTGET_UNITS(int mode, int& input_unit, int& print_unit);
 [[noreturn]] void ERROR_EXIT(std::string_view text, int code, int listing_flag);
