@@ -8,10 +8,16 @@
 #include "frame/phase_driver.hpp"
 #include "frame/run_options.hpp"
 #include "frame/services_standin.hpp"
+#include "runtime/listing_messages.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/timing.hpp"
+#include "shell/arguments.hpp"
+#include "shell/entry.hpp"
 #include "shell/registry.hpp"
 #include "platform/fortran_io.hpp"
 
 using namespace tuvel;
+using namespace frame_standin;
 
 namespace {
 
@@ -55,9 +61,9 @@ void AppMain() {
     GET_PROGRAM_IDENTITY(ro.NAME.c, ro.TEXT.c, ro.VERSION.c, ro.TEXT2.c, ro.TEXT3.c, ro.DATE.c);
 
     FText<90> value(LISTING_CONTROL.INPUT_NAME.view());
-    PUTGET_SETTING("PUT", "INPNAME", value.c);
+    PUTGET_SETTING("PUT", "INPNAME", value);
     value = LISTING_CONTROL.LISTING_NAME.view();
-    PUTGET_SETTING("PUT", "OUTNAME", value.c);
+    PUTGET_SETTING("PUT", "OUTNAME", value);
     int input_unit = 5;
     int print_unit = 6;
     PUTGET_UNITS(1, input_unit, print_unit);
@@ -71,8 +77,8 @@ void AppMain() {
     }
 
     value.assign("temp0");
-    PUTGET_SETTING("PUT", "LOGNAME", value.c);
-    PUTGET_SETTING("GET", "LOGNAME", value.c);
+    PUTGET_SETTING("PUT", "LOGNAME", value);
+    PUTGET_SETTING("GET", "LOGNAME", value);
 
     fio::OpenOptions scratch;
     scratch.status = "SCRATCH";

@@ -12,6 +12,11 @@
 #include "frame/phase_callees.hpp"
 #include "frame/run_control.hpp"
 #include "frame/services_standin.hpp"
+#include "runtime/listing_messages.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/timing.hpp"
+#include "shell/arguments.hpp"
+#include "shell/entry.hpp"
 #include "frame/superelement_selection.hpp"
 #include "frame/work_arrays.hpp"
 #include "impact/impact_switches.hpp"
@@ -22,6 +27,8 @@
 #include "frame/load_switches.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_fft_state.hpp"
+
+using namespace frame_standin;
 
 namespace tuvel {
 

@@ -11,7 +11,14 @@
 #include "frame/load_switches.hpp"
 #include "frame/run_control.hpp"
 #include "frame/services_standin.hpp"
+#include "runtime/listing_messages.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/timing.hpp"
+#include "shell/arguments.hpp"
+#include "shell/entry.hpp"
 #include "platform/fortran_io.hpp"
+
+using namespace frame_standin;
 
 namespace tuvel {
 
