@@ -1,0 +1,238 @@
+#include "runtime/files.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "platform/fortran_io.hpp"
+#include "runtime/listing_messages.hpp"
+#include "runtime/settings.hpp"
+#include "shell/entry.hpp"
+#include "shell/system_services.hpp"
+
+using tuvel::ftext_equal;
+using tuvel::TextField;
+using tuvel::TextIn;
+
+namespace {
+
+// Status numbers of the open refusals.
+constexpr int IOS_FILE_NAME = 43;      // FILE NAME SPECIFICATION ERROR
+constexpr int IOS_OPEN_KEYWORD = 45;   // KEYWORD VALUE ERROR IN OPEN STATEMENT
+
+// One row of the status-word table.
+struct StatusWord {
+    std::string_view word;
+    std::string_view status;  // open status
+    bool uses_name;
+    bool keep_old;            // move an existing file to ".bak" first
+};
+constexpr std::array<StatusWord, 7> STATUS_WORDS = {{
+    {"OLD", "OLD", true, false},
+    {"READ", "OLD", true, false},
+    {"APPEND", "OLD", true, false},
+    {"NEW", "NEW", true, true},
+    {"PRINT", "NEW", true, true},
+    {"SCRATCH", "SCRATCH", false, false},
+    {"UNKNOWN", "UNKNOWN", true, false},
+}};
+
+// The status-word table's row, or null.
+const StatusWord* find_status_word(TextIn word) {
+    for (const StatusWord& row : STATUS_WORDS)
+        if (ftext_equal(word.view(), row.word)) return &row;
+    return nullptr;
+}
+
+std::string trimmed(TextIn t) { return std::string(t.trimmed()); }
+
+// Form and record length: "UNFORMATTED=512" gives UNFORMATTED and 512.
+void split_form(TextIn form, std::string& kind, int& recl) {
+    std::string f = trimmed(form);
+    recl = 0;
+    if (const std::size_t eq = f.find('='); eq != std::string::npos) {
+        std::string digits = f.substr(eq + 1);
+        const std::size_t a = digits.find_first_not_of(' ');
+        digits = a == std::string::npos ? std::string() : digits.substr(a);
+        int value = 0;
+        const auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec == std::errc() && p != digits.data()) recl = value;
+        f.erase(eq);
+        f = std::string(TextIn(f).trimmed());
+    }
+    if (f == "IEEE-UNFORMATTED") f = "UNFORMATTED";
+    kind = f;
+}
+
+// Keeps the earlier version of a new file as name + ".bak"; a failed rename ends the run.
+void keep_earlier_version(const std::string& full) {
+    int status = 0;
+    RENAME_FILE(full, full + ".bak", status);
+    if (status != -1) return;
+    tuvel::FText<90> message("RENAME FILE as .BAK FAILED: " + full);
+    if (!IS_BATCH()) ShowMessageBox(102, message.view());
+    EXIT_RUN(1);
+}
+
+}  // namespace
+
+void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn status_word,
+               TextIn form, int& iostat) {
+    const std::string full = trimmed(directory) + trimmed(name) + trimmed(extension);
+    std::string kind;
+    int recl = 0;
+    split_form(form, kind, recl);
+
+    const StatusWord* row = find_status_word(status_word);
+    if (!row) {
+        iostat = IOS_OPEN_KEYWORD;
+        return;
+    }
+    if (row->uses_name && full.size() > static_cast<std::size_t>(FULL_NAME_LIMIT)) {
+        runtime::write_limit_error("FULL FILE NAME", FULL_NAME_LIMIT);
+        iostat = IOS_FILE_NAME;
+        return;
+    }
+    if (row->keep_old && !full.empty()) keep_earlier_version(full);
+
+    fio::OpenOptions options;
+    if (row->uses_name) options.file = full;
+    options.status = std::string(row->status);
+    options.form = kind;
+    options.access = "SEQUENTIAL";
+    options.recl = recl > 0 ? recl : 0;
+    if (row->word == "READ") options.action = "READ";
+    if (row->word == "APPEND") options.position = "APPEND";
+    iostat = fio::open_unit(unit, options);
+    if (iostat == 0 && row->word != "APPEND") fio::rewind_unit(unit);
+}
+
+void OPEN_SEQ_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn status_word,
+                   TextIn form, int& iostat) {
+    OPEN_FILE(unit, directory, name, extension, status_word, form, iostat);
+}
+
+void OPEN_SEQ_READ(int unit, TextIn directory, TextIn name, TextIn extension, TextIn status_word,
+                   TextIn form, int& iostat) {
+    const TextIn word = ftext_equal(status_word.view(), "OLD") ? TextIn("READ") : status_word;
+    OPEN_FILE(unit, directory, name, extension, word, form, iostat);
+}
+
+void OPEN_PRINT_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn status_word,
+                     int& iostat) {
+    const TextIn word = ftext_equal(status_word.view(), "NEW") ? TextIn("PRINT") : status_word;
+    OPEN_FILE(unit, directory, name, extension, word, "FORMATTED", iostat);
+}
+
+void CLOSE_UNIT(int unit, int& iostat) { CLOSE_FILE_UNIT(unit, iostat); }
+
+// Closing a unit that is not connected is no error (status 0).
+void CLOSE_FILE_UNIT(int unit, int& iostat) { iostat = fio::close_unit(unit); }
+
+void CLOSE_UNIT_2(int unit, int& iostat) { CLOSE_FILE_UNIT(unit, iostat); }
+
+void CLOSE_UNIT_3(int unit, int& iostat) { CLOSE_FILE_UNIT(unit, iostat); }
+
+void RENAME_FILE(TextIn old_name, TextIn new_name, int& status) {
+    const std::string from = trimmed(old_name);
+    const std::string to = trimmed(new_name);
+    if (from.size() > static_cast<std::size_t>(FULL_NAME_LIMIT) ||
+        to.size() > static_cast<std::size_t>(FULL_NAME_LIMIT)) {
+        status = -2;
+        return;
+    }
+    RemoveRenameByRef(from.c_str(), static_cast<int>(from.size()), to.c_str(),
+                      static_cast<int>(to.size()), status);
+}
+
+namespace {
+
+struct IostatRow {
+    int number;
+    std::string_view message;
+};
+
+constexpr std::array<IostatRow, 56> IOSTAT_ROWS = {{
+    {21, "DUPLICATE FILE SPECIFICATIONS"},
+    {22, "INPUT RECORD TOO LONG"},
+    {23, "BACKSPACE ERROR"},
+    {24, "END-OF-FILE DURING READ"},
+    {25, "RECORD NUMBER OUTSIDE RANGE"},
+    {26, "OPEN OR DEFINE FILE REQUIRED"},
+    {27, "TOO MANY RECORDS IN I/O STATEMEMT"},
+    {28, "CLOSE ERROR"},
+    {29, "FILE NOT FOUND"},
+    {30, "OPEN FAILURE"},
+    {31, "MIXED FILE ACCESS MODE"},
+    {32, "INVALID LOGICAL UNIT NUMBER"},
+    {33, "ENDFILE ERROR"},
+    {34, "UNIT ALREADY OPEN"},
+    {35, "SEGMENTED RECORD FORMAT ERROR"},
+    {36, "ATTEMPT TO ACCESS NON-EXISTENT RECORD"},
+    {37, "INCONSISTENT RECORD LENGTH"},
+    {38, "ERROR DURING WRITE"},
+    {39, "ERROR DURING READ"},
+    {40, "RECURSIVE I/O OPERATION"},
+    {41, "INSUFFICIENT VIRTUAL MEMORY"},
+    {42, "NO SUCH DEVICE"},
+    {43, "FILE NAME SPECIFICATION ERROR"},
+    {44, "INCONSISTENT RECORD TYPE"},
+    {45, "KEYWORD VALUE ERROR IN OPEN STATEMENT"},
+    {46, "INCONSISTENT OPEN/CLOSE PARAMETERS"},
+    {47, "WRITE TO READONLY FILE"},
+    {48, "INVALID ARGUMENT TO FORTRAN RUN-TIME LIBRARY"},
+    {49, "INVALID KEY SPECIFICATION"},
+    {50, "INCONSISTENT KEY CHANGE OR DUPLICATE KEY"},
+    {51, "INCONSISTENT FILE ORGANIZATION"},
+    {52, "SPECIFIED RECORD LOCKED"},
+    {53, "NO CURRENT RECORD"},
+    {54, "REWRITE ERROR"},
+    {55, "DELETE ERROR"},
+    {56, "UNLOCK ERROR"},
+    {57, "FIND ERROR"},
+    {59, "LIST-DIRECTED I/O SYNTAX ERROR"},
+    {60, "INFINITE FORMAT LOOP"},
+    {61, "FORMAT/VARIABLE-TYPE MISMATCH"},
+    {62, "SYNTAX ERROR IN FORMAT"},
+    {63, "OUTPUT CONVERSION ERROR"},
+    {64, "INPUT CONVERSION ERROR"},
+    {66, "OUTPUT STATEMENT OVERFLOWS RECORD"},
+    {67, "INPUT STATEMENT REQUIRES TOO MUCH DATA"},
+    {68, "VARIABLE FORMAT EXPRESSION VALUE ERROR"},
+    {600, "ACCESS NOT ALLOWED"},
+    {601, "FILE ALREADY EXISTS"},
+    {602, "FILE NOT FOUND"},
+    {603, "TOO MANY OPEN FILES"},
+    {605, "ILLEGAL STRUCTURE FOR UNFORMATTED FILE"},
+    {607, "FILE READ-ONLY OR LOCKED AGAINST WRITING"},
+    {608, "NO SPACE LEFT ON DEVICE"},
+    {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
+    {613, "END OF FILE ENCOUNTERED"},
+    {616, "INVALID NUMBER IN INPUT"},
+}};
+
+// The number right-aligned in six columns, or six '*' when it does not fit (as I6 writes it).
+std::string six_columns(int number) {
+    char buf[16];
+    const int n = std::snprintf(buf, sizeof buf, "%6d", number);
+    return n > 6 ? std::string(6, '*') : std::string(buf, 6);
+}
+
+}  // namespace
+
+void IOSTAT_TEXT(int iostat, TextField text) {
+    text.fill(' ');
+    const std::string key = six_columns(iostat);
+    for (const IostatRow& row : IOSTAT_ROWS) {
+        if (six_columns(row.number) == key) {
+            text.assign(key + ":" + std::string(row.message));
+            return;
+        }
+    }
+    std::string line = "OPERATING SYSTEM MESSAGE NO.:";
+    if (text.size() >= 36) line += std::string(30 - line.size(), ' ') + key;
+    text.assign(line);
+}
+
+void PUT_FILE_IDENT(TextIn /*request*/, TextIn /*file_class*/, TextIn /*prefix*/, TextIn /*name*/) {}
