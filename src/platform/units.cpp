@@ -98,6 +98,9 @@ int open_scratch(std::string& name) {
     return -1;
 }
 
+// Flushes a unit's output; the standard input has none (and may be a pipe that refuses).
+bool flush_stream(const Unit& u) { return (u.standard && !u.can_write) || std::fflush(u.fp()) == 0; }
+
 bool same_file(const Unit& u, const struct stat& st) {
     return !u.standard && !u.scratch && u.dev == st.st_dev && u.ino == st.st_ino;
 }
@@ -296,7 +299,12 @@ int open_unit(int unit, const OpenOptions& options) {
     if (!scratch) {
         struct stat st {};
         if (::stat(options.file.c_str(), &st) == 0) {
-            if (current && detail::same_file(*current, st)) return IOS_OK;  // already connected here
+            // Already connected here: the connection stays as it is, in the same form.
+            if (current && detail::same_file(*current, st))
+                return (current->formatted == (form == "FORMATTED") && current->direct == direct &&
+                        current->recl == options.recl)
+                           ? IOS_OK
+                           : IOS_OPEN_FAILED;
             for (const auto& [n, u] : table)
                 if (n != unit && detail::same_file(u, st)) return IOS_DUPLICATE_FILE;
         }
@@ -367,10 +375,9 @@ int close_unit(int unit, std::string_view status) {
     if (it == detail::units().end()) return IOS_OK;
     Unit u = std::move(it->second);
     detail::units().erase(it);
-    std::FILE* f = u.stream.release();
     int result = IOS_OK;
-    const int rc = u.standard ? std::fflush(f) : std::fclose(f);
-    if (rc != 0) result = (errno == ENOSPC || errno == EDQUOT) ? IOS_NO_SPACE : IOS_CLOSE;
+    const bool ok = u.standard ? detail::flush_stream(u) : std::fclose(u.stream.release()) == 0;
+    if (!ok) result = (errno == ENOSPC || errno == EDQUOT) ? IOS_NO_SPACE : IOS_CLOSE;
     if (how == "DELETE" && !u.standard && !u.scratch && ::unlink(u.name.c_str()) != 0 && result == IOS_OK)
         result = IOS_CLOSE;
     return result;
@@ -390,7 +397,7 @@ int flush_unit(int unit) {
     if (unit < 0) return IOS_NEGATIVE_UNIT;
     Unit* u = detail::find_unit(unit);
     if (!u) return IOS_OK;
-    if (std::fflush(u->fp()) != 0) return detail::write_failure(errno);
+    if (!detail::flush_stream(*u)) return detail::write_failure(errno);
     return IOS_OK;
 }
 

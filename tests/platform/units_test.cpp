@@ -152,6 +152,9 @@ TEST(Units, StatusNumbersOfTheMainFailures) {
          },
          23},
         {"ENDFILE on a READ unit", [&] { return endfile_unit(42); }, 33},
+        {"re-OPEN of a connected file in another form",
+         [&] { return open_unit(42, options(there, "OLD", "FORMATTED")); },
+         30},
         {"CLOSE DELETE of a file removed under it",
          [&] {
              if (int st = open_unit(47, options(gone)); st != 0) return st;
