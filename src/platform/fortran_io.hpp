@@ -23,15 +23,20 @@ namespace fio {
 enum : int {
     IOS_OK = 0,
     IOS_EOF = -1,
+    IOS_DUPLICATE_FILE = 21,   // OPEN of a file that another unit has open
     IOS_BACKSPACE = 23,        // BACKSPACE failed
+    IOS_RECORD_RANGE = 25,     // direct-access record number below 1
     IOS_NOT_CONNECTED = 26,    // transfer on a unit that is not connected
     IOS_CLOSE = 28,            // CLOSE failed
     IOS_MISSING_FILE = 29,     // OPEN STATUS='OLD' on a file that does not exist
     IOS_OPEN_FAILED = 30,      // other OPEN failure
+    IOS_MIXED_ACCESS = 31,     // transfer of the wrong form or access for the unit's connection
     IOS_NEGATIVE_UNIT = 32,    // unit number below 0
     IOS_ENDFILE = 33,          // ENDFILE failed
+    IOS_NO_RECORD = 36,        // direct-access read of a record the file does not hold
     IOS_WRITE = 38,            // other write failure
     IOS_READ = 39,             // other read failure
+    IOS_KEYWORD = 45,          // OPEN or CLOSE keyword value not known (or RECL missing for DIRECT)
     IOS_WRITE_READONLY = 47,   // write on a unit opened ACTION='READ'
     IOS_LIST_SYNTAX = 59,      // list-directed input syntax
     IOS_FORMAT_TYPE = 61,      // format/type mismatch (a real under I)
@@ -104,7 +109,8 @@ using Items = std::initializer_list<Item>;
 struct OpenOptions {
     std::string file;                    // empty for SCRATCH (the layer names the file)
     std::string status = "UNKNOWN";      // OLD, NEW, UNKNOWN, REPLACE, SCRATCH
-    std::string action = "READWRITE";    // READ, WRITE, READWRITE
+    std::string action = "";             // READ, WRITE, READWRITE; empty: both when the file
+                                         // allows it, else what it allows
     std::string position = "ASIS";       // ASIS, REWIND, APPEND
     std::string form = "";               // FORMATTED, UNFORMATTED; empty: by access
     std::string access = "SEQUENTIAL";   // SEQUENTIAL, DIRECT
