@@ -398,3 +398,28 @@ TEST_F(FrameTest, SurfaceSeriesOnlyRunEndsNormally) {
     EXPECT_EQ(lines.back(), " P R O G R A M   N O R M A L   E N D");
     EXPECT_FALSE(has_cpu_line(lines));
 }
+
+TEST_F(FrameTest, TransferRecordAndNumberFormatsMatchGfortran) {
+    const std::string gfortran = TUVEL_GFORTRAN;
+    if (gfortran.empty()) GTEST_SKIP() << "gfortran not available";
+    const float depths[] = {100.0f, 120.0f, 7.5f, 1234.5f};
+    std::ofstream src("ref.f90");
+    src << "program ref\n  real :: d(4) = [100.0, 120.0, 7.5, 1234.5]\n  integer :: i\n"
+        << "  do i = 1, 4\n    write(*,*) '***** WATER DEPTH ', d(i), ' *****'\n"
+        << "    write(*,'(E12.3)') d(i)\n    write(*,'(F10.4)') d(i) / 7.0\n  end do\nend program\n";
+    src.close();
+    ASSERT_EQ(std::system((gfortran + " -o ref ref.f90 && ./ref > ref.txt").c_str()), 0);
+    const auto expected = read_lines("ref.txt");
+
+    fio::OpenOptions o;
+    o.file = "ours.txt";
+    o.status = "REPLACE";
+    ASSERT_EQ(fio::open_unit(77, o), 0);
+    for (const float d : depths) {
+        fio::write_list(77, {"***** WATER DEPTH ", d, " *****"});
+        fio::write(77, "(E12.3)", d);
+        fio::write(77, "(F10.4)", d / 7.0f);
+    }
+    fio::close_unit(77);
+    EXPECT_EQ(read_lines("ours.txt"), expected);
+}
