@@ -10,7 +10,7 @@
 #include "runtime/files.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/text_field.hpp"
-#include "runtime/text_utilities.hpp"
+#include "runtime/text_utils.hpp"
 #include "runtime/timing.hpp"
 #include "shell/entry.hpp"
 #include "shell/text_windows.hpp"
@@ -152,7 +152,7 @@ void MSGPUT(std::string_view text) {
 void MSGOPR(int status) {
     make_room("MSGOPR");
     std::array<char, NCOLS> text;
-    IOSTAT_TEXT(status, text);
+    IOSTAT_TEXT(status, std::span<char>(text));
     add_line(tuvel::field_view(text));
 }
 
@@ -202,14 +202,14 @@ void MSG_ADD_INT(int blanks, int value) {
 void MSG_ADD_REAL(int blanks, float value, std::string_view form, int digits) {
     std::array<char, 30> text;
     int length = 0;
-    REAL_TO_TEXT(value, "Left", form, digits, text, static_cast<int>(text.size()), length);
+    REAL_TO_TEXT(value, "Left", form, digits, std::span<char>(text), static_cast<int>(text.size()), length);
     MSG_ADD_TEXT(blanks, std::string_view(text.data(), static_cast<std::size_t>(std::clamp(length, 0, 30))));
 }
 
 void MSG_ADD_DOUBLE(int blanks, double value, std::string_view form, int digits) {
     std::array<char, 30> text;
     int length = 0;
-    DOUBLE_TO_TEXT(value, "Left", form, digits, text, static_cast<int>(text.size()), length);
+    DOUBLE_TO_TEXT(value, "Left", form, digits, std::span<char>(text), static_cast<int>(text.size()), length);
     MSG_ADD_TEXT(blanks, std::string_view(text.data(), static_cast<std::size_t>(std::clamp(length, 0, 30))));
 }
 
