@@ -7,7 +7,8 @@
 #include "frame/listing_control.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame/run_options.hpp"
-#include "frame/services_standin.hpp"
+#include "runtime/message_module.hpp"
+#include "runtime/program_start.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/timing.hpp"
@@ -17,7 +18,6 @@
 #include "platform/fortran_io.hpp"
 
 using namespace tuvel;
-using namespace frame_standin;
 
 namespace {
 
@@ -68,10 +68,10 @@ void AppMain() {
     int print_unit = 6;
     PUTGET_UNITS(1, input_unit, print_unit);
 
-    int started = -1;
+    bool started = false;
     PROGRAM_START(ro.NAME.view(), ro.TEXT.view(), ro.VERSION.view(), ro.TEXT2.view(), ro.TEXT3.view(),
                   ro.DATE.view(), ro.FRONT_PAGE.view(), started);
-    if (started == 0) {
+    if (!started) {
         PROGRAM_STOP(ro.NAME.view());
         EXIT_RUN(3);
     }

@@ -11,7 +11,8 @@
 #include "frame/listing_control.hpp"
 #include "frame/phase_callees.hpp"
 #include "frame/run_control.hpp"
-#include "frame/services_standin.hpp"
+#include "runtime/message_module.hpp"
+#include "runtime/program_start.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/timing.hpp"
@@ -28,7 +29,6 @@
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_fft_state.hpp"
 
-using namespace frame_standin;
 
 namespace tuvel {
 
@@ -90,7 +90,9 @@ int allocate_table(Allocatable2<float>& a, long rows, long cols) {
 void RUN_PHASES() {
     int status = 0;
     const float cpu_start = cpu_seconds();
-    MESSAG(lu(), 5, 3);
+    int nstars = 5;
+    int mstaru = 3;
+    MESSAG(lu(), nstars, mstaru);
 
     phase_print_level(KEY_INPUT);
     int data_check_only = 0;

@@ -10,7 +10,8 @@
 #include "frame/listing_control.hpp"
 #include "frame/load_switches.hpp"
 #include "frame/run_control.hpp"
-#include "frame/services_standin.hpp"
+#include "runtime/message_module.hpp"
+#include "runtime/program_start.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/timing.hpp"
@@ -18,18 +19,12 @@
 #include "shell/entry.hpp"
 #include "platform/fortran_io.hpp"
 
-using namespace frame_standin;
 
 namespace tuvel {
 
 namespace {
 
 constexpr int PATH_LIMIT = 259;   // longest path the file names may reach
-
-void fill_text(std::span<char> field, std::string_view value) {
-    std::fill(field.begin(), field.end(), ' ');
-    std::copy_n(value.begin(), std::min(value.size(), field.size()), field.begin());
-}
 
 int trimmed_length(std::string_view s) {
     std::size_t n = s.size();
@@ -194,7 +189,7 @@ void CHECK_WORK_PATHS(int& status) {
         return;
     }
     FText<100> prefix;
-    SCRATCH_PREFIX(prefix);
+    SCRATCH_PREFIX(prefix.c);
     fio::InquireInfo info;
     const FText<12> listing("tuvel.lis");
     fio::inquire_file(listing.trimmed(), info);
