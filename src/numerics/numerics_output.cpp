@@ -4,17 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/entry.hpp"
+
 // Unit 6 is the process's standard output.
 void numerics_write_record(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
 }
 
-[[noreturn]] void numerics_exit_run(int code) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::exit(code);
-}
+[[noreturn]] void numerics_exit_run(int code) { EXIT_RUN(code); }
 
 std::string numerics_format_i(int value, int width) {
     std::string s = std::to_string(value);
