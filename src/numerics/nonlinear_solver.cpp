@@ -7,6 +7,7 @@
 
 #include "numerics/dense_solver.hpp"
 #include "numerics/numerics_output.hpp"
+#include "platform/fortran_io.hpp"
 
 namespace {
 
@@ -28,19 +29,11 @@ struct Work {
     double& D(int k, int i) const { return w[static_cast<std::size_t>(n * n + 5 * n + (k - 1) * n + i - 1)]; }
 };
 
-void empty_records(int count) {
-    for (int i = 0; i < count; ++i) numerics_write_record("");
-}
-
 void print_table_and_sum(int n, std::span<const double> x, std::span<const double> f, double s) {
-    empty_records(2);
-    numerics_write_record("    I       X(I)            F(I)");
-    numerics_write_record("");
+    fio::write(6, "(//4X,'I',7X,'X(I)',12X,'F(I)'/)");
     for (int i = 1; i <= n; ++i)
-        numerics_write_record(numerics_format_i(i, 5) + numerics_format_e(x[static_cast<std::size_t>(i - 1)], 17, 8) +
-                              numerics_format_e(f[static_cast<std::size_t>(i - 1)], 17, 8));
-    numerics_write_record("");
-    numerics_write_record("     THE SUM OF SQUARES IS" + numerics_format_e(s, 17, 8));
+        fio::write(6, "(I5,2E17.8)", i, x[static_cast<std::size_t>(i - 1)], f[static_cast<std::size_t>(i - 1)]);
+    fio::write(6, "(/5X,'THE SUM OF SQUARES IS',E17.8)", s);
 }
 
 // The sizes a call needs; on a mismatch a message on the listing and false.
@@ -63,7 +56,7 @@ bool arguments_fit(int n, std::span<double> x, std::span<double> f, int ld, std:
 void DNS01A(int n, std::span<double> x, std::span<double> f, int ld, std::span<double> h, double ds, double smax,
             double tolf, int kmax, int& ip, std::span<double> w, const Calfun& CALFUN) {
     if (n > MAX_N) {
-        numerics_write_record(" (DNS01A) N=" + numerics_format_i(n, 10) + " IS TOO LARGE");
+        fio::write(6, "(' (DNS01A) N=',I10,' IS TOO LARGE')", n);
         ip = -5;
         return;
     }
@@ -91,7 +84,7 @@ void DNS01A(int n, std::span<double> x, std::span<double> f, int ld, std::span<d
     enum class Next { Evaluate, NewJacobian, Step, Special, Update, Trial };
     Next next = Next::Evaluate;
 
-    if (printing) numerics_write_record("1");
+    if (printing) fio::write(6, "('1')");
 
     auto fail = [&](int code) {
         const bool keep_current = code == -2 && s < sb;
@@ -101,23 +94,21 @@ void DNS01A(int n, std::span<double> x, std::span<double> f, int ld, std::span<d
                 F(i) = W.fb(i);
             }
         }
-        empty_records(3);
         switch (code) {
             case -1:
-                numerics_write_record(
-                    "     ERROR RETURN FROM DNS01A BECAUSE A NEARBY STATIONARY POINT OF F(X) IS PREDICTED");
+                fio::write(6, "(///5X,'ERROR RETURN FROM DNS01A BECAUSE A NEARBY ',"
+                              "'STATIONARY POINT OF F(X) IS PREDICTED')");
                 break;
             case -2:
-                numerics_write_record("     ERROR RETURN FROM DNS01A BECAUSE THERE HAVE BEEN" + numerics_format_i(k, 5) +
-                                      " CALLS OF CALFUN");
+                fio::write(6, "(///5X,'ERROR RETURN FROM DNS01A BECAUSE THERE HAVE BEEN',I5,' CALLS OF CALFUN')", k);
                 break;
             case -3:
-                numerics_write_record("     ERROR RETURN FROM DNS01A BECAUSE" + numerics_format_i(c0, 5) +
-                                      " CALLS OF CALFUN FAILED TO IMPROVE THE RESIDUALS");
+                fio::write(6, "(///5X,'ERROR RETURN FROM DNS01A BECAUSE',I5,"
+                              "' CALLS OF CALFUN FAILED TO IMPROVE THE RESIDUALS')", c0);
                 break;
             default:
-                numerics_write_record(
-                    "     ERROR RETURN FROM DNS01A BECAUSE F(X) FAILED TO DECREASE USING A NEW JACOBIAN");
+                fio::write(6, "(///5X,'ERROR RETURN FROM DNS01A BECAUSE F(X) ',"
+                              "'FAILED TO DECREASE USING A NEW JACOBIAN')");
                 break;
         }
         ip = code;
@@ -141,9 +132,8 @@ void DNS01A(int n, std::span<double> x, std::span<double> f, int ld, std::span<d
                 for (int i = 1; i <= n; ++i) s += F(i) * F(i);
                 if (s <= tolf * tolf) {
                     if (printing) {
-                        empty_records(3);
-                        numerics_write_record("     THE FINAL SOLUTION CALCULATED BY DNS01A REQUIRED" +
-                                              numerics_format_i(k, 5) + " CALLS OF CALFUN, AND IS");
+                        fio::write(6, "(///5X,'THE FINAL SOLUTION CALCULATED BY DNS01A REQUIRED',I5,"
+                                      "' CALLS OF CALFUN, AND IS')", k);
                         print_table_and_sum(n, x, f, s);
                     }
                     return;
@@ -159,8 +149,7 @@ void DNS01A(int n, std::span<double> x, std::span<double> f, int ld, std::span<d
                 }
                 if (k >= kmax) return fail(-2);
                 if (printing) {
-                    empty_records(3);
-                    numerics_write_record("     AT THE" + numerics_format_i(k, 5) + " TH CALL OF CALFUN WE HAVE");
+                    fio::write(6, "(///5X,'AT THE',I5,' TH CALL OF CALFUN WE HAVE')", k);
                     print_table_and_sum(n, x, f, s);
                 }
                 switch (state) {
