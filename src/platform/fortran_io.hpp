@@ -68,6 +68,8 @@ public:
     Item(std::span<const int> a) : kind_(Kind::Int32), ptr_(a.data()), count_(a.size()) {}
     Item(std::span<const float> a) : kind_(Kind::Real4), ptr_(a.data()), count_(a.size()) {}
     Item(std::span<const double> a) : kind_(Kind::Real8), ptr_(a.data()), count_(a.size()) {}
+    Item(std::span<const long long> a) : kind_(Kind::Int64), ptr_(a.data()), count_(a.size()) {}
+    Item(std::span<long long> a) : Item(std::span<const long long>(a)) {}
     Item(std::span<int> a) : Item(std::span<const int>(a)) {}
     Item(std::span<float> a) : Item(std::span<const float>(a)) {}
     Item(std::span<double> a) : Item(std::span<const double>(a)) {}
@@ -82,6 +84,7 @@ public:
 
     // A logical value held in an integer (true -1 or any non-zero, false 0); input stores -1/0.
     static Item logical(const int& x) { Item i(x); i.kind_ = Kind::Logical; return i; }
+    static Item logical(std::span<const int> a) { Item i(a); i.kind_ = Kind::Logical; return i; }
     // A text of fixed length at p (len characters), count of them back to back.
     static Item text(const char* p, std::size_t len, std::size_t count = 1) {
         Item i(std::string_view(p, len)); i.count_ = count; return i;

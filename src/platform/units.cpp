@@ -60,6 +60,11 @@ std::string keyword(std::string_view s) {
     return k;
 }
 
+std::string trimmed(std::string_view s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
 int open_failure(int err) {
     switch (err) {
         case ENOENT:
@@ -292,13 +297,15 @@ int open_unit(int unit, const OpenOptions& options) {
     const bool direct = access == "DIRECT";
     if (form.empty()) form = direct ? "UNFORMATTED" : "FORMATTED";
     if (options.recl < 0 || (direct && options.recl == 0)) return IOS_KEYWORD;
-    if (!scratch && options.file.empty()) return IOS_OPEN_FAILED;
+    // File names come blank-padded from fixed-length texts: trailing blanks are not part of them.
+    std::string name = detail::trimmed(options.file);
+    if (!scratch && name.empty()) return IOS_OPEN_FAILED;
 
     detail::UnitTable& table = detail::units();
     Unit* current = detail::find_unit(unit);
     if (!scratch) {
         struct stat st {};
-        if (::stat(options.file.c_str(), &st) == 0) {
+        if (::stat(name.c_str(), &st) == 0) {
             // Already connected here: the connection stays as it is, in the same form.
             if (current && detail::same_file(*current, st))
                 return (current->formatted == (form == "FORMATTED") && current->direct == direct &&
@@ -324,7 +331,6 @@ int open_unit(int unit, const OpenOptions& options) {
         action.empty() ? O_RDONLY : -1,
         action.empty() ? O_WRONLY : -1,
     };
-    std::string name = options.file;
     int fd = -1, mode = -1;
     if (scratch) {
         fd = detail::open_scratch(name);
@@ -457,7 +463,7 @@ void describe(const Unit& u, InquireInfo& info) {
 
 int inquire_file(std::string_view name, InquireInfo& info) {
     info = InquireInfo{};
-    const std::string path(name);
+    const std::string path = detail::trimmed(name);
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return IOS_OK;
     info.exists = true;

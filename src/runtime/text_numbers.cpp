@@ -1,4 +1,4 @@
-// Integers and reals written as texts.
+// Integers and reals written as texts, and the print-line writer.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/fortran_io.hpp"
+#include "runtime/settings.hpp"
 #include "runtime/text_utils.hpp"
 
 using tuvel::TextField;
@@ -19,6 +20,11 @@ std::size_t field_size(char just, const TextField& text, int width) {
     if (just == 'C' || just == 'R' || just == 'Z')
         return width > 0 ? std::min(static_cast<std::size_t>(width), text.size()) : 0;
     return text.size();
+}
+
+// The field a failed write fills: the field width, within the text (the text when no width).
+std::size_t failure_field(const TextField& text, int width) {
+    return width > 0 ? std::min(static_cast<std::size_t>(width), text.size()) : text.size();
 }
 
 void fill_stars(TextField text, std::size_t field, int& length) {
@@ -98,26 +104,26 @@ void real_to_text(Real value, TextIn justification, TextIn form, int digits, Tex
             d = std::min(d, negative ? w - 7 : w - 6);
         }
         if (d < 0 || w < 1) {
-            fill_stars(text, field_size(just, text, width), length);
+            fill_stars(text, failure_field(text, width), length);
             return;
         }
         char fmt[32];
         std::snprintf(fmt, sizeof fmt, "(1PG%02d.%02d)", w, d);
         if (fio::write_internal(work, L, fmt, {fio::Item(value)}) != 0) {
-            fill_stars(text, field_size(just, text, width), length);
+            fill_stars(text, failure_field(text, width), length);
             return;
         }
         result = clean_pretty(work, is_double);
     } else if (f0 == '(') {
         if (fio::write_internal(work, L, form.view(), {fio::Item(value)}) != 0) {
-            fill_stars(text, field_size(just, text, width), length);
+            fill_stars(text, failure_field(text, width), length);
             return;
         }
         const std::size_t a = work.find_first_not_of(' ');
         if (a != std::string::npos) result = work.substr(a, work.find_last_not_of(' ') - a + 1);
     } else {
         // No other form is known: reported like a failed write.
-        fill_stars(text, field_size(just, text, width), length);
+        fill_stars(text, failure_field(text, width), length);
         return;
     }
     place(result, just, text, width, length);
@@ -154,4 +160,11 @@ void REAL_TO_TEXT(float value, TextIn justification, TextIn form, int digits, Te
 void DOUBLE_TO_TEXT(double value, TextIn justification, TextIn form, int digits, TextField text,
                     int width, int& length) {
     real_to_text(value, justification, form, digits, text, width, length);
+}
+
+void WRITE_PRINT_LINE(int switch_value, TextIn text) {
+    if (switch_value != 0) return;
+    int input = 0, print = 0;
+    PUTGET_UNITS(2, input, print);
+    fio::write(print, "(A)", text.view());
 }

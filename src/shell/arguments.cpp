@@ -77,6 +77,17 @@ int find_stored(const char* name) {
     return FindInList(names, static_cast<int>(names.size()), name);
 }
 
+// Converts the value of a numeric argument; leaves the complaint pending when there is no value or
+// it does not convert.
+template <class T>
+bool convert_number(const std::string& row_name, const char* value, int (*convert)(const char*, T&), T& number,
+                    const char* kind) {
+    if (value != nullptr && convert(value, number) == 1) return true;
+    if (value) set_pending("/%s(=%s) must have %s value.\n", row_name.c_str(), value, kind);
+    else set_pending("/%s must have %s value.\n", row_name.c_str(), kind);
+    return false;
+}
+
 }  // namespace
 
 const std::array<KnownArgRow, KNOWN_ARG_COUNT> KnownArg = {{
@@ -327,7 +338,7 @@ int SetKnownArg(const char* name, const char* value) {
             } else {
                 const int k = FindInList(row.keywords, static_cast<int>(row.keywords.size()), value);
                 if (k == -1) return -1;  // ambiguous value: nothing stored, no message
-                ivalue = k;
+                ivalue = k >= 0 ? k : -1;
                 text = k >= 0 ? std::string(row.keywords[k]) : std::string(value);
             }
             break;
@@ -337,20 +348,12 @@ int SetKnownArg(const char* name, const char* value) {
             break;
         case ARG_INTEGER:
             if (negated) break;
-            if (value == nullptr || TextToInt(value, ivalue) == 0) {
-                if (value) set_pending("/%s(=%s) must have an integer value.\n", row_name.c_str(), value);
-                else set_pending("/%s must have an integer value.\n", row_name.c_str());
-                return -1;
-            }
+            if (!convert_number(row_name, value, TextToInt, ivalue, "an integer")) return -1;
             text = value;
             break;
         case ARG_REAL:
             if (negated) break;
-            if (value == nullptr || TextToDouble(value, rvalue) == 0) {
-                if (value) set_pending("/%s(=%s) must have a numerical value.\n", row_name.c_str(), value);
-                else set_pending("/%s must have a numerical value.\n", row_name.c_str());
-                return -1;
-            }
+            if (!convert_number(row_name, value, TextToDouble, rvalue, "a numerical")) return -1;
             text = value;
             break;
         default: break;
@@ -490,9 +493,8 @@ int ReadArgFile(const char* program_name) {
         if (first == std::string::npos) continue;
         const std::string_view rest = std::string_view(line).substr(first);
         if (rest.front() == '[') {
-            const std::string section(rest.substr(1, rest.find(']') == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : rest.find(']') - 1));
+            const auto close = rest.find(']');
+            const std::string section(rest.substr(1, close == std::string_view::npos ? close : close - 1));
             in_section = EqualNoCase(section.c_str(), program_name) || EqualNoCase(section.c_str(), "QORVA");
             continue;
         }

@@ -10,9 +10,6 @@
 #include "platform/fortran_io.hpp"
 #include "shell/arguments.hpp"
 
-// Until the unit layer provides it: nothing to close.
-[[gnu::weak]] void fio::close_all_units() {}
-
 namespace {
 
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

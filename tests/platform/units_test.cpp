@@ -227,8 +227,8 @@ TEST(Units, InquireByNameAndByUnit) {
     EXPECT_TRUE(info.opened);
     EXPECT_EQ(info.unit, 52);
     EXPECT_EQ(info.access, "DIRECT");
-    // Another spelling of the same file is the same file.
-    EXPECT_EQ(inquire_file(dir.file("./a.dat"), info), 0);
+    // Another spelling of the same file is the same file; trailing blanks are no part of a name.
+    EXPECT_EQ(inquire_file(dir.file("./a.dat   "), info), 0);
     EXPECT_EQ(info.unit, 52);
     EXPECT_EQ(inquire_unit(52, info), 0);
     EXPECT_TRUE(info.opened);

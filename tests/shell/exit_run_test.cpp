@@ -1,0 +1,66 @@
+// EXIT_RUN writes what the record units still hold and leaves no scratch file behind.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/fortran_io.hpp"
+#include "shell_fixture.hpp"
+
+using namespace shell_test;
+
+namespace {
+
+// One unformatted sequential record as gfortran lays it out: byte count, bytes, byte count.
+std::string record_bytes(const std::string& payload) {
+    const std::int32_t n = static_cast<std::int32_t>(payload.size());
+    std::string r(reinterpret_cast<const char*>(&n), 4);
+    r += payload;
+    r.append(reinterpret_cast<const char*>(&n), 4);
+    return r;
+}
+
+void write_and_exit(const std::string& kept, const std::string& name_file) {
+    fio::OpenOptions scratch;
+    scratch.status = "SCRATCH";
+    scratch.form = "UNFORMATTED";
+    if (fio::open_unit(21, scratch) != 0) std::_Exit(90);
+    fio::InquireInfo info;
+    fio::inquire_unit(21, info);
+    std::ofstream(name_file) << info.name;
+    if (fio::write_unf(21, {fio::Item(1)}) != 0) std::_Exit(91);
+
+    fio::OpenOptions file;
+    file.file = kept;
+    file.status = "REPLACE";
+    file.form = "UNFORMATTED";
+    if (fio::open_unit(20, file) != 0) std::_Exit(92);
+    const int n = 12345;
+    const double x = 2.5;
+    if (fio::write_unf(20, {n, x}) != 0) std::_Exit(93);
+    EXIT_RUN(7);
+}
+
+TEST(ExitRun, UnflushedRecordReachesTheFileAndScratchIsGone) {
+    const std::string dir = make_temp_dir();
+    const std::string kept = dir + "/kept.bin", name_file = dir + "/scratch-name.txt";
+    EXPECT_EXIT(write_and_exit(kept, name_file), ::testing::ExitedWithCode(7), "");
+
+    std::ifstream in(kept, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int n = 12345;
+    const double x = 2.5;
+    std::string payload(reinterpret_cast<const char*>(&n), 4);
+    payload.append(reinterpret_cast<const char*>(&x), 8);
+    EXPECT_EQ(bytes, record_bytes(payload));
+
+    std::string scratch_name;
+    std::ifstream(name_file) >> scratch_name;
+    struct stat st{};
+    ASSERT_FALSE(scratch_name.empty());
+    EXPECT_NE(stat(scratch_name.c_str(), &st), 0) << scratch_name << " still there";
+}
+
+}  // namespace
