@@ -37,15 +37,18 @@ std::string trim_both(std::string_view s) {
 
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-const char* status_text(int istat) {
+// The status text of a status code (printed as an 8-character text).
+std::string status_text(int istat) {
+    const char* text = "";
     switch (istat) {
-        case 1: return "NEW";
-        case 2: return "OLD";
-        case 3: return "UNKNOWN";
-        case 5: return "SCRATCH";
-        case 6: return "READ";
-        default: return "";
+        case 1: text = "NEW"; break;
+        case 2: text = "OLD"; break;
+        case 3: text = "UNKNOWN"; break;
+        case 5: text = "SCRATCH"; break;
+        case 6: text = "READ"; break;
+        default: break;
     }
+    return text;
 }
 
 // The 4-character text "TEBR" read as one word in the machine's byte order.
@@ -121,7 +124,7 @@ int open_sequential(int IU, int NWS, const std::string& name, int& ISTAT, Opened
     out.mxphys = MXPHYS_SEQUENTIAL;
     if (safe_word(W_IPSWSA) >= 0) {
         print("(A,A,1X,I6,I10,3X,A8)", " Sequential file opened (CNAME,IU,NWS,STATUS) : ", trim_right(name), IU,
-              NWS, status);
+              NWS, tuvel::FText<8>(status));
     }
     return 0;
 }
@@ -151,7 +154,8 @@ int open_direct(int IU, int NWS, const std::string& name, int& ISTAT, Opened& ou
     out.mxphys = MXPHYS_DIRECT;
     if (safe_word(W_IPSWMD) >= 0) {
         print("(A,A)", " Direct file opened: ", trim_right(name));
-        print("(A,1X,2I10,I6,I20,3X,A8)", " (IUINP,NWS,IUIDNT,MXPHYS,STATUS) : ", IU, NWS, handle, out.nwext, status);
+        print("(A,1X,2I10,I6,I20,3X,A8)", " (IUINP,NWS,IUIDNT,MXPHYS,STATUS) : ", IU, NWS, handle, out.nwext,
+              tuvel::FText<8>(status));
     }
     return 0;
 }
