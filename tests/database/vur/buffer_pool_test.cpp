@@ -232,6 +232,34 @@ TEST_F(Pool, LongAlignedRunsBypassThePool) {
     EXPECT_EQ(on_file[20 * NWR - 1], 8);
 }
 
+TEST_F(Pool, WriteBehindOfTheOldestModifiedBuffer) {
+    open_pool(30000);
+    int on = 1;
+    IDHS00("LASY", on, 1);
+    area(19) = 10 * NWR;
+    std::vector<int> out;
+    ASSERT_EQ(write(19, {10}, 1), 1);
+    ASSERT_EQ(write(19, {11}, NWR + 1), 1);        // block 0 goes to the file behind the write
+    ASSERT_EQ(write(19, {12}, 2 * NWR + 1), 1);    // which is finished first
+    ASSERT_EQ(read(19, 1, out, 1), 1);             // chain: block 0, 2, 1; block 1 goes behind
+    const int b1 = -area(12);   // the pending mark in packet word 12
+    ASSERT_GT(b1, 0);
+    EXPECT_EQ(area(b1), NWR);
+    EXPECT_EQ(chain(19).size(), 2u) << "the buffer is out of its chain while its write is pending";
+    EXPECT_EQ(raw_words(19, NWR, 1), std::vector<int32_t>{11});
+    // The buffer before it in the chain moves to the head before the write is finished.
+    ASSERT_EQ(read(19, 1, out, 2 * NWR + 1), 1);
+    HCHK02();
+    EXPECT_EQ(SAFE.IERR, 0);
+    EXPECT_EQ(area(12), 0);
+    EXPECT_EQ(area(b1 + 1), -19);
+    const std::vector<int> members = chain(19);
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(area(members[0]), 2 * NWR);
+    EXPECT_EQ(area(members[1]), 0);
+    EXPECT_EQ(members[2], b1);
+}
+
 TEST_F(Pool, ConsistencyCheck) {
     open_pool(5430);
     std::vector<int> out;
