@@ -293,6 +293,27 @@ TEST_F(Catalogue, CommitAndCloseReportTheirFailures) {
     }
 }
 
+TEST_F(Catalogue, EntryFormsUseTheNextFreePacket) {
+    SAFE.IPSWMD = SAFE.IPSWSA = -1;
+    SAFE(58) = 20;
+    int iu = -9, mxphys = 0;
+    EXPECT_EQ(CATALOGUE_SCRATCH_FILE(iu, 1024, mxphys), 0);
+    EXPECT_EQ(iu, 20);
+    packets.push_back(20);
+    EXPECT_EQ(IO_PACKET{20}(5), 1) << "a negative unit asks for a sequential file";
+    EXPECT_EQ(mxphys, 1000000000);
+    SAFE(58) = 39;
+    iu = 11;
+    EXPECT_EQ(CATALOGUE_NAMED_FILE(iu, 64, mxphys, dir.file("named.dat")), 0);
+    EXPECT_EQ(iu, 39);
+    packets.push_back(39);
+    EXPECT_EQ(IO_PACKET{39}(5), 2);
+    SAFE(58) = 0;
+    iu = 11;
+    EXPECT_EQ(CATALOGUE_SCRATCH_FILE(iu, 64, mxphys), -1);
+    EXPECT_EQ(iu, 0);
+}
+
 TEST_F(Catalogue, TransferCounterServices) {
     IO_PACKET packet{1};
     packet(6) = -1;
