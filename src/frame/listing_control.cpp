@@ -5,7 +5,7 @@
 
 #include "database/vur/control_block.hpp"
 #include "frame/debug_table.hpp"
-#include "numerics/machine_constants_standin.hpp"
+#include "numerics/machine_constants.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel {
@@ -14,7 +14,7 @@ void LISTING_DEFAULTS() {
     LISTING_CONTROL.EXT_FEM.assign(".FEM");
     LISTING_CONTROL.EXT_SER.assign(".SER");
     LISTING_CONTROL.LINES_PER_PAGE = 60;
-    LISTING_CONTROL.BIG = REAL_MACHINE_CONSTANT(2);
+    LISTING_CONTROL.BIG = ::REAL_MACHINE_CONSTANT(2);
     for (long i = 1; i <= 50; ++i) SAFE(i) = 0;
     SAFE.IW = 6;
     LISTING_CONTROL.LU = 6;

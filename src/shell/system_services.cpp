@@ -231,9 +231,10 @@ void RemoveRenameByRef(const char* old_name, const int& old_length, const char* 
     const std::string from(old_name, static_cast<std::size_t>(std::max(old_length, 0)));
     const std::string to(new_name, static_cast<std::size_t>(std::max(new_length, 0)));
     if (access(from.c_str(), F_OK) != 0) {
-        // Only a file that is known to be missing is reported as missing; any other failure to
-        // look is a failed rename, not a success.
-        status = errno == ENOENT ? 1 : -1;
+        // A path that names no file (a missing file or directory, or a plain file used as a
+        // directory) is a missing file; any other failure to look is a failed rename, never a
+        // success.
+        status = (errno == ENOENT || errno == ENOTDIR) ? 1 : -1;
         return;
     }
     if (access(to.c_str(), F_OK) == 0) std::remove(to.c_str());

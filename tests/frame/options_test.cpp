@@ -29,7 +29,9 @@ void reset_options() {
 TEST_F(FrameTest, FileOptionsAndTheirDefaults) {
     struct Case { const char* options; const char* input; const char* listing; int refused; } const cases[] = {
         {"", "Tuvel.inp", "Tuvel.lis", 0},
-        {"/INPUT=a.inp /INP=b.inp /OUTPUT=a.lis /OUT=b.lis", "a.inp", "a.lis", 0},
+        // INPUT and INP are both abbreviations of the parser's INPUT-FILE: one argument, whose
+        // last value is found; OUTPUT and OUT are two arguments, and OUTPUT wins.
+        {"/INP=b.inp /INPUT=a.inp /OUTPUT=a.lis /OUT=b.lis", "a.inp", "a.lis", 0},
         {"/INP=b.inp /OUT=b.lis", "b.inp", "b.lis", 0},
         // An over-long input name is refused, not replaced by the default; an over-long listing
         // name falls back to the default.

@@ -390,7 +390,16 @@ TEST_F(FrameTest, SurfaceSeriesOnlyRunEndsNormally) {
     two_depths();
     RUN_CONTROL.LOADFS = 3;
     SEA_STEP_STATE.LOACON = 2;
+    fio::OpenOptions scratch;
+    scratch.status = "SCRATCH";
+    ASSERT_EQ(fio::open_unit(123, scratch), 0);
+    fio::InquireInfo info;
+    fio::inquire_unit(123, info);
+    const std::string scratch_name = info.name;
     EXPECT_EXIT(RUN_PHASES(), ::testing::ExitedWithCode(0), "");
+    ASSERT_FALSE(scratch_name.empty());
+    EXPECT_FALSE(exists(scratch_name)) << scratch_name;
+    fio::close_unit(123, "DELETE");
     const auto lines = listing();
     const long stop = find_line(lines, " RUN STOPPED AFTER HAVING GENERATED SURFACE");
     ASSERT_GE(stop, 0);
@@ -422,4 +431,18 @@ TEST_F(FrameTest, TransferRecordAndNumberFormatsMatchGfortran) {
     }
     fio::close_unit(77);
     EXPECT_EQ(read_lines("ours.txt"), expected);
+}
+
+TEST_F(FrameTest, DepthLoopPassesAtMostTheTwentyDepthsOfTheTable) {
+    RUN_CONTROL.LOADFS = 1;
+    CARD_COUNTS.DPTH = 25;   // a count raised by refused cards
+    for (int i = 1; i <= MAX_DEPTHS; ++i) {
+        DPTH.DEPTH(i) = 10.0f * static_cast<float>(i);
+        DPTH.SKIP(i) = 1;
+    }
+    RUN_PHASES();
+    EXPECT_EQ(RECORDER.count("SEAD83"), 20);
+    EXPECT_EQ(IDPTH, 21);
+    EXPECT_EQ(read_lines("TRF.out").size(), 20u);
+    EXPECT_EQ(WINDOW_SHELL.run_end_code, 0);
 }

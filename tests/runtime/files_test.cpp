@@ -215,6 +215,8 @@ TEST_F(Files, RenameStatuses) {
 
     RENAME_FILE(path("a"), path("c"), status);
     EXPECT_EQ(status, 1);
+    RENAME_FILE(path("b/a"), path("c"), status);  // a plain file as directory: no such file
+    EXPECT_EQ(status, 1);
 
     fs::create_directory(path("d"));
     spit(path("d/inside"), "");
