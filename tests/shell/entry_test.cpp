@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -129,7 +130,8 @@ int end_code_for_test = 0;
 void app_main_setting_end_code() { SET_RUN_END_CODE(end_code_for_test); }
 
 TEST_F(EntryTest, ProcessEndsWithTheRunEndCode) {
-    EXPECT_EXIT(WinMain(nullptr, nullptr, "", 0), ::testing::ExitedWithCode(0), "");
+    // The program's own main routine ends a run without a command input file with code 5.
+    EXPECT_EXIT(WinMain(nullptr, nullptr, "/INPUT=no-such.inp", 0), ::testing::ExitedWithCode(5), "");
     for (const int code : {2, 3}) {
         end_code_for_test = code;
         EXPECT_EXIT(RunWinMain(app_main_setting_end_code, nullptr, nullptr, "/OUTPUT=a.lis", 0),
@@ -141,6 +143,10 @@ TEST_F(EntryTest, ProcessEndsWithTheRunEndCode) {
 
 TEST_F(EntryTest, ProgramParsesItsArgumentsAndEndsWithZero) {
     const std::string dir = make_temp_dir();
+    // The main routine needs its command input files.
+    std::filesystem::create_directories(dir + "/examples/a b");
+    std::ofstream(dir + "/examples/a b/Tuvel.inp") << "TUVEL\nEND\n";
+    std::ofstream(dir + "/Tuvel.inp") << "TUVEL\nEND\n";
     // A bare word joins the program name, so "next" is the first bare word of the run.
     const ProgramRun run = run_program({"word", "/ARGINFO=ALL", "/INPUT=examples/a b/Tuvel.inp", "next"}, dir);
     EXPECT_EQ(run.exit_code, 0);

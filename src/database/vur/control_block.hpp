@@ -1,0 +1,154 @@
+#pragma once
+// Control block of the data handling system and its parameters.
+//
+// SAFE is the one block that every routine of the database library shares: the error flag, the
+// print unit, the parameters, the print switches and, from word 66 on, the buffer area in which
+// the start lays out the IO packets, the CD-array descriptors and the buffer pool. Words are
+// counted from 1 as in the block's register below; named words are reachable by name and every
+// word by its number, so SAFE.IERR and SAFE(1) are the same word.
+//
+// VUR_BUFFER_PARAMETERS is the second block: working words of the transfer layer and the
+// parameters read and set through IDHS00. LIBRARY_START_STATE counts the library starts.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/table.hpp"
+
+// ---- SAFE ------------------------------------------------------------------------------------
+
+struct SafeBlock {
+    static constexpr long BUFFER_WORDS = 1000000;           // room of BUFFER_AREA
+    static constexpr long HEADER_WORDS = 65;                // words before BUFFER_AREA
+    static constexpr long NWORDS = HEADER_WORDS + BUFFER_WORDS;
+
+    // Word numbers of the words the register names only by position.
+    static constexpr long W_MATRIX_LIST_RECORD = 30;  // record length of matrix-area lists (14)
+    static constexpr long W_TYPED_DATA_PARAM = 31;    // parameter of the typed-data save (36)
+    static constexpr long W_MATRIX_COUNT = 32;        // count kept by matrix-area/typed-data layers
+    static constexpr long W_MATRIX_ENTRY = 33;        // entry length of matrix-area lists (15)
+    static constexpr long W_TYPED_ENTRY = 34;         // typed-data table entry length (6)
+    static constexpr long W_SAVE_38 = 38;             // word of the save and load layer
+    static constexpr long W_SAVE_40 = 40;             // word of the save and load layer
+    static constexpr long W_NEXT_FREE = 58;           // next free word of the buffer area
+    static constexpr long W_FREE_CHAIN = 59;          // head of the free chain of buffers
+    static constexpr long W_NBUF = 61;                // number of buffers
+    static constexpr long W_MD_OPENED = 62;           // MD-files opened (NMDF of IDHS00)
+    static constexpr long W_SF_OPENED = 63;           // save files opened (NSF of IDHS00)
+    static constexpr long W_PACKET_LENGTH = 65;       // IO-packet length in words (19)
+
+    tuvel::Table1<int32_t, NWORDS> W{};  // the block, word 1 to word 1,000,065
+
+    // Named words (references into W).
+    int32_t& IERR = W(1);      // error flag: negative = code of the last error, library routines return at once
+    int32_t& IW = W(2);        // unit of all library printing
+    int32_t& MAXSUB = W(3);    // submatrix size
+    int32_t& NWORK = W(4);     // size of the real work area (save layer)
+    int32_t& NCDA = W(5);      // number of CD arrays (stored by OPEN00)
+    int32_t& NMDF = W(6);      // number of MD-files asked for (stored by OPEN00)
+    int32_t& NSF = W(7);       // number of save files asked for (stored by OPEN00)
+    int32_t& NIWORK = W(8);    // size of the integer work area
+    int32_t& IPSW01 = W(11);   // print switch of the matrix routines
+    int32_t& IPSW02 = W(12);   // print switches 02 to 07: only kept
+    int32_t& IPSW03 = W(13);
+    int32_t& IPSW04 = W(14);
+    int32_t& IPSW05 = W(15);
+    int32_t& IPSW06 = W(16);
+    int32_t& IPSW07 = W(17);
+    int32_t& IPSW08 = W(18);   // print switch read by the save layer
+    int32_t& IPSW09 = W(19);
+    int32_t& IPSWCD = W(20);   // print switch of the CD-array routines
+    int32_t& IPSWMD = W(21);   // print switch of the MD-file routines and the file catalogue
+    int32_t& IPSWAL = W(22);   // print switch of start, IDHS00, buffer pool set-up, allocation
+    int32_t& IPSWSA = W(23);   // print switch of save files
+    int32_t& LENGT = W(57);    // length of the buffer area in words (at most BUFFER_WORDS)
+    int32_t& NWR = W(60);      // buffer size in words
+    int32_t& NCDF = W(64);     // number of CD files: 2 with master file and CD-file, else 0
+
+    SafeBlock() { reset(); }
+    SafeBlock(const SafeBlock&) = delete;
+    SafeBlock& operator=(const SafeBlock&) = delete;
+
+    // Word i of the block, 1 <= i <= NWORDS.
+    int32_t& operator()(long i) { return W(i); }
+    const int32_t& operator()(long i) const { return W(i); }
+    // Word i of the buffer area, 1 <= i <= BUFFER_WORDS (word 65 + i of the block).
+    int32_t& BUFFER_AREA(long i) { return W(HEADER_WORDS + checked_area_index(i)); }
+    // The whole buffer area, element 0 = word 1 of the area.
+    std::span<int32_t> buffer_area() { return std::span<int32_t>(W.data() + HEADER_WORDS, BUFFER_WORDS); }
+
+    // Program-start state: the defaults of the register.
+    void reset();
+
+private:
+    static long checked_area_index(long i) {
+        if (i < 1 || i > BUFFER_WORDS) tuvel::table_index_fault("BUFFER_AREA", i, BUFFER_WORDS);
+        return i;
+    }
+};
+inline SafeBlock SAFE;
+
+// ---- VUR_BUFFER_PARAMETERS -------------------------------------------------------------------
+
+struct VurBufferParametersBlock {
+    static constexpr long NWORDS = 21;
+    tuvel::Table1<int32_t, NWORDS> W{};  // words 1-10: working state of the transfer layer
+
+    int32_t& NWS = W(12);      // kept and returned by IDHS00 only
+    int32_t& DIRTRA = W(13);   // direct-transfer threshold of the buffered transfers
+    int32_t& LENEXT = W(14);   // extended buffer area in words of NBYIN bytes
+    int32_t& NBYIN = W(15);    // bytes per word of the extended area and memory figures
+    int32_t& NIPRL = W(17);    // MD-file pointer unit in words
+    int32_t& LMASY = W(18);    // logical (-1 true, 0 false): MD-file word transfers switch
+    int32_t& LASY = W(19);     // logical: buffered transfers switch
+    int32_t& LZERO = W(20);    // logical: zeroing switch of the buffered write
+    int32_t& IZERO = W(21);    // value used by the buffered read and write
+
+    VurBufferParametersBlock() { reset(); }
+    VurBufferParametersBlock(const VurBufferParametersBlock&) = delete;
+    VurBufferParametersBlock& operator=(const VurBufferParametersBlock&) = delete;
+
+    int32_t& operator()(long i) { return W(i); }
+    const int32_t& operator()(long i) const { return W(i); }
+    void reset();
+};
+inline VurBufferParametersBlock VUR_BUFFER_PARAMETERS;
+
+// Values IDHS00 keeps for itself (no other reader).
+struct Idhs00KeptBlock {
+    int32_t FSAVE = 0;
+    int32_t MEMA = 0;
+    int32_t MEMH = 0;
+    int32_t MEMR = 0;
+    int32_t MEMP = 0;
+    int32_t MEMV = 0;
+    float LENEXT_GB = 0.0f;   // LENEXT x 2^-27
+};
+inline Idhs00KeptBlock IDHS00_KEPT;
+
+// ---- Library start state ---------------------------------------------------------------------
+
+struct LibraryStartStateBlock {
+    int32_t count = 0;   // library starts counted by the toolkit start
+    int32_t flags = 0;   // bit 0: every toolkit start sets the library up again; numbered scratch names
+};
+inline LibraryStartStateBlock LIBRARY_START_STATE;
+
+void COUNT_LIBRARY_START();
+int LIBRARY_START_COUNT();
+int LIBRARY_START_FLAGS();
+void SET_LIBRARY_START_FLAGS(int flags);
+
+// Program-start state of SAFE, VUR_BUFFER_PARAMETERS, the IDHS00 values and the start state.
+void RESET_DATA_HANDLING_BLOCKS();
+
+// ---- IDHS00 and the version ------------------------------------------------------------------
+
+// Get (IOP 2) or set (IOP 1) the parameter named CPAR; IPAR holds or receives the value.
+void IDHS00(std::string_view CPAR, int& IPAR, int IOP);
+
+// The library's version text, "TEBRIX " + version + "/" + date + "/DP", blank-padded to TEXT.
+void VUR_VERSION_TEXT(std::span<char> TEXT);
+// Name (7), title (100), version (7), two blank fields (50, 100), date (11).
+void VUR_VERSION_RECORD(std::span<char> NAME, std::span<char> TITLE, std::span<char> VERSION,
+                        std::span<char> BLANK1, std::span<char> BLANK2, std::span<char> DATE);

@@ -1,0 +1,90 @@
+#include "frame/app_main.hpp"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "frame/listing_control.hpp"
+#include "frame/phase_driver.hpp"
+#include "frame/run_options.hpp"
+#include "runtime/message_module.hpp"
+#include "runtime/program_start.hpp"
+#include "runtime/listing_messages.hpp"
+#include "runtime/settings.hpp"
+#include "runtime/timing.hpp"
+#include "shell/arguments.hpp"
+#include "shell/entry.hpp"
+#include "shell/registry.hpp"
+#include "platform/fortran_io.hpp"
+
+using namespace tuvel;
+
+namespace {
+
+void fill_text(std::span<char> field, std::string_view value) {
+    std::fill(field.begin(), field.end(), ' ');
+    std::copy_n(value.begin(), std::min(value.size(), field.size()), field.begin());
+}
+
+}  // namespace
+
+void GET_PROGRAM_IDENTITY(std::span<char> name, std::span<char> text, std::span<char> version,
+                          std::span<char> text2, std::span<char> text3, std::span<char> date) {
+    // A fixed build date keeps listings and interface-file headers the same from build to build.
+    fill_text(name, "TUVEL");
+    fill_text(text, " ");
+    fill_text(version, "7.11-01");
+    fill_text(text2, " ");
+    fill_text(text3, " ");
+    fill_text(date, "22-MAR-2024");
+}
+
+void REGISTER_APP_CALLBACKS() {
+    REGISTER_VERSION(GET_PROGRAM_IDENTITY);
+    int status = 0;
+    RegisterRoutineByRef(AppMain, "AppMain", status);
+}
+
+void AppMain() {
+    GET_FILE_OPTIONS();
+
+    int status = 0;
+    CHECK_WORK_PATHS(status);
+    if (status == -1) ERROR_EXIT("Length of working directory path is too long", 20, 0);
+
+    int missing = 0;
+    CHECK_INPUT_FILE_EXISTS(missing);
+    if (missing != 0) ERROR_EXIT("Tuvel command input file could not be found", 5, 0);
+
+    LISTING_DEFAULTS();
+    RunOptionStateBlock& ro = RUN_OPTION_STATE;
+    GET_PROGRAM_IDENTITY(ro.NAME.c, ro.TEXT.c, ro.VERSION.c, ro.TEXT2.c, ro.TEXT3.c, ro.DATE.c);
+
+    FText<90> value(LISTING_CONTROL.INPUT_NAME.view());
+    PUTGET_SETTING("PUT", "INPNAME", value);
+    value = LISTING_CONTROL.LISTING_NAME.view();
+    PUTGET_SETTING("PUT", "OUTNAME", value);
+    int input_unit = 5;
+    int print_unit = 6;
+    PUTGET_UNITS(1, input_unit, print_unit);
+
+    bool started = false;
+    PROGRAM_START(ro.NAME.view(), ro.TEXT.view(), ro.VERSION.view(), ro.TEXT2.view(), ro.TEXT3.view(),
+                  ro.DATE.view(), ro.FRONT_PAGE.view(), started);
+    if (!started) {
+        PROGRAM_STOP(ro.NAME.view());
+        EXIT_RUN(3);
+    }
+
+    value.assign("temp0");
+    PUTGET_SETTING("PUT", "LOGNAME", value);
+    PUTGET_SETTING("GET", "LOGNAME", value);
+
+    fio::OpenOptions scratch;
+    scratch.status = "SCRATCH";
+    fio::open_unit(123, scratch);
+
+    GET_RUN_OPTIONS();
+    RUN_PHASES();
+    PROGRAM_STOP(ro.NAME.view());
+}

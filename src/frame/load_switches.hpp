@@ -1,0 +1,32 @@
+#pragma once
+// Load kinds switched on or off by the run options, and the load logicals of the load passes.
+#include "platform/table.hpp"
+
+namespace tuvel {
+
+// Slots of LOAD_SWITCHES, in storage order.
+enum LoadSwitchSlot {
+    SLOT_LOADWIND = 1,    // 0: no wind loads
+    SLOT_LOADWEIGHT = 2,  // 0: no marine-growth weight
+    SLOT_LOADBUO = 3,     // 0: no buoyancy; 2: no marine-growth buoyancy; 3: no steel buoyancy
+    SLOT_LOADMOR = 4,     // 0: no wave and current loads; other values change no result
+    SLOT_SWITCH = 5,      // k > 0 keeps only component k of the generated random sea
+};
+
+struct LoadSwitchesBlock {
+    Table1<int, 5> SLOT{{1, 1, 1, 1, -1}};
+};
+
+inline LoadSwitchesBlock LOAD_SWITCHES;
+
+// Logicals (true = -1) of the load passes.
+struct LoadLogicalsBlock {
+    int GRID_SEA_PATH = 0;       // time simulation on the grid-simulated sea
+    int LOADS_FILE_STARTED = 0;  // a pass has written the loads interface files
+    int WAVE_CURRENT_OFF = 0;    // no wave and current loads (LOADMOR 0)
+    int WHEELER_STRETCHING = 0;  // Wheeler stretching of the time simulation
+};
+
+inline LoadLogicalsBlock LOAD_LOGICALS;
+
+}  // namespace tuvel

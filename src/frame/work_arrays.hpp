@@ -1,0 +1,44 @@
+#pragma once
+// Allocatable tables that live from the structure phase (or the card input) to the end of the
+// depth loop, and the routines that free them after the loop.
+#include <vector>
+
+namespace tuvel {
+
+// One allocatable array of 4-byte values with 1-based bounds (rows x columns, column-major).
+template <class T>
+struct Allocatable2 {
+    std::vector<T> v;
+    long rows = 0;
+    long cols = 0;
+    bool allocated() const { return rows > 0 || cols > 0 || !v.empty(); }
+    void release() { std::vector<T>().swap(v); rows = 0; cols = 0; }
+};
+
+// The two tables of the CGWD cards, allocated by the card interpreter on the first CGWD card.
+struct CgwdTablesBlock {
+    Allocatable2<float> TABLE1;
+    Allocatable2<float> TABLE2;
+    bool ALLOCATED = false;
+};
+
+inline CgwdTablesBlock CGWD_TABLES;
+
+// The seven structure and marine-growth arrays; the last two are the 40 x 9 marine-growth work
+// tables that the structure phase makes without MGRW rows.
+struct StructureArraysBlock {
+    Allocatable2<float> ARRAY1;
+    Allocatable2<float> ARRAY2;
+    Allocatable2<float> ARRAY3;
+    Allocatable2<float> ARRAY4;
+    Allocatable2<float> ARRAY5;
+    Allocatable2<float> MGRW_WORK1;  // 40 x 9
+    Allocatable2<float> MGRW_WORK2;  // 40 x 9
+};
+
+inline StructureArraysBlock STRUCTURE_ARRAYS;
+
+void RELEASE_CGWD_TABLES();
+void RELEASE_STRUCTURE_ARRAYS();
+
+}  // namespace tuvel

@@ -1,0 +1,24 @@
+// The toolkit's windup (stand-in without results files).
+#include "model/windup.hpp"
+
+#include "platform/fortran_io.hpp"
+#include "runtime/message_module.hpp"
+#include "runtime/program_start.hpp"
+#include "runtime/settings.hpp"
+#include "shell/entry.hpp"
+
+void WINDUP() {
+    int input_unit = 0, print_unit = 0;
+    PUTGET_UNITS(2, input_unit, print_unit);
+    fio::write(print_unit, "(A)", " ***** WINDUP ROUTINE FOR QIFTOOL CALLED");
+    int flag = 0;
+    GET_WINDUP_FLAG(flag);
+    if (flag % 2 != 0) {
+        fio::write(print_unit, "(A)", " ***** ERROR WHEN SAVING MODEL FILE");
+        fio::write(print_unit, "(A)", "       Terminated by Qiftool:WINDUP");
+        PROGRAM_STOP("QIFTOOL");
+        EXIT_RUN(1);
+    }
+    SET_WINDUP_FLAG();
+    fio::write(print_unit, "(A)", " Qiftool files saved by \"Qiftool:WINDUP\"");
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The toolkit's windup on a fatal library error (stand-in until the toolkit is built: it does
+// everything but closing the results files).
+//
+// Writes its line on the print unit; a windup that has already begun (odd WINDUP_FLAG) stops the
+// run with exit code 1; otherwise it marks the windup begun and returns to its caller, which
+// writes the walk-back and ends the run.
+void WINDUP();

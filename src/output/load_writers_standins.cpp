@@ -1,0 +1,13 @@
+// Stand-in until the real routines arrive: each sets its status to 0 and changes nothing else.
+#include "output/load_writers.hpp"
+
+namespace tuvel {
+
+void HISLOA(int& status) { status = 0; }
+void GF1436(int& status) { status = 0; }
+void WRITE_GLOBAL_QIF_RESPONSE(int& status) { status = 0; }
+void QORINP_DEPTH(int& status) { status = 0; }
+void KPRI84(int& status) { status = 0; }
+void KPRI84_IRREGULAR(int& status) { status = 0; }
+
+}  // namespace tuvel

@@ -1,0 +1,30 @@
+#pragma once
+// State of the current load pass and the per-superelement pointers of the load module.
+
+namespace tuvel {
+
+struct SeaStepStateBlock {
+    int LOACON = 0;        // value 6 of the LOASIM card: 2 or more writes the surface series first
+    int MEMCON = 0;        // member-load option of the LOASIM card
+    int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
+};
+
+inline SeaStepStateBlock SEA_STEP_STATE;
+
+struct SuperelementPointersBlock {
+    int IPCD1 = 0;
+    int IACD2 = 0;
+    int IPCD2 = 0;
+    int IPGEOM = 0;
+    int IFLOAD = 0;        // loads-file switch handed to the loads-file writers (4 in a load phase)
+    int IPEL1 = 0;
+    int IPEL = 0;
+    int IDM1 = 0;
+    int IDN1 = 0;
+    int START1 = 0;        // set to 1 by the load phase
+    int START3 = 0;        // set to 3 by the load phase
+};
+
+inline SuperelementPointersBlock SUPERELEMENT_POINTERS;
+
+}  // namespace tuvel

@@ -1,0 +1,12 @@
+// Stand-in until the real routines arrive: each sets its status to 0 and changes nothing else.
+#include "structure/structure_preparation.hpp"
+
+namespace tuvel {
+
+void getStructData(int& status) { status = 0; }
+void GET_STRUCTURE_WEIGHT(int& status) { status = 0; }
+void APPLY_SWITCH_OPTIONS() {}
+void EXTRACT_MARINE_GROWTH(int& status) { status = 0; }
+void FINISH_MGRW_TABLE(int& status) { status = 0; }
+
+}  // namespace tuvel

@@ -1,0 +1,10 @@
+// Stand-in until the real routines arrive: each sets its status to 0 and changes nothing else.
+#include "timesim/simulation_setup.hpp"
+
+namespace tuvel {
+
+void SETSIM(int mdfile, int& status) { (void)mdfile; status = 0; }
+void SURORG(int& status) { status = 0; }
+void SURORG_NEW(int& status) { status = 0; }
+
+}  // namespace tuvel
