@@ -1,8 +1,8 @@
 // Drag and inertia coefficient tables of the CDRG and CMAS cards.
 #include "frame/coefficient_tables.hpp"
 
-#include "frame/card_case_input.hpp"
-#include "frame/card_error_lines.hpp"
+#include "frame/card_case_rules.hpp"
+#include "frame/card_interpreter.hpp"
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 
@@ -22,10 +22,10 @@ bool store_card(const Table1<float, 20>& card, CoefficientTable& t, bool inertia
     if (t.NCARDS == 1) {
         t.NNTAB = 1;
         t.TAB(1, 1) = card(2) > 0.0f ? card(2) : 0.0f;
-        t.TYPE = CARD_INT(card(1));
+        t.TYPE = card_int_plus_tenth(card(1));
         t.NTAB(1) = 0;
     } else {
-        const int c = CARD_INT(card(1));
+        const int c = card_int_plus_tenth(card(1));
         if (c > 0 && c != t.TYPE && t.TYPE != 3) t.TYPE = 3;
         if (card(2) != 0.0f && card(2) != t.TAB(t.NNTAB, 1)) {
             if (t.NNTAB >= MAX_ROUGHNESS_COLUMNS) {

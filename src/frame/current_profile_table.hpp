@@ -1,6 +1,6 @@
 #pragma once
 // Current tables of the CRNT cards: up to 3000 tables of up to 30 levels, in card order.
-#include "frame/card_case_input.hpp"
+#include "frame/card_case_rules.hpp"
 
 namespace tuvel {
 

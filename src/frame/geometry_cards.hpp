@@ -3,7 +3,7 @@
 // member ranges that are eliminated, flooded, overlapping or conductors, the legs, the mud plane.
 // One row per card, column j holding value j. The member-range counts are in MEMBER_CARD_COUNTS,
 // the XXXX count in CARD_COUNTS and the SELI list in SELI_LIST.
-#include "frame/card_case_input.hpp"
+#include "frame/card_case_rules.hpp"
 
 namespace tuvel {
 
@@ -30,6 +30,6 @@ struct GeometryCardsBlock {
 inline GeometryCardsBlock GEOMETRY_CARDS;
 
 // The case of one geometry card (row of the geometry group).
-void GEOMETRY_CARD_CASE(const CardCaseInput& card, int& error_status);
+void GEOMETRY_CARD(int row, const int& card_number, const CardImage& card, int& error_status);
 
 }  // namespace tuvel

@@ -3,7 +3,7 @@
 // table, marine growth, air drag, buoyancy areas and the priority of the coefficient sources.
 // One row per card, column j holding value j, unless stated. The member-range counts are in
 // MEMBER_CARD_COUNTS; MASS, KSCA and API counts in CARD_COUNTS, the MGRW row count too.
-#include "frame/card_case_input.hpp"
+#include "frame/card_case_rules.hpp"
 #include "frame/geometry_cards.hpp"
 
 namespace tuvel {
@@ -48,6 +48,6 @@ inline HydrodynamicCardsBlock HYDRODYNAMIC_CARDS;
 inline bool CGWD_ALLOCATION_FAILS = false;
 
 // The case of one hydrodynamic card (row of the hydrodynamic group).
-void HYDRODYNAMIC_CARD_CASE(const CardCaseInput& card, int& error_status);
+void HYDRODYNAMIC_CARD(int row, const int& card_number, const CardImage& card, int& error_status);
 
 }  // namespace tuvel

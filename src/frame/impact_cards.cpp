@@ -1,7 +1,7 @@
 // Card modules of the breaking-wave impact loads.
 #include "frame/impact_cards.hpp"
 
-#include "frame/card_case_input.hpp"
+#include "frame/card_case_rules.hpp"
 #include "frame/card_module_lines.hpp"
 #include "frame/set_name_tables.hpp"
 
@@ -34,7 +34,7 @@ void IMPT_CARD_READ(const Table1<float, 20>& card, int& status) {
         WRITE_COUNT_EXCEEDED("IMPT_CARD_READ", "IMPT", b.NIMPT, 1);
         status = -1;
     }
-    const int id = NEAREST_INT(card(1));
+    const int id = card_int_round(card(1));
     if (id > 1 || id < 0) {
         ModuleErrorLines()
             .text("Value of the ID parameter on command IMPT incorrect")
@@ -52,7 +52,7 @@ void IMPT_CARD_READ(const Table1<float, 20>& card, int& status) {
             .write("IMPT_CARD_READ");
         status = -12;
     }
-    const int bwhp = NEAREST_INT(card(3));
+    const int bwhp = card_int_round(card(3));
     if (bwhp != 0 && bwhp != 1) {
         int_value_lines("IMPT_CARD_READ", "Value of the BWHP parameter on command IMPT incorrect", bwhp,
                         "Possible values are 0/blank or 1.");
@@ -90,7 +90,7 @@ void IMPR_CARD_READ(const Table1<float, 20>& card, int& status) {
                     "The value of RAMPDUR should not be less than 0 and not greater than 1.");
         status = -11;
     }
-    const int flag = NEAREST_INT(card(2));
+    const int flag = card_int_round(card(2));
     if (flag != 0 && flag != 1) {
         int_value_lines("IMPR_CARD_READ", "Value of the FLAG parameter on command IMPR incorrect", flag,
                         "The possible values for the FLAG parameter are 0 or 1.");
@@ -114,7 +114,7 @@ void IMPS_CARD_READ(const Table1<float, 20>& card, int& status) {
         value_lines("IMPS_CARD_READ", "Value of the SPAR parameter on command IMPS incorrect", spar, "");
         status = -11;
     }
-    const int flag = NEAREST_INT(card(2));
+    const int flag = card_int_round(card(2));
     if (flag != 0 && flag != 1) {
         int_value_lines("IMPS_CARD_READ", "Value of the FLAG parameter on card IMPS incorrect.", flag,
                         "The possible values for the FLAG parameter are 0 or 1.");
@@ -140,9 +140,9 @@ void CIMP_CARD_READ(const Table1<float, 20>& card, const FText<8>& set_name, int
     CimpRow& row = k <= MAX_CIMP_CARDS ? b.cimp(k) : spare;
     row = CimpRow{};
     if (card(1) != 0.0f) {
-        const int first = NEAREST_INT(card(1));
-        const int last = NEAREST_INT(card(2));
-        const int step = NEAREST_INT(card(3));
+        const int first = card_int_round(card(1));
+        const int last = card_int_round(card(2));
+        const int step = card_int_round(card(3));
         ModuleErrorLines lines;
         if (first < 1) {
             lines.text_int("EXTERNAL ELEMENT NUMBER OF THE FIRST MEMBER IN RANGE SPECIFIED <= 0, AS", first)
@@ -172,8 +172,8 @@ void CIMP_CARD_READ(const Table1<float, 20>& card, const FText<8>& set_name, int
         row.SET_NAME = set_name.view();
         if (k <= MAX_CIMP_CARDS) STORE_SET_NAME(SET_CIMP, k, set_name);
     }
-    const int w4 = NEAREST_INT(card(4));
-    const int w5 = NEAREST_INT(card(5));
+    const int w4 = card_int_round(card(4));
+    const int w5 = card_int_round(card(5));
     row.WORD4 = w4 == 0 ? 1 : w4;
     row.WORD5 = w5 == 0 ? 1 : w5;
     if (card(6) >= 0.0f) {
@@ -187,7 +187,7 @@ void CIMP_CARD_READ(const Table1<float, 20>& card, const FText<8>& set_name, int
         status = -2;
     }
     if (card(7) >= 0.0f && card(7) <= 1.0f) {
-        row.PRINT_FLAG = NEAREST_INT(card(7));
+        row.PRINT_FLAG = card_int_round(card(7));
     } else {
         ModuleErrorLines()
             .text("Value of impact force debug print flag on command CIMP specified < 0 or > 1.")

@@ -1,7 +1,7 @@
 // Card modules of the kinematics printout and the MFPR listing routines.
 #include "frame/kinematics_print_cards.hpp"
 
-#include "frame/card_case_input.hpp"
+#include "frame/card_case_rules.hpp"
 #include "frame/card_module_lines.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/listing_control.hpp"
@@ -62,7 +62,7 @@ void KPRP_CARD_READ(const Table1<float, 20>& card, int& status) {
     }
     Table1<int, 8> options{};
     for (int i = 1; i <= 8; ++i) {
-        options(i) = TRUNCATED_INT(card(i));
+        options(i) = card_int_trunc(card(i));
         const KprpCheck& c = KPRP_CHECKS[i - 1];
         if (options(i) < 0 || options(i) > c.highest) {
             ModuleErrorLines()

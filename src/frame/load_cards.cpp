@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/card_counts.hpp"
-#include "frame/card_error_lines.hpp"
+#include "frame/card_interpreter.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/impact_cards.hpp"
@@ -14,9 +14,11 @@
 #include "frame/member_card_counts.hpp"
 #include "frame/run_control.hpp"
 #include "frame/sea_card_modules.hpp"
-#include "frame/seain_card.hpp"
+#include "waves/seain_card.hpp"
 #include "frame/set_name_tables.hpp"
-#include "impact/wavc_values.hpp"
+#include "frame/card_cases.hpp"
+#include "frame/input_callees.hpp"
+#include "impact/constrained_wave_card.hpp"
 #include "loads/integration/mseg_settings.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
@@ -28,7 +30,7 @@ namespace tuvel {
 
 namespace {
 
-enum LoadRow {
+enum LoadCardRow {
     CRNT = 1, DPTH_ROW, MOMT, MPRT, MSEG, SEA, CPRT, SEAS, SPEC, ERG, GRID, FRQ, AMP, LOAS, SEAF,
     KPRT, SEGM, NEWW, OMEG, DENS, SEAO, TANK, WIND, MEMS, WINX, WAVC, SEAI, TSKI, TEST, BISE, IMPT,
     CRLI, CRLS, IMPS, IMPR, KPRP,
@@ -46,10 +48,10 @@ void append(Table1<float, N>& list, int& position, const Table1<float, 20>& v, l
     if (position > static_cast<int>(N)) position = static_cast<int>(N) + 1;
 }
 
-void frq_card(const CardCaseInput& card, int& error_status) {
+void frq_card(int card_number, int& error_status) {
     FrequencySeaParametersBlock& f = FREQUENCY_SEA_PARAMETERS;
-    if (!COUNT_CARD(CARD_COUNTS.FRQ, 29, card, error_status)) return;
-    const Table1<float, 20>& v = card.values;
+    if (!COUNT_CARD(CARD_COUNTS.FRQ, 29, card_number, error_status)) return;
+    const Table1<float, 20>& v = CARD_INPUT_AREA.VALUES;
     if (CARD_COUNTS.FRQ == 1) {
         f.FRQ_POSITION = 0;
         append(f.FRQ, f.FRQ_POSITION, v, 1, 3);
@@ -67,7 +69,7 @@ void frq_card(const CardCaseInput& card, int& error_status) {
                    "              THE EXTRA FREQUENCIES           DEFINED THROUGH FRQ LINES WILL BE OMITTED.");
     }
     // A position outside the list counts as empty.
-    const long position = static_cast<long>(NEAREST_INT(f.FRQ(1))) + 4;
+    const long position = static_cast<long>(card_int_round(f.FRQ(1))) + 4;
     if (position >= 1 && position <= FRQ_ROOM && f.FRQ(position) > 0.0f) {
         fio::write(6, "(A/A)", " *** WARNING :USER HAS INPUT MORE FREQUENCIES        THAN DEFINED.",
                    "              THE EXTRA INPUT FREQUENCIES WILL       BE OMITTED.");
@@ -75,54 +77,61 @@ void frq_card(const CardCaseInput& card, int& error_status) {
 }
 
 // OMEG and DENS: the first card gives two leading values, each later card seven more.
-void newwave_list(Table1<float, NEWWAVE_LIST_ROOM>& list, int& count, int& position, const CardCaseInput& card,
-                  int& error_status) {
-    if (!COUNT_CARD(count, 29, card, error_status)) return;
+void newwave_list(Table1<float, NEWWAVE_LIST_ROOM>& list, int& count, int& position, int card_number, int& error_status) {
+    if (!COUNT_CARD(count, 29, card_number, error_status)) return;
     if (count == 1) {
         position = 0;
-        append(list, position, card.values, 1, 2);
+        append(list, position, CARD_INPUT_AREA.VALUES, 1, 2);
     } else {
-        append(list, position, card.values, 1, 7);
+        append(list, position, CARD_INPUT_AREA.VALUES, 1, 7);
     }
 }
 
-void seain_card(const CardCaseInput& card, int& error_status) {
+// Room of the SEAIN values.
+constexpr int SEAIN_ROOM = 16;
+
+void seain_card(int& error_status) {
     SeainCardBlock& s = SEAIN_CARD;
-    const int n = s.NSEAIN + 1;
-    const long count = card.file_name_given ? 3 : 7;
+    const int n = SEAIN_FFT_STATE.NSEAIN + 1;
+    const long count = CARD_INPUT_AREA.SEAIN_NAME ? 3 : 7;
     const long first = 3L * n - 2;
-    if (first + count - 1 > MAX_SEAIN_VALUES) {
+    if (first + count - 1 > SEAIN_ROOM) {
         // The values would pass the room of the list: the card is refused.
-        s.NSEAIN = n;
-        runtime::write_limit_error("SEAIN_CARD", MAX_SEAIN_VALUES);
+        SEAIN_FFT_STATE.NSEAIN = n;
+        runtime::write_limit_error("SEAIN_CARD", SEAIN_ROOM);
         ADVANCE_LISTING_LINES(1);
         error_status = -1;
         return;
     }
-    s.NSEAIN = n;
+    SEAIN_FFT_STATE.NSEAIN = n;
     RUN_CONTROL.LOADFS = 3;
-    for (long j = 1; j <= count; ++j) s.VALUES(first + j - 1) = card.values(j);
-    if (card.file_name_given) s.FILE_NAME = card.file_name;
+    for (long j = 1; j <= count; ++j) s.VALUES(first + j - 1) = CARD_INPUT_AREA.VALUES(j);
+    if (CARD_INPUT_AREA.SEAIN_NAME) {
+        // The name from columns 11 to 50, left-adjusted.
+        const std::string_view name = CARD_INPUT_AREA.TEXT.view().substr(0, 40);
+        const std::size_t a = name.find_first_not_of(' ');
+        s.FILE_NAME = a == std::string_view::npos ? std::string_view() : name.substr(a);
+    }
 }
 
 // TEST: the card's four numbers and texts echoed for inspection; nothing is stored.
-void test_card(const CardCaseInput& card, int& error_status) {
+void test_card(const CardImage& card, int card_number, int& error_status) {
     const FText<40> format("(10X,4F10.0)");
     Table1<float, 4> x{};
-    if (fio::read_internal(card.image.view(), format.view(), {std::span<float>(x.data(), 4)}) != 0) {
-        CARD_FORMAT_ERROR(format, card.card_number, error_status);
+    if (fio::read_internal(card.view(), format.view(), {std::span<float>(x.data(), 4)}) != 0) {
+        CARD_FORMAT_ERROR(format, card_number, error_status);
         return;
     }
     fio::write(6, "(1X,21('-')/(1X,G15.7))", std::span<const float>(x.data(), 4));
     fio::write(6, "(1X,21('-')/A)", " NOTE: THE FOUR FIELDS OF COLUMNS 11 TO 50 AS READ WITH F10.0");
     ADVANCE_LISTING_LINES(7);
     Table1<FText<10>, 4> texts{};
-    fio::read_internal(card.image.view(), "(10X,4A10)",
+    fio::read_internal(card.view(), "(10X,4A10)",
                        {fio::Item::text(texts(1).data(), 10, 4)});
     Table1<float, 4> y{};
     for (long i = 1; i <= 4; ++i) {
         if (fio::read_internal(texts(i).view(), "(F10.0)", {y(i)}) != 0) {
-            CARD_FORMAT_ERROR(FText<40>("(F10.0)"), card.card_number, error_status);
+            CARD_FORMAT_ERROR(FText<40>("(F10.0)"), card_number, error_status);
             return;
         }
         fio::write(6, "(1X,A10,' : ',F10.0)", texts(i), y(i));
@@ -198,92 +207,92 @@ void CURRENT_CARD_STORE(const Table1<float, 20>& values, int card_number, int& e
     c.Z(level, t) = z;
 }
 
-void LOAD_CARD_CASE(const CardCaseInput& card, int& error_status) {
+void LOAD_CARD(int row, const int& card_number, const CardImage& card, int& error_status) {
     CardCountsBlock& cc = CARD_COUNTS;
     MemberCardCountsBlock& mc = MEMBER_CARD_COUNTS;
     FrequencySeaParametersBlock& f = FREQUENCY_SEA_PARAMETERS;
     NewwaveCardBlock& nw = NEWWAVE_CARD;
-    const Table1<float, 20>& v = card.values;
+    const Table1<float, 20>& v = CARD_INPUT_AREA.VALUES;
     int status = 0;
-    switch (card.row) {
-        case CRNT: CURRENT_CARD_STORE(v, card.card_number, error_status); break;
+    switch (row) {
+        case CRNT: CURRENT_CARD_STORE(v, card_number, error_status); break;
         case DPTH_ROW:
-            if (!COUNT_CARD(cc.DPTH, MAX_DEPTHS, card, error_status)) return;
+            if (!COUNT_CARD(cc.DPTH, MAX_DEPTHS, card_number, error_status)) return;
             DPTH.DEPTH(cc.DPTH) = v(1);
-            DPTH.IDPTN(cc.DPTH) = TRUNCATED_INT(v(2));
+            DPTH.IDPTN(cc.DPTH) = card_int_trunc(v(2));
             DPTH.INDEX(cc.DPTH) = cc.DPTH;
             break;
         case MOMT:
-            if (!COUNT_CARD(cc.MOMT, 1, card, error_status)) return;
+            if (!COUNT_CARD(cc.MOMT, 1, card_number, error_status)) return;
             MOMENT_REFERENCE.XM = v(1);
             MOMENT_REFERENCE.YM = v(2);
             MOMENT_REFERENCE.ZM = v(3);
             break;
         case MPRT: {
-            if (!COUNT_CARD(mc.MPRT, MAX_RANGE_CARDS, card, error_status)) return;
+            if (!COUNT_CARD(mc.MPRT, MAX_RANGE_CARDS, card_number, error_status)) return;
             Table1<float, 20> w = v;
-            APPLY_MEMBER_RANGE(w, false, card, error_status);
+            APPLY_MEMBER_RANGE(w, false, card_number, error_status);
             STORE_CARD_ROW(MEMBER_PRINT_TABLE.XMPRT, mc.MPRT, w, 7);
-            STORE_SET_NAME(SET_MPRT, mc.MPRT, card.set_name);
+            STORE_SET_NAME(SET_MPRT, mc.MPRT, CARD_INPUT_AREA.SET_NAME);
             break;
         }
         case MEMS: {
-            if (!COUNT_CARD(mc.MEMS, MAX_RANGE_CARDS, card, error_status)) return;
+            if (!COUNT_CARD(mc.MEMS, MAX_RANGE_CARDS, card_number, error_status)) return;
             Table1<float, 20> w = v;
-            APPLY_MEMBER_RANGE(w, true, card, error_status);
+            APPLY_MEMBER_RANGE(w, true, card_number, error_status);
             STORE_CARD_ROW(MEMBER_SEGMENT_TABLE.MEMSEG, mc.MEMS, w, 6);
-            STORE_SET_NAME(SET_MEMS, mc.MEMS, card.set_name);
+            STORE_SET_NAME(SET_MEMS, mc.MEMS, CARD_INPUT_AREA.SET_NAME);
             break;
         }
         case MSEG:
-            if (!COUNT_CARD(cc.MSEG, 1, card, error_status)) return;
+            if (!COUNT_CARD(cc.MSEG, 1, card_number, error_status)) return;
             MSEG_SETTINGS.SEG = v(1);
             if (v(2) > 0.0f) MSEG_SETUP(v, status);
             break;
         case SEA:
-            if (!COUNT_CARD(WAVE_LIST_COUNTERS.NSEA, MAX_SEA_STATES, card, error_status)) return;
+            if (!COUNT_CARD(WAVE_LIST_COUNTERS.NSEA, MAX_SEA_STATES, card_number, error_status)) return;
             RUN_CONTROL.LOADFS = 1;
             SEA_CARD_STORE(WAVE_LIST_COUNTERS.NSEA, v);
             break;
         case SEAO: {
-            if (!COUNT_CARD(WAVE_LIST_COUNTERS.NSEAO, MAX_SEA_STATES, card, error_status)) return;
+            if (!COUNT_CARD(WAVE_LIST_COUNTERS.NSEAO, MAX_SEA_STATES, card_number, error_status)) return;
             int position = 0;
             SEAO_CARD_STORE(WAVE_LIST_COUNTERS.NSEAO, v, position);
             break;
         }
         case CPRT: {
             ConductorPrintTableBlock& p = CONDUCTOR_PRINT_TABLE;
-            if (!COUNT_CARD(p.NCPRT, 5, card, error_status)) return;
+            if (!COUNT_CARD(p.NCPRT, 5, card_number, error_status)) return;
             for (long j = 1; j <= 5; ++j) p.CPRT(p.NCPRT, j) = v(j);
             break;
         }
         case SEAS:
-            if (!COUNT_CARD(cc.SEAS, 1, card, error_status)) return;
+            if (!COUNT_CARD(cc.SEAS, 1, card_number, error_status)) return;
             RUN_CONTROL.LOADFS = 3;
             for (long j = 1; j <= 9; ++j) f.SEASIM(j) = v(j);
-            RUN_CONTROL.ISFSAV = CARD_INT(v(1));
+            RUN_CONTROL.ISFSAV = card_int_plus_tenth(v(1));
             break;
         case GRID:
-            if (!COUNT_CARD(cc.GRID, 2, card, error_status)) return;
+            if (!COUNT_CARD(cc.GRID, 2, card_number, error_status)) return;
             if (cc.GRID == 1) {
                 for (long j = 1; j <= 6; ++j) f.GRID(j) = v(j);
             } else {
                 for (long j = 1; j <= 4; ++j) f.GRID(6 + j) = v(j);
             }
             break;
-        case FRQ: frq_card(card, error_status); break;
+        case FRQ: frq_card(card_number, error_status); break;
         case AMP:
-            if (!COUNT_CARD(cc.AMP, 28, card, error_status)) return;
+            if (!COUNT_CARD(cc.AMP, 28, card_number, error_status)) return;
             if (cc.AMP == 1) f.AMP_POSITION = 0;
             append(f.AMP, f.AMP_POSITION, v, 1, 7);
             break;
         case SEAF:
-            if (!COUNT_CARD(cc.SEAF, 30, card, error_status)) return;
+            if (!COUNT_CARD(cc.SEAF, 30, card_number, error_status)) return;
             RUN_CONTROL.LOADFS = 2;
             for (long j = 1; j <= 3; ++j) f.SEAFRQ(cc.SEAF, j) = v(j);
             break;
         case SEGM:
-            if (!COUNT_CARD(cc.SEGM, 10, card, error_status)) return;
+            if (!COUNT_CARD(cc.SEGM, 10, card_number, error_status)) return;
             for (long j = 1; j <= 6; ++j) SEGMENTATION_TABLE.SEGM(cc.SEGM, j) = v(j);
             break;
         case NEWW: {
@@ -291,46 +300,46 @@ void LOAD_CARD_CASE(const CardCaseInput& card, int& error_status) {
             const bool first_of_pair = nw.NCARDS % 2 == 1;
             if (first_of_pair) cc.NEWW += 1;
             if (cc.NEWW > 1) {
-                CARD_COUNT_ERROR(card.card_number, 1, card.keyword, error_status);
+                CARD_COUNT_ERROR(card_number, 1, CARD_INPUT_AREA.KEYWORD, error_status);
                 return;
             }
             for (long j = 1; j <= 7; ++j) nw.NEWWAVE(first_of_pair ? j : 7 + j) = v(j);
             break;
         }
-        case OMEG: newwave_list(nw.OMEG, nw.NOMEG, nw.OMEG_POSITION, card, error_status); break;
-        case DENS: newwave_list(nw.DENS, nw.NDENS, nw.DENS_POSITION, card, error_status); break;
+        case OMEG: newwave_list(nw.OMEG, nw.NOMEG, nw.OMEG_POSITION, card_number, error_status); break;
+        case DENS: newwave_list(nw.DENS, nw.NDENS, nw.DENS_POSITION, card_number, error_status); break;
         case TANK: {
-            if (!COUNT_CARD(cc.TANK, 1, card, error_status)) return;
+            if (!COUNT_CARD(cc.TANK, 1, card_number, error_status)) return;
             TankParametersBlock& t = TANK_PARAMETERS;
             t.ACTIVE = 1;
             t.X = v(1);
             t.Y = v(2);
             t.DIAM = v(3);
-            t.PRSW = NEAREST_INT(v(4));
-            t.MAXQ = NEAREST_INT(v(5));
-            t.WAVOPT = NEAREST_INT(v(6));
-            t.CUROPT = NEAREST_INT(v(7));
+            t.PRSW = card_int_round(v(4));
+            t.MAXQ = card_int_round(v(5));
+            t.WAVOPT = card_int_round(v(6));
+            t.CUROPT = card_int_round(v(7));
             break;
         }
         case WIND:
         case WINX:
-            if (!COUNT_CARD(cc.WIND, 3000, card, error_status)) return;
+            if (!COUNT_CARD(cc.WIND, 3000, card_number, error_status)) return;
             for (long j = 1; j <= 9; ++j) WIND_TABLE.WIND(cc.WIND, j) = v(j);
             break;
         case WAVC:
             // A card past the first is reported, and still stored and set up.
-            WAVC_VALUES.NWAVC += 1;
-            if (WAVC_VALUES.NWAVC > 1) CARD_COUNT_ERROR(card.card_number, 1, card.keyword, error_status);
+            WAVC_VALUES.COUNT += 1;
+            if (WAVC_VALUES.COUNT > 1) CARD_COUNT_ERROR(card_number, 1, CARD_INPUT_AREA.KEYWORD, error_status);
             for (long j = 1; j <= 10; ++j) WAVC_VALUES.VALUES(j) = v(j);
-            WAVC_CARD_SETUP();
+            INPUT_CALLEES.WAVC_CARD_SETUP();
             break;
-        case SEAI: seain_card(card, error_status); break;
+        case SEAI: seain_card(error_status); break;
         case TSKI:
             RUN_CONTROL.LOADFS = 3;
             SEAIN_FFT_STATE.TSKI_PERIOD = v(1);
-            SEAIN_FFT_STATE.TSKI_OPTION = NEAREST_INT(v(2));
+            SEAIN_FFT_STATE.TSKI_OPTION = card_int_round(v(2));
             break;
-        case TEST: test_card(card, error_status); break;
+        case TEST: test_card(card, card_number, error_status); break;
         case LOAS:
             RUN_CONTROL.LOADFS = 3;
             LOASIM_CARD_READ(v, status);
@@ -348,7 +357,7 @@ void LOAD_CARD_CASE(const CardCaseInput& card, int& error_status) {
         default: break;
     }
     // A card module's failure marks the input as failed (the MSEG set-up's status is not looked at).
-    if (status < 0 && card.row != MSEG) error_status = -1;
+    if (status < 0 && row != MSEG) error_status = -1;
 }
 
 }  // namespace tuvel

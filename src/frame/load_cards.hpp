@@ -1,7 +1,7 @@
 #pragma once
 // Tables of the load data set. One row per card, column j holding value j, unless stated. Counts
 // named in CARD_COUNTS or MEMBER_CARD_COUNTS are kept there; the others beside their table.
-#include "frame/card_case_input.hpp"
+#include "frame/card_case_rules.hpp"
 #include "frame/geometry_cards.hpp"
 
 namespace tuvel {
@@ -89,6 +89,6 @@ struct MemberSegmentTableBlock {
 inline MemberSegmentTableBlock MEMBER_SEGMENT_TABLE;
 
 // The case of one load card (row of the load group).
-void LOAD_CARD_CASE(const CardCaseInput& card, int& error_status);
+void LOAD_CARD(int row, const int& card_number, const CardImage& card, int& error_status);
 
 }  // namespace tuvel

@@ -1,7 +1,7 @@
 // Card modules of the irregular seas, the load simulation and the automatic segmentation.
 #include "frame/sea_card_modules.hpp"
 
-#include "frame/card_case_input.hpp"
+#include "frame/card_case_rules.hpp"
 #include "frame/card_module_lines.hpp"
 #include "loads/integration/mseg_settings.hpp"
 
@@ -90,7 +90,7 @@ void MSEG_SETUP(const Table1<float, 20>& card, int& status) {
     MsegSettingsBlock& s = MSEG_SETTINGS;
     status = 0;
     s.AUTO_SEGMENTATION = -1;
-    const int n = NEAREST_INT(card(3));
+    const int n = card_int_round(card(3));
     s.MAX_SEGMENTS = (n <= 0 || card(6) <= 0.0f) ? 20 : (n > 20 ? 20 : n);
     s.VALUE6_FLAG = card(6) <= 0.0f ? -1 : 0;
     s.VALUE5_FLAG = card(5) <= 0.0f ? -1 : 0;
