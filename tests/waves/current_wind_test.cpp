@@ -4,7 +4,7 @@
 
 #include "waves/current_wind.hpp"
 #include "waves/vector_angle.hpp"
-#include "waves_fixture.hpp"
+#include "listing_fixture.hpp"
 
 using namespace tuvel;
 using waves_test::ListingTest;
