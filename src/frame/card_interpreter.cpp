@@ -122,13 +122,28 @@ private:
 
 // ---- Reading a card ---------------------------------------------------------------------------
 
-// A read status that lets the card be used: the end of the card image is no error.
-bool read_ok(int ios) { return ios == 0 || ios == fio::IOS_EOF; }
+// A read status that lets the card be used: the end of the card image is no error, nor a number
+// too small for its precision (it reads as 0).
+bool read_ok(int ios) { return ios == 0 || ios == fio::IOS_EOF || ios == fio::IOS_FLOAT_RANGE; }
+
+// A number too large for its precision is no card value: its infinity would reach every result.
+template <class T>
+bool all_finite(std::span<const T> v) {
+    for (const T x : v)
+        if (std::isinf(x)) return false;
+    return true;
+}
+
+template <class T>
+bool read_values(const CardImage& card, std::string_view format, std::span<T> v) {
+    if (v.empty()) return true;
+    return read_ok(fio::read_internal(card.view(), format, {fio::Item(v)})) && all_finite<T>(v);
+}
 
 bool read_numbers(const CardImage& card, std::string_view format, int first, int count) {
     if (count <= 0) return true;
-    std::span<float> v(CARD_INPUT_AREA.VALUES.data() + (first - 1), static_cast<std::size_t>(count));
-    return read_ok(fio::read_internal(card.view(), format, {fio::Item(v)}));
+    return read_values(card, format, std::span<float>(CARD_INPUT_AREA.VALUES.data() + (first - 1),
+                                                      static_cast<std::size_t>(count)));
 }
 
 template <std::size_t N>
@@ -153,7 +168,7 @@ bool read_with_set_name_layout(const CardImage& card, const SetNameLayout& layou
     const fio::Item name = fio::Item::text(a.SET_NAME_COLUMNS.data(), a.SET_NAME_COLUMNS.length());
     const int ios = lead > 0 ? fio::read_internal(card.view(), layout.FORMAT, {fio::Item(before), name, fio::Item(rest)})
                              : fio::read_internal(card.view(), layout.FORMAT, {name, fio::Item(rest)});
-    if (!read_ok(ios)) return false;
+    if (!read_ok(ios) || !all_finite<float>(before) || !all_finite<float>(rest)) return false;
     for (int k = lead + 1; k <= lead + 3; ++k) a.VALUES(k) = 0.0f;
     int status = 0;
     SPLIT_FIELDS(a.SET_NAME_COLUMNS, 1, " ", a.SET_NAME, status);
@@ -165,9 +180,8 @@ bool decode_control(int row, const CardImage& card) {
     switch (row) {
         case ROW_CONS: {
             if (!usable_row_format(true)) return false;
-            std::span<double> d(a.CONS_VALUES.data(), 6);
             return read_numbers(card, a.FORMAT.view(), 1, 6) &&
-                   read_ok(fio::read_internal(card.view(), a.FORMAT.view(), {fio::Item(d)}));
+                   read_values(card, a.FORMAT.view(), std::span<double>(a.CONS_VALUES.data(), 6));
         }
         case ROW_DBUG: case ROW_MODE: case ROW_LONO: case ROW_OPTI: case ROW_MDBG: case ROW_MWIA:
             return read_numbers(card, a.FORMAT.view(), 1, a.FIELD_COUNT);
@@ -200,7 +214,7 @@ bool decode_numbers(int group, int row, const CardImage& card) {
         std::span<float> v(a.VALUES.data(), 3);
         const int ios = fio::read_internal(card.view(), SEAIN_FILE_LAYOUT,
                                            {fio::Item::text(a.TEXT.data(), 40), fio::Item(v)});
-        a.SEAIN_NAME = read_ok(ios) ? 1 : 0;
+        a.SEAIN_NAME = read_ok(ios) && all_finite<float>(v) ? 1 : 0;
         return a.SEAIN_NAME == 1;
     }
     return false;
