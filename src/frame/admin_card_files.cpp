@@ -6,7 +6,7 @@
 
 #include "datacheck/data_check_summaries.hpp"
 #include "frame/card_counts.hpp"
-#include "frame/card_tables_pending.hpp"
+#include "frame/load_cards.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame/file_prefixes.hpp"
 #include "frame/listing_control.hpp"
@@ -137,7 +137,7 @@ void write_card_files(int nsea, int ndepths, int nfiles, int& status) {
             const bool wind_only = w > 0 && sea.I(i, 19) == 1;
 
             std::vector<float> lohi = {q, 0.0f, 12.0f, q, q, 0.0f, 0.0f, 0.0f, q, 0.0f};
-            if (WIND_TABLE.IN_USE == 1 && w > 0) {
+            if (WIND_IN_USE == 1 && w > 0) {
                 if (std::find(winds.begin(), winds.end(), w) == winds.end()) winds.push_back(w);
                 lohi[9] = static_cast<float>(w);
                 if (sea.I(i, 19) == 1) {
@@ -176,11 +176,11 @@ void write_card_files(int nsea, int ndepths, int nfiles, int& status) {
 
     int first_wind = 1;
     for (int w : winds) {
-        if (!checked("WIND_TABLE", w, WIND_TABLE.ROW.rows())) {
+        if (!checked("WIND_TABLE", w, WIND_TABLE.WIND.rows())) {
             status = -1;
             return;
         }
-        const auto& r = WIND_TABLE.ROW;
+        const auto& r = WIND_TABLE.WIND;
         const std::vector<float> wind = {static_cast<float>(w), r(w, 2), r(w, 3), r(w, 4), r(w, 5), r(w, 6),
                                          r(w, 7), 9.81f / PHYSICAL_CONSTANTS.G4, r(w, 8), r(w, 9)};
         files.put("WIND", wind, 9, 10, first_wind);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "frame/card_counts.hpp"
-#include "frame/card_tables_pending.hpp"
+#include "frame/current_profile_table.hpp"
+#include "frame/load_cards.hpp"
+#include "frame/member_card_counts.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"
@@ -56,9 +58,9 @@ void print_sea_states(int nsea) {
 
 // Position of the first WIND card whose index equals w (as reals), 0 when none does.
 int wind_position(int w) {
-    const int n = std::clamp(CARD_COUNTS.WIND, 0, static_cast<int>(WIND_TABLE.ROW.rows()));
+    const int n = std::clamp(CARD_COUNTS.WIND, 0, static_cast<int>(WIND_TABLE.WIND.rows()));
     for (int k = 1; k <= n; ++k) {
-        if (WIND_TABLE.ROW(k, 1) == static_cast<float>(w)) return k;
+        if (WIND_TABLE.WIND(k, 1) == static_cast<float>(w)) return k;
     }
     return 0;
 }
@@ -113,7 +115,7 @@ bool fill_sea_state(int i) {
         s.I(i, 22) = t;
         s.I(i, 21) = c > 0 ? 0 : -1;
     } else if (RUN_CONTROL.API_FLAG != 0) {
-        const int api = whole::nearest(RUN_CONTROL.API_VALUES(1));
+        const int api = RUN_CONTROL.API_VALUES(1);
         s.I(i, 21) = api;
         s.I(i, 22) = api >= 0 ? t : 0;
     } else {
@@ -256,7 +258,7 @@ void SPRD81(int& status) {
         status = -1;
     }
 
-    const int nmprt = MEMBER_PRINT_TABLE.NMPRT;
+    const int nmprt = MEMBER_CARD_COUNTS.MPRT;
     if (nmprt < 0 || nmprt > MEMBER_PRINT_TABLE.XMPRT.rows()) {
         runtime::write_limit_error("XMPRT", static_cast<int>(MEMBER_PRINT_TABLE.XMPRT.rows()), nmprt);
         status = -1;

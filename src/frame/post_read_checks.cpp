@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "frame/card_counts.hpp"
-#include "frame/card_tables_pending.hpp"
+#include "frame/coefficient_tables.hpp"
+#include "frame/hydrodynamic_cards.hpp"
+#include "frame/load_cards.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"
@@ -104,7 +106,7 @@ void dump_coefficient_table(const Table2<float, 5, 20>& TAB, const Table1<int, 5
 }
 
 // The coefficient table must hold its columns and points before it is sorted.
-bool coefficient_table_fits(std::string_view name, const CoefficientTableBlock& t) {
+bool coefficient_table_fits(std::string_view name, const CoefficientTable& t) {
     if (t.NNTAB < 0 || t.NNTAB > 5) {
         runtime::write_limit_error(name, 5, t.NNTAB);
         return false;
@@ -394,13 +396,13 @@ void POST_READ_CHECKS(int& status) {
     const auto step = [&](int st) {
         if (st < 0) status = -1;
     };
-    for (auto [name, table] : {std::pair{"CDRG", &CDRG}, std::pair{"CMAS", &CMAS}}) {
+    for (auto [name, table] : {std::pair{"CDRG", &COEFFICIENT_TABLES.CDRG}, std::pair{"CMAS", &COEFFICIENT_TABLES.CMAS}}) {
         if (table->NCARDS <= 0) continue;
         if (coefficient_table_fits(name, *table)) SCDM81(table->TAB, table->NTAB, table->NNTAB);
         else status = -1;
     }
 
-    DiameterTablesBlock& d = DIAMETER_TABLES;
+    HydrodynamicCardsBlock& d = HYDRODYNAMIC_CARDS;
     int st = 0;
     int m = 0;
     if (d.NCDIA > 0) {
@@ -423,12 +425,12 @@ void POST_READ_CHECKS(int& status) {
         }
     }
     if (CARD_COUNTS.MGRW > 0) {
-        SRTMGR(CARD_COUNTS.MGRW, 100, lu(), std::span<float>(XMGRW.data(), XMGRW.v.size()), 7, st);
+        SRTMGR(CARD_COUNTS.MGRW, 100, lu(), std::span<float>(d.XMGRW.data(), d.XMGRW.v.size()), 7, st);
         step(st);
     }
     if (CARD_COUNTS.SEGM > 0) {
-        SRTSEG(CARD_COUNTS.SEGM, 10, lu(), std::span<float>(SEGMENTATION_TABLE.data(), SEGMENTATION_TABLE.v.size()),
-               6, st);
+        Table2<float, 10, 6>& segm = SEGMENTATION_TABLE.SEGM;
+        SRTSEG(CARD_COUNTS.SEGM, 10, lu(), std::span<float>(segm.data(), segm.v.size()), 6, st);
         step(st);
     }
     st = 0;

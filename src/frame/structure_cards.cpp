@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/card_tables_pending.hpp"
+#include "frame/geometry_cards.hpp"
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
@@ -17,7 +17,7 @@ int lu() { return LISTING_CONTROL.LU; }
 int level() { return LISTING_CONTROL.PRINT_LEVEL; }
 
 void print_cards(int nmemb, int nnode, int ndiam) {
-    const StructureCardsBlock& c = STRUCTURE_CARDS;
+    const GeometryCardsBlock& c = GEOMETRY_CARDS;
     ADVANCE_LISTING_LINES(2);
     fio::write(lu(), "(A/A)", "    WITH COMMON INPUT PARAMETERS:", "    MEMBERS DEFINITION:");
     for (int i = 1; i <= nmemb; ++i) {
@@ -76,7 +76,7 @@ bool within(std::string_view name, int count, int limit) {
 void GPRP81(int& data_check_only, int& status) {
     BatchStructureBlock& b = BATCH_STRUCTURE;
     b = BatchStructureBlock{};
-    const StructureCardsBlock& c = STRUCTURE_CARDS;
+    const GeometryCardsBlock& c = GEOMETRY_CARDS;
     if (!within("MEMB", c.NMEMB, MAX_BATCH_MEMBERS) || !within("NODE", c.NNODE, MAX_BATCH_NODES) ||
         !within("DIAM", c.NDIAM, static_cast<int>(c.DIAM.rows()))) {
         status = -1;

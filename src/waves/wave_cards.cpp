@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frame/card_tables_pending.hpp"
+#include "frame/current_profile_table.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/whole_numbers.hpp"
@@ -21,7 +21,7 @@ enum InputColumn {
     IN_PERIOD = 16, IN_HEIGHT = 17, IN_CURRENT = 18, IN_THEORY = 19,
 };
 
-float field(std::span<const float> f, std::size_t i) { return i <= f.size() ? f[i - 1] : 0.0f; }
+float field(const Table1<float, 20>& f, long i) { return f(i); }
 
 // Stepping of a SEA card from its phase, time and signed number of steps. A count that rounds to
 // 0 gives stepping kind 0 from initial value 0 (the sea input then takes one step). A period of 0
@@ -71,7 +71,7 @@ int period_flag(float code) {
 
 }  // namespace
 
-void SEA_CARD_STORE(const int& n, std::span<const float> f) {
+void SEA_CARD_STORE(int n, const Table1<float, 20>& f) {
     if (n < 1 || n > MAX_SEA_CARDS) {
         runtime::write_limit_error("WAVE_INPUT_LIST", MAX_SEA_CARDS, n);
         return;
@@ -102,7 +102,7 @@ void SEA_CARD_STORE(const int& n, std::span<const float> f) {
     store_wave_number(n, whole::nearest(field(f, 2)));
 }
 
-void SEAO_CARD_STORE(const int& m, std::span<const float> f, int& position) {
+void SEAO_CARD_STORE(int m, const Table1<float, 20>& f, int& position) {
     position = 0;
     if (m < 1 || m > MAX_SEA_CARDS) {
         runtime::write_limit_error("SEAO", MAX_SEA_CARDS, m);

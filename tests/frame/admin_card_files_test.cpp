@@ -68,8 +68,7 @@ protected:
     }
     // SEA card n: phase stepping from `phase` by `incr`, `steps` steps, H 3, T 10, heading 45.
     static void sea(int n, int depth_id, int steps = 12, float phase = 90.0f, float incr = 30.0f) {
-        const std::vector<float> f = {1.0f, 0.0f, 3.0f, 10.0f, phase, 0.0f, incr, -static_cast<float>(steps), 45.0f};
-        SEA_CARD_STORE(n, f);
+        SEA_CARD_STORE(n, card({1.0f, 0.0f, 3.0f, 10.0f, phase, 0.0f, incr, -static_cast<float>(steps), 45.0f}));
         WAVE_INPUT_LIST.COL.I(n, 2) = depth_id;
     }
     static int run_input() {
@@ -176,9 +175,9 @@ TEST_F(CardFilesTest, WindOnlySeaStatesAndTheirWindCard) {
     depths({1, 2});
     CARD_COUNTS.WIND = 2;
     const float row2[9] = {4, 30, 15, 1.2f, 10, 0.11f, 0.5f, 1, 0};
-    for (int v = 1; v <= 9; ++v) WIND_TABLE.ROW(2, v) = row2[v - 1];
-    WIND_TABLE.ROW(1, 1) = 3;
-    WIND_TABLE.IN_USE = 1;
+    for (int v = 1; v <= 9; ++v) WIND_TABLE.WIND(2, v) = row2[v - 1];
+    WIND_TABLE.WIND(1, 1) = 3;
+    WIND_IN_USE = 1;
     PHYSICAL_CONSTANTS.G4 = 32.2f;
     for (int i = 1; i <= 2; ++i) {
         sea(i, i, 1);

@@ -16,8 +16,7 @@ class SeaInputTest : public PostReadTest {
 protected:
     // First-layout SEA card n: theory code, current table, H, T, steps, phase 0, increment 30.
     static void sea(int n, float code, int steps, float current = 0.0f, float H = 2.0f, float T = 10.0f) {
-        const std::vector<float> f = {code, current, H, T, 0.0f, 0.0f, 30.0f, -static_cast<float>(steps), 0.0f};
-        SEA_CARD_STORE(n, f);
+        SEA_CARD_STORE(n, card({code, current, H, T, 0.0f, 0.0f, 30.0f, -static_cast<float>(steps), 0.0f}));
     }
     static int sprd81() {
         int status = 0;
@@ -66,8 +65,8 @@ TEST_F(SeaInputTest, TheoryCodesCalmSeaAndStepCounts) {
 TEST_F(SeaInputTest, DesignLoadsAndWindCases) {
     depths({0});
     CARD_COUNTS.WIND = 2;
-    WIND_TABLE.ROW(1, 1) = 5.0f;
-    WIND_TABLE.ROW(2, 1) = 8.0f;
+    WIND_TABLE.WIND(1, 1) = 5.0f;
+    WIND_TABLE.WIND(2, 1) = 8.0f;
     struct Case { int option, wind, method; int first, second, position; };
     const Case cases[] = {
         {6, 0, 0, 36, 2, 0},
@@ -105,10 +104,10 @@ TEST_F(SeaInputTest, NoDesignOptionLeavesTheSecondPassFlag) {
 }
 
 TEST_F(SeaInputTest, CurrentInteractionCodes) {
-    struct Case { float code; int api_flag; float api1; int col21, col22; };
+    struct Case { float code; int api_flag; int api1; int col21, col22; };
     const Case cases[] = {
         {12, 0, 0, -1, 1}, {1, 0, 0, 0, 0}, {-1, 0, 0, -1, 0}, {11, 0, 0, 0, 1},
-        {0, 0, 0, -1, 0}, {2, 1, 2.4f, 2, 0}, {12, 1, 0.6f, 1, 1}, {12, 1, -1.0f, -1, 0},
+        {0, 0, 0, -1, 0}, {2, 1, 2, 2, 0}, {12, 1, 1, 1, 1}, {12, 1, -1, -1, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -242,7 +241,7 @@ TEST_F(SeaInputTest, TotalStepsFitThePerStepLoadTotals) {
 TEST_F(SeaInputTest, MemberPrintSelectionsBecomeWholeNumbers) {
     depths({0});
     sea(1, 1.0f, 4);
-    MEMBER_PRINT_TABLE.NMPRT = 2;
+    MEMBER_CARD_COUNTS.MPRT = 2;
     MEMBER_PRINT_TABLE.XMPRT(1, 6) = 2.95f;
     MEMBER_PRINT_TABLE.XMPRT(1, 7) = 2.85f;
     MEMBER_PRINT_TABLE.XMPRT(2, 6) = -0.5f;

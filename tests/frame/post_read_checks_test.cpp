@@ -13,7 +13,7 @@ using namespace tuvel;
 using namespace frame_test;
 
 TEST_F(PostReadTest, DiameterTablesSortTheirRowsInUse) {
-    DiameterTablesBlock& d = DIAMETER_TABLES;
+    HydrodynamicCardsBlock& d = HYDRODYNAMIC_CARDS;
     // CDIA: 3 cards, the last with one row; row 6 (value 1 = 0.0) stays where it is.
     const float dia[6] = {3.0f, 1.0f, 5.0f, 2.0f, 4.0f, 0.0f};
     for (int r = 1; r <= 6; ++r) {
@@ -53,7 +53,7 @@ TEST_F(PostReadTest, DiameterTablesSortTheirRowsInUse) {
 }
 
 TEST_F(PostReadTest, CoefficientColumnsByRoughnessAndPointsByArgument) {
-    CoefficientTableBlock& t = CDRG;
+    CoefficientTable& t = COEFFICIENT_TABLES.CDRG;
     t.NCARDS = 2;
     t.NNTAB = 2;
     // Column 1: roughness 0.005, 3 points with descending arguments; column 2: roughness 0.001, 1 point.
@@ -63,12 +63,12 @@ TEST_F(PostReadTest, CoefficientColumnsByRoughnessAndPointsByArgument) {
     t.NTAB(1) = 3;
     t.TAB(2, 1) = 0.001f, t.TAB(2, 2) = 5.0f, t.TAB(2, 3) = 0.5f;
     t.NTAB(2) = 1;
-    CMAS = t;
+    COEFFICIENT_TABLES.CMAS = t;
 
     int status = 0;
     POST_READ_CHECKS(status);
     EXPECT_EQ(status, 0);
-    for (const CoefficientTableBlock* b : {&CDRG, &CMAS}) {
+    for (const CoefficientTable* b : {&COEFFICIENT_TABLES.CDRG, &COEFFICIENT_TABLES.CMAS}) {
         EXPECT_EQ(b->NTAB(1), 1);
         EXPECT_EQ(b->NTAB(2), 3);
         EXPECT_EQ(b->TAB(1, 1), 0.001f);
@@ -91,8 +91,8 @@ TEST_F(PostReadTest, OversizedCardTablesFailWithTheirLimit) {
     for (const Case& c : cases) {
         SetUp();
         const std::string what = c.what;
-        if (what == "CDRG points") CDRG.NCARDS = 1, CDRG.NNTAB = 1, CDRG.NTAB(1) = 10;
-        if (what == "CDIA cards") DIAMETER_TABLES.NCDIA = 7;
+        if (what == "CDRG points") { CoefficientTable& t = COEFFICIENT_TABLES.CDRG; t.NCARDS = 1, t.NNTAB = 1, t.NTAB(1) = 10; }
+        if (what == "CDIA cards") HYDRODYNAMIC_CARDS.NCDIA = 7;
         if (what == "MGRW rows") CARD_COUNTS.MGRW = 101;
         int status = 0;
         POST_READ_CHECKS(status);
@@ -118,22 +118,24 @@ TEST_F(PostReadTest, SortTableRowsRefusesTenColumnsAndRowsBeyondTheTable) {
     EXPECT_EQ(t[2], 3.0f);
 }
 
+Table2<float, 100, 7>& xmgrw() { return HYDRODYNAMIC_CARDS.XMGRW; }
+
 // Marine-growth rows: (Z1, Z2, definition); thickness carries the row's original position.
 void mgrw(std::initializer_list<std::array<float, 3>> rows) {
     int r = 0;
     for (const auto& row : rows) {
         ++r;
-        XMGRW(r, 1) = row[0];
-        XMGRW(r, 2) = row[1];
-        XMGRW(r, 3) = static_cast<float>(r);
-        XMGRW(r, 6) = row[2];
+        xmgrw()(r, 1) = row[0];
+        xmgrw()(r, 2) = row[1];
+        xmgrw()(r, 3) = static_cast<float>(r);
+        xmgrw()(r, 6) = row[2];
     }
     CARD_COUNTS.MGRW = r;
 }
 
 int srtmgr() {
     int status = 99;
-    SRTMGR(CARD_COUNTS.MGRW, 100, 6, std::span<float>(XMGRW.data(), XMGRW.v.size()), 7, status);
+    SRTMGR(CARD_COUNTS.MGRW, 100, 6, std::span<float>(xmgrw().data(), xmgrw().v.size()), 7, status);
     return status;
 }
 
@@ -144,11 +146,11 @@ TEST_F(PostReadTest, MarineGrowthRowsGroupByDefinitionAndLevel) {
     const float z2[] = {5, 10, 30, 10, 20};
     const float z1[] = {0, -1, -1, 0, 10};
     for (int r = 1; r <= 5; ++r) {
-        EXPECT_EQ(XMGRW(r, 6), defs[r - 1]) << r;
-        EXPECT_EQ(XMGRW(r, 2), z2[r - 1]) << r;
-        EXPECT_EQ(XMGRW(r, 1), z1[r - 1]) << r;
+        EXPECT_EQ(xmgrw()(r, 6), defs[r - 1]) << r;
+        EXPECT_EQ(xmgrw()(r, 2), z2[r - 1]) << r;
+        EXPECT_EQ(xmgrw()(r, 1), z1[r - 1]) << r;
     }
-    EXPECT_EQ(XMGRW(4, 3), 3.0f);   // the whole row moved
+    EXPECT_EQ(xmgrw()(4, 3), 3.0f);   // the whole row moved
 }
 
 TEST_F(PostReadTest, OverlappingZones) {
@@ -167,7 +169,7 @@ TEST_F(PostReadTest, OverlappingZones) {
         int r = 0;
         for (const auto& row : c.rows) {
             ++r;
-            XMGRW(r, 1) = row[0], XMGRW(r, 2) = row[1], XMGRW(r, 6) = row[2];
+            xmgrw()(r, 1) = row[0], xmgrw()(r, 2) = row[1], xmgrw()(r, 6) = row[2];
         }
         CARD_COUNTS.MGRW = r;
         EXPECT_EQ(srtmgr(), c.status) << c.line;
@@ -191,10 +193,10 @@ TEST_F(PostReadTest, OverlappingZones) {
 TEST_F(PostReadTest, RepeatedProfileLevels) {
     mgrw({{-1, 5, 2}, {-1, 5, 2}, {-1, 5, 2}, {-1, 8, 2}});
     EXPECT_EQ(srtmgr(), -3);
-    EXPECT_EQ(XMGRW(1, 2), 5.0f);
-    EXPECT_EQ(XMGRW(2, 2), -1.0f);
-    EXPECT_EQ(XMGRW(3, 2), -2.0f);
-    EXPECT_EQ(XMGRW(4, 2), 8.0f);
+    EXPECT_EQ(xmgrw()(1, 2), 5.0f);
+    EXPECT_EQ(xmgrw()(2, 2), -1.0f);
+    EXPECT_EQ(xmgrw()(3, 2), -2.0f);
+    EXPECT_EQ(xmgrw()(4, 2), 8.0f);
     const auto lines = listing();
     EXPECT_EQ(count_lines(lines, " *** ERROR in: SRTMGR"), 1);
     const long at = find_line(lines, " *** ERROR in: SRTMGR");
@@ -205,14 +207,14 @@ TEST_F(PostReadTest, RepeatedProfileLevels) {
 
 TEST_F(PostReadTest, SegmentationRowsByDefinition) {
     const float imem[] = {3, 1, 2};
-    for (int r = 1; r <= 3; ++r) SEGMENTATION_TABLE(r, 6) = imem[r - 1], SEGMENTATION_TABLE(r, 3) = 10.0f * imem[r - 1];
+    for (int r = 1; r <= 3; ++r) SEGMENTATION_TABLE.SEGM(r, 6) = imem[r - 1], SEGMENTATION_TABLE.SEGM(r, 3) = 10.0f * imem[r - 1];
     CARD_COUNTS.SEGM = 3;
     int status = 0;
     POST_READ_CHECKS(status);
     EXPECT_EQ(status, 0);
-    for (int r = 1; r <= 3; ++r) EXPECT_EQ(SEGMENTATION_TABLE(r, 3), 10.0f * r);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(SEGMENTATION_TABLE.SEGM(r, 3), 10.0f * r);
 
-    SRTSEG(3, 10, 6, std::span<float>(SEGMENTATION_TABLE.data(), SEGMENTATION_TABLE.v.size()), 7, status);
+    SRTSEG(3, 10, 6, std::span<float>(SEGMENTATION_TABLE.SEGM.data(), SEGMENTATION_TABLE.SEGM.v.size()), 7, status);
     EXPECT_EQ(status, -1);
     const auto lines = listing();
     const long at = find_line(lines, " *** ERROR RETURN FROM SRTSEG");

@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "frame/admin_card_files.hpp"
-#include "frame/card_tables_pending.hpp"
+#include "frame/coefficient_tables.hpp"
+#include "frame/current_profile_table.hpp"
+#include "frame/geometry_cards.hpp"
+#include "frame/hydrodynamic_cards.hpp"
+#include "frame/load_cards.hpp"
+#include "frame/member_card_counts.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame_fixture.hpp"
 #include "frame/post_read_checks.hpp"
@@ -15,6 +20,14 @@
 #include "waves/wave_cards.hpp"
 
 namespace frame_test {
+
+// Card values 1, 2, ... as the card interpreter hands them on.
+inline tuvel::Table1<float, 20> card(std::initializer_list<float> values) {
+    tuvel::Table1<float, 20> v{};
+    long j = 0;
+    for (float x : values) v(++j) = x;
+    return v;
+}
 
 class PostReadTest : public FrameTest {
 protected:
@@ -34,16 +47,15 @@ protected:
         LOAD_CASE_LAYOUT.OFFSET2.fill(0);
         LOAD_CASE_LAYOUT.CASES1.fill(0);
         LOAD_CASE_LAYOUT.CASES2.fill(0);
-        CDRG = CoefficientTableBlock{};
-        CMAS = CoefficientTableBlock{};
-        DIAMETER_TABLES = DiameterTablesBlock{};
-        XMGRW.fill(0.0f);
-        SEGMENTATION_TABLE.fill(0.0f);
-        STRUCTURE_CARDS = StructureCardsBlock{};
+        COEFFICIENT_TABLES = CoefficientTablesBlock{};
+        HYDRODYNAMIC_CARDS = HydrodynamicCardsBlock{};
+        SEGMENTATION_TABLE = SegmentationTableBlock{};
+        GEOMETRY_CARDS = GeometryCardsBlock{};
         CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
-        WIND_TABLE.IN_USE = 0;
-        WIND_TABLE.ROW.fill(0.0f);
-        MEMBER_PRINT_TABLE.NMPRT = 0;
+        WIND_IN_USE = 0;
+        WIND_TABLE.WIND.fill(0.0f);
+        MEMBER_CARD_COUNTS = MemberCardCountsBlock{};
+        MEMBER_PRINT_TABLE = MemberPrintTableBlock{};
         TANK_PARAMETERS = TankParametersBlock{};
         LOADS_FILE_TABLE = LoadsFileTableBlock{};
         UNIT_FACTORS = UnitFactorsBlock{};
@@ -68,8 +80,7 @@ protected:
     // n sea states (first-layout SEA cards, Airy, H 1, T 10, phase steps) naming the identifier.
     static void sea_states(int n, int depth_id = 0, int steps = 12) {
         for (int i = 1; i <= n; ++i) {
-            const std::vector<float> f = {1.0f, 0.0f, 1.0f, 10.0f, 0.0f, 0.0f, 30.0f, -static_cast<float>(steps), 0.0f};
-            tuvel::SEA_CARD_STORE(i, f);
+            tuvel::SEA_CARD_STORE(i, card({1.0f, 0.0f, 1.0f, 10.0f, 0.0f, 0.0f, 30.0f, -static_cast<float>(steps), 0.0f}));
             tuvel::WAVE_INPUT_LIST.COL.I(i, 2) = depth_id;
         }
     }

@@ -17,17 +17,17 @@ protected:
         BATCH_STRUCTURE = BatchStructureBlock{};
     }
     static void memb(int m, int n1, int n2, int d) {
-        StructureCardsBlock& c = STRUCTURE_CARDS;
+        GeometryCardsBlock& c = GEOMETRY_CARDS;
         const int k = ++c.NMEMB;
         c.MEMB(k, 1) = m, c.MEMB(k, 2) = n1, c.MEMB(k, 3) = n2, c.MEMB(k, 4) = d;
     }
     static void node(float n, float x, float y, float z) {
-        StructureCardsBlock& c = STRUCTURE_CARDS;
+        GeometryCardsBlock& c = GEOMETRY_CARDS;
         const int k = ++c.NNODE;
         c.NODE(k, 1) = n, c.NODE(k, 2) = x, c.NODE(k, 3) = y, c.NODE(k, 4) = z;
     }
     static void diam(float d, float value) {
-        StructureCardsBlock& c = STRUCTURE_CARDS;
+        GeometryCardsBlock& c = GEOMETRY_CARDS;
         const int k = ++c.NDIAM;
         c.DIAM(k, 1) = d, c.DIAM(k, 2) = value;
     }
@@ -104,7 +104,7 @@ TEST_F(StructureCardsTest, StructureListedInADataCheckRunOnly) {
 }
 
 TEST_F(StructureCardsTest, CardCountsBeyondTheTablesFail) {
-    STRUCTURE_CARDS.NMEMB = 401;
+    GEOMETRY_CARDS.NMEMB = 401;
     int check = 0, status = 0;
     GPRP81(check, status);
     EXPECT_EQ(status, -1);

@@ -3,13 +3,20 @@
 
 #include <vector>
 
-#include "frame/card_tables_pending.hpp"
+#include "frame/current_profile_table.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/wave_cards.hpp"
 
 namespace {
 
 using namespace tuvel;
+
+Table1<float, 20> card(std::initializer_list<float> values) {
+    Table1<float, 20> v{};
+    long j = 0;
+    for (float x : values) v(++j) = x;
+    return v;
+}
 
 class WaveCards : public ::testing::Test {
 protected:
@@ -25,21 +32,15 @@ protected:
     // Second layout: wave number, theory, H, T, phase, time, increment, signed steps.
     static void sea2(int n, float w, float code, float H, float T, float phase = 0, float time = 0, float incr = 0,
                      float steps = -1) {
-        const std::vector<float> f = {0.0f, w, code, H, T, phase, time, incr, steps};
-        SEA_CARD_STORE(n, f);
+        SEA_CARD_STORE(n, card({0.0f, w, code, H, T, phase, time, incr, steps}));
     }
     // First layout: combined code, current table, H, T, phase, time, increment, signed steps, heading.
     static void sea1(int n, float combined, float H, float T, float heading = 0, float steps = -1) {
-        const std::vector<float> f = {combined, 0.0f, H, T, 0.0f, 0.0f, 10.0f, steps, heading};
-        SEA_CARD_STORE(n, f);
+        SEA_CARD_STORE(n, card({combined, 0.0f, H, T, 0.0f, 0.0f, 10.0f, steps, heading}));
     }
     static int seao(int m, float key, float heading, float kin = 1.0f) {
-        std::vector<float> f(12, 0.0f);
-        f[0] = key;
-        f[1] = heading;
-        f[2] = kin;
         int position = -1;
-        SEAO_CARD_STORE(m, f, position);
+        SEAO_CARD_STORE(m, card({key, heading, kin}), position);
         return position;
     }
     static const auto& in() { return WAVE_INPUT_LIST.COL; }
@@ -123,9 +124,8 @@ TEST_F(WaveCards, SeaoKeysAgainstFirstLayoutWaveNumbers) {
 
 TEST_F(WaveCards, SeaoStoresItsFieldsAndDefaultsTheFactors) {
     sea2(1, 7, 1, 1, 5);
-    const std::vector<float> f = {7, 15, 0, 2.6f, -2, 1.4f, 1, 6, 3, 1, 4.5f, 12.5f};
     int position = 0;
-    SEAO_CARD_STORE(1, f, position);
+    SEAO_CARD_STORE(1, card({7, 15, 0, 2.6f, -2, 1.4f, 1, 6, 3, 1, 4.5f, 12.5f}), position);
     ASSERT_EQ(position, 1);
     EXPECT_EQ(in().R4(1, 11), 15.0f);
     EXPECT_EQ(in().R4(1, 9), 1.0f);    // 0 -> 1.0
