@@ -17,7 +17,7 @@
 #include "runtime/files.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_state_lists.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 

@@ -15,7 +15,7 @@
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/wave_cards.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -82,7 +82,7 @@ bool fill_sea_state(int i) {
     ++NUMBER_OF_SEA_STATES;
 
     const float code = w.R4(i, 19);
-    const int e = whole::nearest(code);
+    const int e = card_int_round(code);
     int order = 0;
     if (e == 9) {
         w.set_R4(i, 17, 0.0f);
@@ -92,10 +92,10 @@ bool fill_sea_state(int i) {
         w.set_R4(i, 13, 0.0f);
         w.I(i, 12) = 1;
     } else if (e == 6) {
-        order = whole::nearest((code - 6.0f) * 100.0f);
+        order = card_int_round((code - 6.0f) * 100.0f);
         if (order == 0) order = 8;
     }
-    s.I(i, 2) = e == 1 ? whole::nearest((code - 1.0f) * 10.0f) : (e == 6 ? order : 0);
+    s.I(i, 2) = e == 1 ? card_int_round((code - 1.0f) * 10.0f) : (e == 6 ? order : 0);
     if (w.I(i, 12) == 0) w.I(i, 12) = 1;
     s.I(i, 4) = w.I(i, 15);
     s.set_R4(i, 5, w.R4(i, 14));
@@ -105,7 +105,7 @@ bool fill_sea_state(int i) {
     s.I(i, 18) = w.I(i, 4) > 0 ? wind_position(w.I(i, 4)) : 0;
     s.I(i, 19) = w.I(i, 3);
 
-    int c = whole::nearest(w.R4(i, 1));
+    int c = card_int_round(w.R4(i, 1));
     int t = 0;
     if (c > 9) {
         t = 1;
@@ -266,7 +266,7 @@ void SPRD81(int& status) {
         for (int k = 1; k <= nmprt; ++k) {
             for (int c = 6; c <= 7; ++c) {
                 float& v = MEMBER_PRINT_TABLE.XMPRT(k, c);
-                v = static_cast<float>(whole::truncated(v + 0.1f));
+                v = static_cast<float>(card_int_trunc(v + 0.1f));
             }
         }
     }

@@ -17,7 +17,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_state_lists.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -61,10 +61,10 @@ bool rows_fit(std::string_view name, std::span<float> table, int nrows, int ld, 
 void group_rows(const RowTable& t, int nrows, int key) {
     int next = 1;
     while (next <= nrows) {
-        int smallest = whole::nearest(t.at(next, key));
-        for (int r = next + 1; r <= nrows; ++r) smallest = std::min(smallest, whole::nearest(t.at(r, key)));
+        int smallest = card_int_round(t.at(next, key));
+        for (int r = next + 1; r <= nrows; ++r) smallest = std::min(smallest, card_int_round(t.at(r, key)));
         for (int r = next; r <= nrows; ++r) {
-            if (whole::nearest(t.at(r, key)) == smallest) t.swap_rows(r, next++);
+            if (card_int_round(t.at(r, key)) == smallest) t.swap_rows(r, next++);
         }
     }
 }
@@ -212,9 +212,9 @@ void SRTMGR(const int& nrows, const int& ld, const int& unit, std::span<float> x
     struct Definition { int first, last, number; bool profile; };
     std::vector<Definition> defs;
     for (int r = 1; r <= nrows;) {
-        const int d = whole::truncated(t.at(r, IMEM));
+        const int d = card_int_trunc(t.at(r, IMEM));
         int last = r;
-        while (last < nrows && whole::truncated(t.at(last + 1, IMEM)) == d) ++last;
+        while (last < nrows && card_int_trunc(t.at(last + 1, IMEM)) == d) ++last;
         defs.push_back({r, last, d, t.at(r, Z1) < 0.0f});
         r = last + 1;
     }

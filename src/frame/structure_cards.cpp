@@ -7,7 +7,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/batch_structure.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -60,7 +60,7 @@ template <class Table>
 int last_card(const Table& t, int count, int number) {
     int found = 0;
     for (int k = 1; k <= count; ++k) {
-        if (whole::truncated(t(k, 1) + 0.1f) == number) found = k;
+        if (card_int_trunc(t(k, 1) + 0.1f) == number) found = k;
     }
     return found;
 }
@@ -98,7 +98,7 @@ void GPRP81(int& data_check_only, int& status) {
         b.DIAM(i) = d > 0 ? c.DIAM(d, 2) : 0.0f;
     }
     for (int j = 1; j <= nnode; ++j) {
-        b.NODEX(j) = whole::truncated(c.NODE(j, 1) + 0.1f);
+        b.NODEX(j) = card_int_trunc(c.NODE(j, 1) + 0.1f);
         for (int a = 1; a <= 3; ++a) b.XYZNOD(j, a) = c.NODE(j, a + 1);
     }
 
