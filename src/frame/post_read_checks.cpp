@@ -410,7 +410,10 @@ void POST_READ_CHECKS(int& status) {
         if (paired_rows("CDIA", cdia, 12, d.NCDIA, m)) SORT_TABLE_ROWS(cdia, m, 12, 3, st), step(st);
         else status = -1;
     }
-    if (d.NCDFN > 0) {
+    if (d.NCDFN > 12) {
+        runtime::write_limit_error("CDFN", 12, d.NCDFN);
+        status = -1;
+    } else if (d.NCDFN > 0) {
         SORT_TABLE_ROWS(std::span<float>(d.CDFN.data(), d.CDFN.v.size()), d.NCDFN, 12, 9, st);
         step(st);
     }

@@ -238,6 +238,17 @@ TEST_F(SeaInputTest, TotalStepsFitThePerStepLoadTotals) {
     SetUp();
 }
 
+TEST_F(SeaInputTest, MoreSeaStatesThanTheStepTablesHoldFail) {
+    depths({0});
+    sea(1, 1.0f, 4);
+    WAVE_LIST_COUNTERS.NSEA = MAX_DETERMINISTIC_SEA_STATES + 1;
+    int status = 0;
+    SPRD81(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(NUMBER_OF_SEA_STATES, 0);
+    EXPECT_GE(find_line(listing(), " *** ERROR: SEA_STATE_STEP_COUNTS exceeds its limit of 3000, index 3001"), 0);
+}
+
 TEST_F(SeaInputTest, MemberPrintSelectionsBecomeWholeNumbers) {
     depths({0});
     sea(1, 1.0f, 4);

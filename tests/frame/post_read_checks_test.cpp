@@ -87,6 +87,7 @@ TEST_F(PostReadTest, OversizedCardTablesFailWithTheirLimit) {
         {"CDRG points", " *** ERROR: CDRG exceeds its limit of 9, index 10"},
         {"CDIA cards", " *** ERROR: CDIA exceeds its limit of 12, index 14"},
         {"MGRW rows", " *** ERROR: XMGRW exceeds its limit of 100, index 101"},
+        {"CDFN cards", " *** ERROR: CDFN exceeds its limit of 12, index 13"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -94,6 +95,7 @@ TEST_F(PostReadTest, OversizedCardTablesFailWithTheirLimit) {
         if (what == "CDRG points") { CoefficientTable& t = COEFFICIENT_TABLES.CDRG; t.NCARDS = 1, t.NNTAB = 1, t.NTAB(1) = 10; }
         if (what == "CDIA cards") HYDRODYNAMIC_CARDS.NCDIA = 7;
         if (what == "MGRW rows") CARD_COUNTS.MGRW = 101;
+        if (what == "CDFN cards") HYDRODYNAMIC_CARDS.NCDFN = 13;
         int status = 0;
         POST_READ_CHECKS(status);
         EXPECT_EQ(status, -1) << what;
