@@ -278,6 +278,9 @@ void WSUR84(std::span<const float, 3> XP, float& ZW, int& IERR) {
         default:
             break;  // no branch: ZW is left as it is
         }
+        // A broken wave row must not pass as a surface.
+        const bool has_branch = code == AIRY || (code >= STOKES5 && code <= NEWWAVE);
+        if (has_branch && IERR >= 0 && std::isnan(ZW)) IERR = -1;
     }
 
     if (level >= 9) {
@@ -478,12 +481,15 @@ void WKIN84(std::span<const float, 3> XP, const float& TIME_IN, int& IERR) {
         }
     }
 
+    if (!failed && !done) {
+        const float cb = MEMBER_STATE.COSB, sb = MEMBER_STATE.SINB;
+        vel = {p.u * cb, p.u * sb, p.w};
+        acc = {p.udot * cb, p.udot * sb, p.wdot};
+    }
+    const auto has_nan = [](const Vec3& v) { return std::any_of(v.begin(), v.end(), [](float x) { return std::isnan(x); }); };
+    if (has_nan(vel) || has_nan(acc)) failed = true;
+    if (failed && IERR >= 0) IERR = -1;   // a broken wave row must not pass as kinematics
     if (!failed) {
-        if (!done) {
-            const float cb = MEMBER_STATE.COSB, sb = MEMBER_STATE.SINB;
-            vel = {p.u * cb, p.u * sb, p.w};
-            acc = {p.udot * cb, p.udot * sb, p.wdot};
-        }
         // Kinematics factors scale the horizontal components only.
         const float f = LCP_COEFFICIENT_STATE.KINEMATICS_FACTOR * SEAIN_CARD.KINSCA;
         for (int j = 0; j < 2; ++j) {

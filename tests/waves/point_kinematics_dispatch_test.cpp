@@ -347,3 +347,22 @@ TEST_F(DispatchTest, TracesByPrintLevelMatchTheGoldenListing) {
     }
     EXPECT_EQ(listing(), expected);
 }
+
+TEST_F(DispatchTest, NotANumberFromABrokenWaveRowIsAFailure) {
+    WAVE_LIST_COUNTERS.NWAVES = 1;
+    set_wave_row(1, 1, 10, 12, 0, 0);   // no phase speed and no length: the phase is not a number
+    WAVE_THEORY_COEFFICIENTS.AMPLITUDE(1) = 5;
+    WAVE_THEORY_COEFFICIENTS.OMEGA(1) = 0.5f;
+    WAVE_THEORY_COEFFICIENTS.SINHKD(1) = 1.0f;
+    float zw = 0;
+    int ierr = 0;
+    WSUR84(std::array<float, 3>{0, 0, 10}, zw, ierr);
+    EXPECT_EQ(ierr, -1);
+    ierr = 0;
+    MEMBER_KINEMATICS.WVEL(1) = 4.0f;
+    WKIN84(std::array<float, 3>{0, 0, 10}, 0.0f, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(MEMBER_KINEMATICS.WVEL(1), 4.0f);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"", " *** ERROR RETURN FROM WSUR84", "     ERROR FLAG =    -1", "",
+                                                   " *** ERROR RETURN FROM WKIN84", "     ERROR FLAG =    -1"}));
+}
