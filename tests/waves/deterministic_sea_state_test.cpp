@@ -237,6 +237,9 @@ TEST_F(SeaStateTest, FailedWavesAreReportedAndTheOthersGoOn) {
         {1, 1, 10, 30, 1, -6,
          "     NOT ABLE TO CALCULATE APPARENT WAVE PERIOD USING CURRENT TABLE WITH INDEX         1, AND WAVELENGTH     156.1310",
          ""},
+        // a negative height sets up but its crest never lies above still water
+        {1, -3, 10, 30, 0, -7, "     NOT ABLE TO CALCULATE HALF WAVE PERIOD ",
+         "     ERROR RETURN FROM SUBROUTINE T2CT2T, IER = -3"},
         {1, 1, 10, 30, 2, -8, "     ERROR RETURN FROM SUBROUTINE INLCUR, IER = -2",
          "     ERROR IN SPECIFICATION OF CURRENT NO          1"},
     };
