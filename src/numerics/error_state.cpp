@@ -3,6 +3,7 @@
 #include <string>
 
 #include "numerics/numerics_output.hpp"
+#include "platform/fortran_io.hpp"
 
 namespace {
 
@@ -35,8 +36,8 @@ void ERROR_MESSAGE_STORE(std::string_view message, int /*length*/, int e, bool s
         return;
     }
     if (ERROR_STATE.current == 0) return;
-    error_record(" ERROR " + numerics_format_i(ERROR_STATE.stored_number, 4) + " IN ");
-    error_record("+" + std::string(14, ' ') + ERROR_STATE.stored_message.str());
+    fio::write(6, "(' ERROR ',I4,' IN ')", ERROR_STATE.stored_number);
+    fio::write(6, "('+',14X,A72)", ERROR_STATE.stored_message);
 }
 
 void PRINT_ERROR_MESSAGE() { ERROR_MESSAGE_STORE("", 1, 0, false); }

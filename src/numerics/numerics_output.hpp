@@ -5,15 +5,12 @@
 #include <string>
 #include <string_view>
 
-// Writes one whole record on unit 6.
+// Writes one whole record on unit 6 (formatted writes with other edit descriptors go through
+// fio::write directly).
 void numerics_write_record(std::string_view text);
 
 // Ends the run with the code: every unit is closed as at a normal end, then the process exits.
 [[noreturn]] void numerics_exit_run(int code);
-
-// The Fortran edit descriptors Iw and Ew.d as gfortran prints them.
-std::string numerics_format_i(int value, int width);
-std::string numerics_format_e(double value, int width, int digits);
 
 // Checks that an array of `given` values holds the `needed` ones a routine is about to use.
 // When it does not, writes " *** ERROR: <routine>: <array> needs <needed> values, holds <given>"
