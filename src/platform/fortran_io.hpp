@@ -126,7 +126,8 @@ int rewind_unit(int unit);
 int backspace_unit(int unit);
 int endfile_unit(int unit);
 int flush_unit(int unit);
-// Flush and close every unit (scratch files removed): the normal end of the process.
+// Flush and close every unit (scratch files removed): the normal end of the process. Units 0, 5
+// and 6 are connected to the standard streams again afterwards.
 void close_all_units();
 
 struct InquireInfo {

@@ -219,6 +219,8 @@ void HOST_DATA(std::span<char> INSTALLATION, std::span<char> COMPUTER, std::span
     LETTER_CASE_SWITCH = host.letter_case;
 }
 
+void RESET_HOST_DATA() { host = HostDataKept{}; }
+
 // ---- Block letters ---------------------------------------------------------------------------
 
 namespace {

@@ -43,6 +43,8 @@ void DATE_CALC(std::string_view REQUEST, std::string_view DATE1, std::span<char>
 // identifier, letter-case switch (1 upper case); gathered on the first call.
 void HOST_DATA(std::span<char> INSTALLATION, std::span<char> COMPUTER, std::span<char> SYSTEM,
                int& HOST_ID, int& LETTER_CASE_SWITCH);
+// Forgets the gathered host data (for tests).
+void RESET_HOST_DATA();
 
 // Draws TEXT in 7 rows of block letters made of MARK into LINES (each of the same length);
 // WIDTH receives the last column used (0 when nothing was drawn).

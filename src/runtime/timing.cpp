@@ -1,7 +1,6 @@
 // Timing and walk-back.
 #include "runtime/timing.hpp"
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "database/vur/control_block.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/settings.hpp"
+#include "shell/system_services.hpp"
 
 namespace {
 
@@ -29,10 +29,11 @@ double system_cpu_seconds() {
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
+// Centiseconds since the first reading of the run, from the system services' timer.
 int system_elapsed_centiseconds() {
-    using clock = std::chrono::steady_clock;
-    static const clock::time_point first = clock::now();
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - first).count() / 10);
+    int value = 0;
+    GetTimeSeconds(value);
+    return value;
 }
 
 constexpr TimingClockSources SYSTEM_CLOCKS{system_seconds_since_midnight, system_cpu_seconds,
