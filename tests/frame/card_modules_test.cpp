@@ -2,6 +2,7 @@
 // tables: through the card interpreter where a card reaches them, directly for the checks that
 // later parts call.
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include "card_cases_fixture.hpp"
 
@@ -135,7 +136,7 @@ TEST_F(CardCasesTest, AutomaticSegmentationSettings) {
     }
 }
 
-// ---- Impact cards --------------------------------------------------------------------------------
+// ---- Impact cards (through the interpreter) --------------------------------------------------------------------------------
 
 using Reader = void (*)(const Table1<float, 20>&, int&);
 
@@ -146,12 +147,36 @@ struct ImpactCase {
     int status;
 };
 
+// The card image of a module's card: the keyword and the values in the card's own layout.
+std::string module_card(Reader reader, const std::vector<float>& values) {
+    struct Layout { Reader reader; const char* keyword; int from; std::vector<int> widths; };
+    const Layout layouts[] = {
+        {IMPT_CARD_READ, "IMPT", 6, {5, 10, 10, 10}},   {IMPR_CARD_READ, "IMPR", 11, {10, 10}},
+        {IMPS_CARD_READ, "IMPS", 11, {10, 10}},         {CRLS_CARD_READ, "CRLS", 11, {10, 10}},
+        {CRLI_CARD_READ, "CRLI", 11, {10, 10, 10}},     {KPRT_CARD_READ, "KPRT", 11, {10, 10, 10, 10, 10}},
+        {KPRP_CARD_READ, "KPRP", 11, {5, 5, 5, 5, 5, 5, 5, 5}},
+    };
+    for (const Layout& l : layouts) {
+        if (l.reader != reader) continue;
+        std::string s = l.keyword;
+        s.resize(static_cast<std::size_t>(l.from - 1), ' ');
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", static_cast<double>(values[i]));
+            s += field(text, static_cast<std::size_t>(l.widths[i]));
+        }
+        return s;
+    }
+    return "";
+}
+
+// The card through the interpreter; the status its module returned.
 int run_module(Reader reader, const std::vector<float>& values) {
-    Table1<float, 20> v{};
-    for (std::size_t i = 0; i < values.size(); ++i) v(static_cast<long>(i) + 1) = values[i];
-    int status = 99;
-    reader(v, status);
-    return status;
+    const CardImage card(module_card(reader, values));
+    int data_check = 0, error = 0;
+    CARD81(LOAD, FText<4>(card.view().substr(0, 4)), 1, card, data_check, error);
+    EXPECT_EQ(error, CARD_INPUT_AREA.MODULE_STATUS < 0 ? -1 : 0);
+    return CARD_INPUT_AREA.MODULE_STATUS;
 }
 
 TEST_F(CardCasesTest, ImpactCardChecks) {
