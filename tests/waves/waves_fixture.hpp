@@ -1,9 +1,9 @@
 #pragma once
-// Test fixtures of the wave code: a fresh directory with the listing on unit 6, the shared blocks at
-// their program-start state, helpers that fill the wave table, the sea states and the current tables,
-// and independent solutions of the dispersion and Doppler relations (WavesTest); and a listing
-// captured on unit 6 with a page long enough that no page header interrupts a block (ListingTest).
+// Test fixture of the sea-state code: a fresh directory with the listing on unit 6, the shared
+// blocks at their program-start state, helpers that fill the wave table, the sea states and the
+// current tables, and independent solutions of the dispersion and Doppler relations.
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../runtime/unit_capture.hpp"
-#include "frame/listing_control.hpp"
 #include "../platform/temp_dir.hpp"
 #include "frame/coefficient_tables.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame/depth_table.hpp"
+#include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/run_control.hpp"
 #include "frame/run_options.hpp"
@@ -32,22 +31,6 @@
 #include "waves/wave_theory_coefficients.hpp"
 
 namespace waves_test {
-
-class ListingTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(capture_.ok());
-        tuvel::LISTING_CONTROL = tuvel::ListingControlBlock{};
-        tuvel::LISTING_CONTROL.LU = 6;
-        tuvel::LISTING_CONTROL.HEADER_UNIT = 6;
-        tuvel::LISTING_CONTROL.LINES_PER_PAGE = 100000;
-    }
-    std::vector<std::string> listing() { return capture_.lines(); }
-
-private:
-    tuvel_test::UnitCapture capture_{6};
-};
-
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
