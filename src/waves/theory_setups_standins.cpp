@@ -4,8 +4,6 @@
 namespace tuvel {
 
 void STOK83(const int&, int& status) { status = -1; }
-void SSFN83(const int&, int& status) { status = -1; }
 void CNOD83(const int&, int& status) { status = -1; }
-void NEWW83(const int&, int& status) { status = -1; }
 
 }  // namespace tuvel

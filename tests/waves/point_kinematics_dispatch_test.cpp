@@ -1,10 +1,13 @@
-// Dispatch of the point queries to the theories other than Airy (recording stand-ins), the theory
+// Dispatch of the point queries to the theories other than Airy (recording stand-ins of the Stokes
+// and cnoidal routines; the stream-function and NewWave routines themselves), the theory
 // state they load, their traces, and their failures.
 #include <array>
 #include <cmath>
 
 #include "point_query_fixture.hpp"
+#include "waves/newwave.hpp"
 #include "waves/point_kinematics.hpp"
+#include "waves/stream_function.hpp"
 
 using namespace tuvel;
 using namespace waves_test;
@@ -66,43 +69,49 @@ TEST_F(DispatchTest, StokesWavesGetTheDistanceAlongTheWaveTheRowAndTheDepth) {
 
 TEST_F(DispatchTest, StreamFunctionWavesReloadTheirCoefficientsAndHarmonicsOfThePhase) {
     set_theory(6);
-    WAVE_THEORY_COEFFICIENTS.SF_COUNT(2) = 5.6f;   // nearest integer 6
-    for (int j = 1; j <= 25; ++j) WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(2, j) = 0.1f * j;
+    // A third-order wave of length 154 (coefficients of a moderate wave; the surface solves psi = 0).
+    const float coefficients[5] = {154.0f, -3.0f, 0.05f, -0.002f, 0.0f};
+    WAVE_THEORY_COEFFICIENTS.SF_COUNT(2) = 3.6f;   // nearest integer 4
+    for (int j = 1; j <= 5; ++j) WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(2, j) = coefficients[j - 1];
     STREAM_FUNCTION_STATE.SINTAB.fill(9.0);
     STREAM_FUNCTION_STATE.COSTAB.fill(9.0);
-    STREAM_FUNCTION_STANDIN.fscalc_eta_out = 6.5;
     MEMBER_STATE.TIME = 2.0f;
-    MEMBER_STATE.H = 8.0f;   // the kinematics query takes the height of the member state
+    MEMBER_STATE.H = 8.0f;
     const std::array<float, 3> xp{20, 5, 30};
     float zw = 0;
     int ierr = 0;
     WSUR84(xp, zw, ierr);
     const StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
-    const StreamFunctionStandinBlock& s = STREAM_FUNCTION_STANDIN;
-    EXPECT_EQ(sf.NN, 6);
-    for (int j = 0; j <= 24; ++j) EXPECT_EQ(sf.XCOEF[j], static_cast<double>(0.1f * (j + 1))) << j;
+    EXPECT_EQ(sf.NN, 4);
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(sf.XCOEF[j], static_cast<double>(coefficients[j])) << j;
+    for (int j = 5; j <= 24; ++j) EXPECT_EQ(sf.XCOEF[j], 0.0) << j;
     float theta = phase(20, 5, 2.0f);
-    for (int n = 1; n <= 5; ++n) EXPECT_NEAR(sf.COSTAB(1, n), std::cos(n * static_cast<double>(theta)), 1e-12) << n;
-    EXPECT_EQ(sf.COSTAB(1, 6), 9.0);
+    for (int n = 1; n <= 3; ++n) EXPECT_NEAR(sf.COSTAB(1, n), std::cos(n * static_cast<double>(theta)), 1e-12) << n;
+    EXPECT_EQ(sf.COSTAB(1, 4), 9.0);
     EXPECT_EQ(sf.SINTAB(1, 1), 9.0);   // the surface query needs no sines
-    EXPECT_EQ(s.fscalc_mode, 2);
-    EXPECT_EQ(s.fscalc_n, 1);
-    EXPECT_EQ(s.fscalc_h, 9.0f);       // the height of the wave's row
-    ASSERT_EQ(s.fscalc_eta_in.size(), 1u);
-    EXPECT_NEAR(s.fscalc_eta_in[0], 0.5 * std::cos(theta) * 9.0, 1e-6);
-    EXPECT_EQ(zw, D + 6.5f);
+    // The surface height is on the streamline psi = 0 of the phase.
+    double psi = 1, psiz = 0;
+    STREAM_FUNCTION_AT_SURFACE(static_cast<double>(zw - D), psi, psiz, 1, 0.0);
+    EXPECT_NEAR(psi / psiz, 0.0, 1e-4);
+    EXPECT_GT(zw, D);
 
     // Below the surface the point keeps its height; above it the surface is taken.
-    STREAM_FUNCTION_STANDIN.kinematics_out = {4.0, 3.0, 2.0, 1.0};   // (dw/dt, du/dt, w, u)
     for (float z : {30.0f, 60.0f}) {
         WKIN84(std::array<float, 3>{20, 5, z}, 4.0f, ierr);
         theta = phase(20, 5, 4.0f);
-        for (int n = 1; n <= 5; ++n) EXPECT_NEAR(sf.SINTAB(1, n), std::sin(n * static_cast<double>(theta)), 1e-12);
-        EXPECT_EQ(s.fscalc_h, 8.0f);
-        EXPECT_NEAR(s.fscalc_eta_in[0], 0.5 * std::cos(theta) * 8.0, 1e-6);
-        EXPECT_EQ(s.kinematics_l, 154.0f);
-        EXPECT_EQ(s.kinematics_z, std::min(z, D + 6.5f));
-        expect_plane(1, 2, 3, 4);
+        for (int n = 1; n <= 3; ++n) EXPECT_NEAR(sf.SINTAB(1, n), std::sin(n * static_cast<double>(theta)), 1e-12);
+        float zs = 0;
+        MEMBER_STATE.TIME = 4.0f;
+        WSUR84(std::array<float, 3>{20, 5, z}, zs, ierr);
+        STREAM_KINEMATICS(154.0f, std::min(z, zs));
+        const auto k = sf.SF_KINEMATICS;   // (dw/dt, du/dt, w, u)
+        const float cb = MEMBER_STATE.COSB, sb = MEMBER_STATE.SINB;
+        const auto v = wvel(), a = wacc();
+        EXPECT_NEAR(v[0], static_cast<float>(k[3]) * cb, 1e-5);
+        EXPECT_NEAR(v[1], static_cast<float>(k[3]) * sb, 1e-5);
+        EXPECT_NEAR(v[2], static_cast<float>(k[2]), 1e-5);
+        EXPECT_NEAR(a[0], static_cast<float>(k[1]) * cb, 1e-5);
+        EXPECT_NEAR(a[2], static_cast<float>(k[0]), 1e-5);
     }
     EXPECT_EQ(ierr, 0);
 }
@@ -110,6 +119,7 @@ TEST_F(DispatchTest, StreamFunctionWavesReloadTheirCoefficientsAndHarmonicsOfThe
 TEST_F(DispatchTest, StreamFunctionOfOrderZeroFillsNoHarmonics) {
     set_theory(6);
     WAVE_THEORY_COEFFICIENTS.SF_COUNT(2) = 1.0f;
+    WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(2, 1) = 154.0f;   // the wave length
     STREAM_FUNCTION_STATE.COSTAB.fill(9.0);
     STREAM_FUNCTION_STATE.SINTAB.fill(9.0);
     int ierr = 0;
@@ -138,7 +148,6 @@ TEST_F(DispatchTest, StreamFunctionCountOutsideTheCoefficientTableIsAnError) {
         WKIN84(std::array<float, 3>{1, 2, 3}, 0.0f, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(MEMBER_KINEMATICS.WVEL(1), 7.0f);
-        EXPECT_EQ(STREAM_FUNCTION_STANDIN.fscalc_calls, 0);
         const auto lines = listing();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[lines.size() - 4], block[0]);
@@ -176,61 +185,62 @@ TEST_F(DispatchTest, CnoidalWavesLoadLengthAndConstantsAndClipAtTheSurface) {
 
 TEST_F(DispatchTest, NewWaveQueriesPassTheCardPhaseCrestPositionAndHeightAboveStillWater) {
     set_theory(8);
-    NEWWAVE_CARD.NEWWAVE(1) = 2.0f;
+    NEWWAVE_CARD.NEWWAVE(1) = 1.0f;
     NEWWAVE_CARD.NEWWAVE(8) = 45.0f;
     NEWWAVE_CARD.NEWWAVE(11) = 12.5f;
     MEMBER_STATE.H = 7.0f;
     MEMBER_STATE.TIME = 3.0f;
     PHYSICAL_CONSTANTS.G4 = 9.75f;
-    NewwaveStandinBlock& s = NEWWAVE_STANDIN;
-    s.etan = 3.25f;
-    s.velx = 1.5f;
-    s.velz = -0.5f;
-    s.accx = 0.25f;
-    s.accz = 2.0f;
-    s.freez_out = 1;
-    s.nf_out = 100;
+    // The NewWave's own set-up (Pierson-Moskowitz, evolving profile, stretching 0.5 A and 0.4).
+    int freez = 1, nf = 100, status = 0;
+    float ds = 3.5f, delta = 0.4f, tz = 0, length = 0, e = 0, vx = 0, ax = 0, vz = 0, az = 0;
+    const float zero = 0.0f;
+    EVAKIN(1, 0, 1, freez, 0, 9.75f, 7.0f, 11.0f, 1.0f, zero, zero, D, zero, ds, delta, nf, 0.35f / 11, 3.5f / 11,
+           zero, zero, zero, zero, 0, {}, {}, tz, length, e, vx, ax, vz, az, status);
+    ASSERT_EQ(status, 0);
+    // What the queries must give: EVAKIN at the point, with the card's phase and crest position.
+    const float theta = 6.2831855f * 45.0f / 360.0f;
+    auto direct = [&](int iopt, float t, float zj) {
+        std::array<float, 5> r{};
+        int st = 0;
+        EVAKIN(iopt, 0, 1, freez, 0, 9.75f, 7.0f, zero, zero, zero, theta, D, zero, ds, delta, nf, zero, zero,
+               along(16, 8), t, 12.5f, zj, 0, {}, {}, tz, length, r[0], r[1], r[2], r[3], r[4], st);
+        EXPECT_EQ(st, 0);
+        return r;
+    };
     const std::array<float, 3> xp{16, 8, 44};
     float zw = 0;
     int ierr = 0;
     WSUR84(xp, zw, ierr);
-    EXPECT_EQ(zw, D + 3.25f);
-    EXPECT_EQ(s.iopt, 2);
-    EXPECT_EQ(s.dump, 0);
-    EXPECT_EQ(s.freez_in, 0);
-    EXPECT_EQ(s.acrest, 7.0f);
-    EXPECT_EQ(s.theta, 6.2831855f * 45.0f / 360.0f);
-    EXPECT_EQ(s.offset, 12.5f);
-    EXPECT_EQ(s.xin, along(16, 8));
-    EXPECT_EQ(s.tin, 3.0f);
-    EXPECT_EQ(s.zj, 44.0f - D);
-    EXPECT_EQ(s.us, 0.0f);
-    EXPECT_EQ(s.depth, D);
-    EXPECT_EQ(s.grav, 9.75f);
+    EXPECT_EQ(zw, D + direct(2, 3.0f, 44.0f - D)[0]);
     WKIN84(xp, 5.0f, ierr);
-    EXPECT_EQ(s.iopt, 3);
-    EXPECT_EQ(s.tin, 5.0f);
-    EXPECT_EQ(s.freez_in, 0);   // what the routine wrote back is not kept
-    expect_plane(1.5f, -0.5f, 0.25f, 2.0f);
+    const auto r = direct(3, 5.0f, 44.0f - D);   // (eta, u, du/dt, w, dw/dt)
+    EXPECT_NE(r[1], 0.0f);
+    expect_plane(r[1], r[3], r[2], r[4]);
     EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(DispatchTest, NewWaveFailureIsCarriedAndReportedAtAnyPrintLevel) {
-    set_theory(8);
-    NEWWAVE_STANDIN.status = -3;
+    set_theory(8);   // no set-up: the NewWave has no spectrum
     float zw = -1;
     int ierr = 0;
     WSUR84(std::array<float, 3>{1, 2, 3}, zw, ierr);
-    EXPECT_EQ(ierr, -3);
+    EXPECT_EQ(ierr, -1);
     EXPECT_EQ(zw, -1.0f);
     MEMBER_KINEMATICS.WVEL(2) = 6.0f;
     ierr = 0;
     WKIN84(std::array<float, 3>{1, 2, 3}, 0.0f, ierr);
-    EXPECT_EQ(ierr, -3);
+    EXPECT_EQ(ierr, -1);
     EXPECT_EQ(MEMBER_KINEMATICS.WVEL(2), 6.0f);
-    EXPECT_EQ(listing(), (std::vector<std::string>{"", " *** ERROR RETURN FROM WSUR84", "     ERROR FLAG =    -3", "",
-                                                   " *** ERROR RETURN FROM WKIN84", "     ERROR FLAG =    -3"}));
-    EXPECT_EQ(LISTING_CONTROL.NLINE, 6);
+    const std::vector<std::string> zero_spectrum = {" INTEGRAL OF WAVE SPECTRUM IS ZERO",
+                                                    " RMZERO=   0.00000000      VAR2=   0.00000000    "};
+    std::vector<std::string> expected;
+    for (const char* routine : {"WSUR84", "WKIN84"}) {
+        expected.insert(expected.end(), zero_spectrum.begin(), zero_spectrum.end());
+        expected.insert(expected.end(), {"", std::string(" *** ERROR RETURN FROM ") + routine, "     ERROR FLAG =    -1"});
+    }
+    EXPECT_EQ(listing(), expected);
+    EXPECT_EQ(LISTING_CONTROL.NLINE, 10);
 }
 
 TEST_F(DispatchTest, CalmSeaAndCodesWithoutABranch) {

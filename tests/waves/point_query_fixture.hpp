@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of the point queries: the shared blocks they read at their program-start state (the
-// member rotation the identity), the recording stand-ins cleared, and an Airy wave set up from
+// member rotation the identity), the recording stand-ins and the NewWave state cleared, and an Airy wave set up from
 // the test's own double-precision solution of the linear dispersion relation.
 #include <cmath>
 #include <complex>
@@ -15,12 +15,11 @@
 #include "structure/load_pass_state.hpp"
 #include "waves/cnoidal_standin.hpp"
 #include "waves/diffraction_standin.hpp"
-#include "waves/newwave_standin.hpp"
+#include "waves/newwave_state.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_card.hpp"
 #include "waves/stokes5_standin.hpp"
 #include "waves/stream_function_state.hpp"
-#include "waves/stream_function_standin.hpp"
 #include "waves/wave_theory_coefficients.hpp"
 #include "listing_fixture.hpp"
 
@@ -74,8 +73,8 @@ protected:
         STREAM_FUNCTION_STATE = StreamFunctionStateBlock{};
         STOKES5_STANDIN = Stokes5StandinBlock{};
         CNOIDAL_STANDIN = CnoidalStandinBlock{};
-        STREAM_FUNCTION_STANDIN = StreamFunctionStandinBlock{};
-        NEWWAVE_STANDIN = NewwaveStandinBlock{};
+        NEWWAVE_STATE = NewwaveStateBlock{};
+        NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
         DIFFRACTION_STANDIN = DiffractionStandinBlock{};
         for (int i = 1; i <= 3; ++i) MEMBER_STATE.ROTM(i, i) = 1.0f;
         RUN_CONTROL.LOADFS = 1;

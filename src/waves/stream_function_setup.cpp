@@ -1,0 +1,200 @@
+// Set-up of a stream-function wave of the deterministic wave table: breaking check, damping,
+// start values, the solution of its coefficients, and its crest and trough.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "frame/depth_table.hpp"
+#include "frame/listing_control.hpp"
+#include "frame/run_control.hpp"
+#include "frame/unit_factors.hpp"
+#include "platform/fortran_io.hpp"
+#include "runtime/listing_messages.hpp"
+#include "waves/sea_state_lists.hpp"
+#include "waves/stream_function.hpp"
+#include "waves/theory_setups.hpp"
+#include "waves/wave_theory_coefficients.hpp"
+#include "frame/card_interpreter.hpp"
+
+namespace tuvel {
+
+namespace {
+
+constexpr int SOLUTION_POINTS = 37;                 // 0, 5, ... 180 degrees
+constexpr int MAX_ORDER = SF_MAX_COEFFICIENT - 1;   // L, the harmonics and the constant fit XCOEF
+constexpr double BREAKING_MARGIN = 0.00031070374;   // in H / (g T^2)
+constexpr double NONLINEAR_OFFSET = 3.1070374398011494e-4;
+
+int lu() { return LISTING_CONTROL.LU; }
+int level() { return LISTING_CONTROL.PRINT_LEVEL; }
+
+void line(const char* text) {
+    ADVANCE_LISTING_LINES(1);
+    fio::write(lu(), "(A)", text);
+}
+
+void error_return(int status) {
+    ADVANCE_LISTING_LINES(2);
+    fio::write(lu(), "(A/A,I5)", " *** ERROR RETURN FROM SSFN83", "     ERROR FLAG = ", status);
+}
+
+// Order of the wave in row iwave: the theory sub-code of the first sea state of the wave, or,
+// when no sea state refers to it, the two digits after the point of its theory code (0 meaning 8).
+int wave_order(int iwave) {
+    const int nsea = std::min(WAVE_LIST_COUNTERS.NSEA, MAX_SEA_STATES);
+    for (int j = 1; j <= nsea; ++j)
+        if (SEA_STATE_LIST.COL.I(j, 1) == iwave) return SEA_STATE_LIST.COL.I(j, 2);
+    const int order = card_int_round((DETERMINISTIC_WAVE_TABLE.WAVE(iwave, 1) - 6.0f) * 100.0f);
+    return order == 0 ? 8 : order;
+}
+
+// Surface elevation at one phase whose cosines are cos_n (n = 1 .. NN - 1), sines 0.
+double elevation_at(double cos_sign, double start, float H) {
+    StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
+    for (int n = 1; n <= sf.NN - 1; ++n) {
+        sf.COSTAB(1, n) = std::pow(cos_sign, n);
+        sf.SINTAB(1, n) = 0.0;
+    }
+    std::array<double, 1> eta{start};
+    double errorh = 0.0;
+    FSCALC(2, errorh, 1, H, eta);
+    return eta[0];
+}
+
+}  // namespace
+
+void SSFN83(const int& iwave, int& status) {
+    status = 0;
+    if (level() >= 4) line(" ENTERING SUBROUTINE SSFN83");
+    if (level() >= 5) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(A/A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", iwave);
+    }
+    auto trace_out = [&] {
+        if (level() >= 4) line(" LEAVING SUBROUTINE SSFN83");
+        if (level() >= 6) {
+            ADVANCE_LISTING_LINES(2);
+            fio::write(lu(), "(A/A,I5)", "    WITH OUTPUT PARAMETER:", "    IERR=", status);
+        }
+    };
+    auto leave = [&] {
+        if (status < 0) error_return(status);
+        trace_out();
+    };
+    if (iwave < 1 || iwave > MAX_DISTINCT_WAVES) {
+        runtime::write_limit_error("DETERMINISTIC_WAVE_TABLE", MAX_DISTINCT_WAVES, iwave);
+        status = -1;
+        leave();
+        return;
+    }
+    auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
+    const int order = wave_order(iwave);
+    if (order < 1 || order > MAX_ORDER) {
+        runtime::write_limit_error("XCOEF", MAX_ORDER, order);
+        status = -1;
+        leave();
+        return;
+    }
+    const float H = wave(iwave, 4);
+    const float T = wave(iwave, 5);
+    const float d = WATER_DEPTH_STATE.DEPTH;
+    const double g = PHYSICAL_CONSTANTS.G;
+
+    StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
+    sf.ITMAX = 20;
+    sf.TOTAL_ERROR_TEST = 1;
+    sf.SF_CURRENT_TYPE = 0;
+    sf.SF_CURRENT_BED = 0.0;
+    sf.SF_CURRENT_SURFACE = 0.0;
+    sf.SF_SHEAR = 0.0;
+    sf.XCOEF.fill(0.0);
+    sf.NN = order + 1;
+    sf.D = d;
+    sf.T = T;
+    sf.H = H;
+    sf.DTHETA = static_cast<double>(static_cast<float>(std::numbers::pi / 36.0));
+    std::array<double, SOLUTION_POINTS> phases{};
+    for (int j = 1; j <= SOLUTION_POINTS; ++j) phases[static_cast<std::size_t>(j - 1)] = (j - 1) * sf.DTHETA;
+
+    // Breaking height of a stream-function wave, from depth and period.
+    const double gt2 = g * static_cast<double>(T) * static_cast<double>(T);
+    const double r = static_cast<double>(d) / gt2;
+    const double hb = 0.873 * (g / 32.185) * std::tanh(28.7572975 * r) / g;
+    const double h = static_cast<double>(H) / gt2;
+    const double Hb = hb * gt2;
+    const double nonlin = h - NONLINEAR_OFFSET - hb;
+    sf.DAMP = sf.NN <= 18 ? 0.5 : 0.3;
+    if (r < 0.002330278 || static_cast<double>(H) / Hb > 0.02330278) sf.DAMP = 0.3;
+    const bool above_breaking = h > hb + BREAKING_MARGIN;
+    if (above_breaking) {
+        if (RUN_CONTROL.OPTI(10) == 0) {
+            status = -2;
+            error_return(status);
+            ADVANCE_LISTING_LINES(2);
+            fio::write(lu(), "(A,F6.2,A,A,F8.2/A)", "     WAVE HT OF ", H, " EXCEEDS",
+                       "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
+            trace_out();
+            return;
+        }
+        sf.DAMP = 0.3;
+    } else if (std::abs(h - hb) <= BREAKING_MARGIN && level() < 0) {
+        line(" SSFN83: INPUT WAVE PARAMETERS WITHIN ACCURACY OF BREAK INDEX");
+    }
+
+    // Solution: from fresh start values after every restart.
+    for (;;) {
+        double L = 0.0;
+        WAVE_LENGTH_NEWTON(T, d, L);
+        if (std::isnan(L)) {   // no linear wave length: nothing to start from
+            status = -1;
+            leave();
+            return;
+        }
+        L *= 1.0 + 0.2 * (static_cast<double>(H) / Hb) * (static_cast<double>(H) / Hb);
+        sf.XCOEF.fill(0.0);
+        sf.XCOEF[0] = L;
+        sf.XCOEF[1] = -static_cast<double>(H) * L /
+                      (2.0 * static_cast<double>(T) * std::sinh(2.0 * std::numbers::pi * (d + H / 2.0) / L));
+        int restart = 0, fail = 0;
+        STREAM(H, SOLUTION_POINTS, phases, restart, fail, nonlin);
+        if (fail == 1) {
+            status = -1;
+            leave();
+            return;
+        }
+        if (restart == 1) continue;
+        if (std::isnan(sf.XCOEF[0])) {
+            sf.DAMP -= 0.005;
+            if (sf.DAMP <= 0.0) {   // damping used up
+                status = -1;
+                leave();
+                return;
+            }
+            continue;
+        }
+        break;
+    }
+
+    wave(iwave, 13) = static_cast<float>(sf.XCOEF[0]);
+    WAVE_THEORY_COEFFICIENTS.SF_COUNT(iwave) = static_cast<float>(sf.NN);
+    for (int j = 0; j <= SF_MAX_COEFFICIENT; ++j)
+        WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(iwave, j + 1) = static_cast<float>(sf.XCOEF[static_cast<std::size_t>(j)]);
+    wave(iwave, 12) = static_cast<float>(elevation_at(1.0, H / 2.0, H));
+    wave(iwave, 11) = static_cast<float>(-elevation_at(-1.0, -H / 2.0, H));
+    wave(iwave, 9) = wave(iwave, 13) / wave(iwave, 5);
+
+    if (above_breaking) {
+        ADVANCE_LISTING_LINES(1);
+        fio::write(lu(), "(A,F8.2,A,I5,A,A,F8.2)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ", iwave, ")",
+                   " EXCCEDS HEIGHT OF BREAKING WAVE REQUIRED BY STREAM FUNCTION ", Hb);
+        if (level() >= 5) {
+            ADVANCE_LISTING_LINES(1);
+            fio::write(lu(), "(A,F6.3,A)", "                 A SMALLER DAMPING FACTOR ", sf.DAMP,
+                       " IS USED. FOR SUCH VERY NON-LINEAR WAVE");
+        }
+    }
+    leave();
+}
+
+}  // namespace tuvel
