@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "numerics/gauss_rules.hpp"
-#include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "timesim/spectrum_values.hpp"
 
 namespace tuvel {
@@ -61,7 +61,7 @@ void WAVESP(const int& type, const int& NOMG, std::span<const float> OMG, std::s
     }
     const long room = static_cast<long>(std::min(OMG.size(), S.size()));
     if (NOMG < 0 || NOMG > room) {
-        runtime::write_limit_error("OMG", static_cast<int>(room), NOMG);
+        report_table_limit("OMG", static_cast<int>(room), NOMG);
         status = -1;
         return;
     }

@@ -7,7 +7,7 @@
 #include "frame/listing_control.hpp"
 #include "numerics/machine_constants.hpp"
 #include "platform/fortran_io.hpp"
-#include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "timesim/spectrum_values.hpp"
 #include "waves/doppler_shift.hpp"
 #include "waves/newwave.hpp"
@@ -53,7 +53,7 @@ bool set_up(int spectr, int idop, float grav, float acrest, float tp, float gamm
     // Sea-state parameters.
     if (spectr == 3) {
         if (ntab < 1 || static_cast<std::size_t>(ntab) > std::min(tabw.size(), tabs.size())) {
-            runtime::write_limit_error("NEWWAVE_TABLE", static_cast<int>(std::min(tabw.size(), tabs.size())), ntab);
+            report_table_limit("NEWWAVE_TABLE", static_cast<int>(std::min(tabw.size(), tabs.size())), ntab);
             return false;
         }
         SPECTRUM_TO_GRID(ntab, nf, tabw, tabs, omega, S);
@@ -128,14 +128,14 @@ void SPECTRUM_TO_GRID(const int& NT, const int& NG, std::span<const float> TX, s
     const long table_room = static_cast<long>(std::min(TX.size(), TY.size()));
     const long grid_room = static_cast<long>(std::min(GX.size(), GY.size()));
     if (NG < 1 || NG > grid_room) {
-        runtime::write_limit_error("SPECTRUM_TO_GRID", static_cast<int>(grid_room), NG);
+        report_table_limit("SPECTRUM_TO_GRID", static_cast<int>(grid_room), NG);
         return;
     }
     auto gx = [&](int j) { return GX[static_cast<std::size_t>(j - 1)]; };
     auto gy = [&](int j) -> float& { return GY[static_cast<std::size_t>(j - 1)]; };
     for (int j = 1; j <= NG; ++j) gy(j) = 0.0f;
     if (NT < 1 || NT > table_room) {
-        runtime::write_limit_error("SPECTRUM_TO_GRID", static_cast<int>(table_room), NT);
+        report_table_limit("SPECTRUM_TO_GRID", static_cast<int>(table_room), NT);
         return;
     }
     auto tx = [&](int i) { return TX[static_cast<std::size_t>(i - 1)]; };

@@ -8,7 +8,7 @@
 #include "frame/load_cards.hpp"
 #include "frame/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
-#include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "waves/newwave.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/theory_setups.hpp"
@@ -68,7 +68,7 @@ int evaluate(int iwave) {
     if (spectr == 3) {
         ntab = card_int_round(card.OMEG(1));
         if (ntab < 2 || ntab > MAX_TABLE_COUNT) {
-            runtime::write_limit_error("NEWWAVE_CARD", MAX_TABLE_COUNT, ntab);
+            report_table_limit("NEWWAVE_CARD", MAX_TABLE_COUNT, ntab);
             return -1;
         }
         tabw = std::span<const float>(card.OMEG.data() + 1, static_cast<std::size_t>(ntab));

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "waves/wave_spectra.hpp"
 
 namespace tuvel {
@@ -12,7 +12,7 @@ void SPECTRAL_MOMENTS(const int& NF, std::span<const float> X, std::span<const f
     M0 = M1 = M2 = M4 = HS = TZ = EPS = 0.0f;
     const long room = static_cast<long>(std::min({X.size(), Y.size(), S.size()}));
     if (NF > room) {
-        runtime::write_limit_error("SPECTRAL_MOMENTS", static_cast<int>(room), NF);
+        report_table_limit("SPECTRAL_MOMENTS", static_cast<int>(room), NF);
         return;
     }
     if (NF < 2) return;

@@ -5,7 +5,7 @@
 
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
-#include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "waves/stream_function.hpp"
 
 namespace tuvel {
@@ -70,7 +70,7 @@ void SOLVE_SURFACE_POINT(const int& J, double& ETA, int& ITER, int& FAIL, const 
 
 void FSCALC(const int& MODE, double& ERRORH, const int& N, const float& H, std::span<double> ETA) {
     if (N < 1 || N > SF_MAX_PHASES || static_cast<std::size_t>(N) > ETA.size()) {
-        runtime::write_limit_error("COSTAB", SF_MAX_PHASES, N);
+        report_table_limit("COSTAB", SF_MAX_PHASES, N);
         return;
     }
     const int lu = LISTING_CONTROL.LU;

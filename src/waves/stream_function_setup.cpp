@@ -10,7 +10,7 @@
 #include "frame/run_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
-#include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/stream_function.hpp"
 #include "waves/theory_setups.hpp"
@@ -83,7 +83,7 @@ void SSFN83(const int& iwave, int& status) {
         trace_out();
     };
     if (iwave < 1 || iwave > MAX_DISTINCT_WAVES) {
-        runtime::write_limit_error("DETERMINISTIC_WAVE_TABLE", MAX_DISTINCT_WAVES, iwave);
+        report_table_limit("DETERMINISTIC_WAVE_TABLE", MAX_DISTINCT_WAVES, iwave);
         status = -1;
         leave();
         return;
@@ -91,7 +91,7 @@ void SSFN83(const int& iwave, int& status) {
     auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
     const int order = wave_order(iwave);
     if (order < 1 || order > MAX_ORDER) {
-        runtime::write_limit_error("XCOEF", MAX_ORDER, order);
+        report_table_limit("XCOEF", MAX_ORDER, order);
         status = -1;
         leave();
         return;

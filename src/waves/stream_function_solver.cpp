@@ -10,7 +10,7 @@
 #include "frame/listing_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
-#include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "waves/stream_function.hpp"
 
 namespace tuvel {
@@ -66,7 +66,7 @@ void GAUSS_SOLVE(std::span<double> A, std::span<double> B, const int& N, int& KS
     KS = 1;
     if (N < 1 || static_cast<std::size_t>(N) > B.size() ||
         static_cast<std::size_t>(N) * static_cast<std::size_t>(N) > A.size()) {
-        runtime::write_limit_error("GAUSS_SOLVE", static_cast<int>(B.size()), N);
+        report_table_limit("GAUSS_SOLVE", static_cast<int>(B.size()), N);
         return;
     }
     const auto n = static_cast<std::size_t>(N);
@@ -110,12 +110,12 @@ void CFF(const int& N, const double& DAMP, const int& LAST, double& MSL, double&
     const int nq = nn + 1;     // unknowns: L, the harmonics, the constant
     const int order = nn + 3;  // and the two multipliers
     if (nn < 1 || nn > SF_MAX_COEFFICIENT) {
-        runtime::write_limit_error("XCOEF", SF_MAX_COEFFICIENT, nn);
+        report_table_limit("XCOEF", SF_MAX_COEFFICIENT, nn);
         status = -1;
         return;
     }
     if (N < 1 || N > SF_MAX_PHASES || static_cast<std::size_t>(N) > ETA.size()) {
-        runtime::write_limit_error("COSTAB", SF_MAX_PHASES, N);
+        report_table_limit("COSTAB", SF_MAX_PHASES, N);
         status = -1;
         return;
     }
@@ -234,12 +234,12 @@ void STREAM(const float& H, const int& N, std::span<const double> PHASES, int& R
     const int lu = LISTING_CONTROL.LU;
     // The Simpson weights need an odd number of phases; the tables hold 39.
     if (N < 3 || N > SF_MAX_PHASES || N % 2 == 0 || static_cast<std::size_t>(N) > PHASES.size()) {
-        runtime::write_limit_error("COSTAB", SF_MAX_PHASES, N);
+        report_table_limit("COSTAB", SF_MAX_PHASES, N);
         FAIL = 1;
         return;
     }
     if (sf.NN < 1 || sf.NN > SF_MAX_COEFFICIENT) {
-        runtime::write_limit_error("XCOEF", SF_MAX_COEFFICIENT, sf.NN);
+        report_table_limit("XCOEF", SF_MAX_COEFFICIENT, sf.NN);
         FAIL = 1;
         return;
     }
