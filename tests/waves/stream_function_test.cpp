@@ -238,3 +238,206 @@ TEST_F(StreamFunctionTest, BreakingHeightDecidesBetweenSolutionWarningAndRefusal
     EXPECT_EQ(run.back(), "*** WARNING ***: WAVE HEIGHT   15.00(IWAVE=     2) EXCCEDS HEIGHT OF BREAKING WAVE "
                           "REQUIRED BY STREAM FUNCTION    14.03");
 }
+
+namespace {
+
+// The state of a stream-function wave of order 8 ready for STREAM: H 4, T 8, d 20 with the first
+// coefficient of the set-up and the wave length a given multiple of the linear length.
+std::array<double, 37> prepare_solution(double length_factor, double damp, int error_test) {
+    StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
+    sf = StreamFunctionStateBlock{};
+    sf.ITMAX = 20;
+    sf.TOTAL_ERROR_TEST = error_test;
+    sf.DAMP = damp;
+    sf.NN = 9;
+    sf.D = 20;
+    sf.T = 8;
+    sf.H = 4;
+    sf.DTHETA = static_cast<double>(static_cast<float>(PI_D / 36));
+    const double L = length_factor * linear_length(8, 20);
+    sf.XCOEF[0] = L;
+    sf.XCOEF[1] = -4 * L / (2 * 8 * std::sinh(2 * PI_D * 22 / L));
+    std::array<double, 37> phases{};
+    for (int j = 0; j < 37; ++j) phases[static_cast<std::size_t>(j)] = j * sf.DTHETA;
+    return phases;
+}
+
+int count_lines(const std::vector<std::string>& lines, const std::string& prefix) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+const std::vector<std::string> STREAM_FAILURE = {"", " *** ERROR RETURN FROM STREAM", "     ERROR FLAG =    -2",
+                                                 "     CONVERGENCE IMPOSSIBLE -- CHECK INPUT ***"};
+
+}  // namespace
+
+TEST_F(StreamFunctionTest, StreamMakesItsCorrectionsAndAFinalEvaluation) {
+    LISTING_CONTROL.PRINT_LEVEL = -1;
+    // Total-error test off: ITMAX corrections and the final evaluation.
+    auto phases = prepare_solution(1.0, 0.3, 1);
+    int restart = -1, fail = -1;
+    STREAM(4, 37, phases, restart, fail, -1.0);
+    EXPECT_EQ(restart, 0);
+    EXPECT_EQ(fail, 0);
+    auto lines = listing();
+    EXPECT_EQ(count_lines(lines, " CFF   : ITERATION"), 20);
+    EXPECT_EQ(count_lines(lines, " CFF   : MSL ERROR"), 21);
+    EXPECT_EQ(count_lines(lines, " FSCALC: WAVE HT THIS ITERATION ="), 21);
+    // The trace lines of one pass, in their layouts.
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" FSCALC: ETAS", 0) == 0; });
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(first->substr(0, 42), " FSCALC: ETAS AGREE WITHIN 0.001 IN   1 IT");
+    EXPECT_EQ(first[1].substr(0, 33), " FSCALC: WAVE HT THIS ITERATION =");
+    EXPECT_EQ(first[1].size(), 41u);
+    EXPECT_EQ(first[1][38], '.');
+    EXPECT_EQ(first[2].substr(0, 30), " CFF   : BERNOULLI CONSTANT = ");
+    EXPECT_EQ(first[2].size(), 37u);
+    EXPECT_EQ(first[3].substr(0, 30), " CFF   : RMS ERROR IN DFSBC = ");
+    EXPECT_EQ(first[3].size(), 39u);
+    EXPECT_EQ(first[3][31], '.');
+    EXPECT_EQ(first[3][35], 'E');
+    EXPECT_EQ(first[4].substr(0, 30), " CFF   : MSL ERROR          = ");
+    EXPECT_EQ(first[4].size(), 42u);
+    EXPECT_EQ(first[5], "");
+    EXPECT_EQ(first[6], "");
+    EXPECT_EQ(first[7], " CFF   : ITERATION   1");
+
+    // Total-error test on: one more pass after the error falls below 0.01, whose CFF changes nothing.
+    phases = prepare_solution(1.0, 0.3, 0);
+    const std::size_t before = listing().size();
+    STREAM(4, 37, phases, restart, fail, -1.0);
+    EXPECT_EQ(fail, 0);
+    lines = listing();
+    const std::vector<std::string> run(lines.begin() + static_cast<long>(before), lines.end());
+    const int corrections = count_lines(run, " CFF   : ITERATION");
+    EXPECT_LT(corrections, 20);
+    EXPECT_EQ(count_lines(run, " CFF   : MSL ERROR"), corrections + 1);
+    EXPECT_LT(final_total_error(), 0.01);
+}
+
+TEST_F(StreamFunctionTest, GrowingErrorLowersTheDampingOrGivesUp) {
+    const struct { double damp; double nonlin; int restart, fail; double damp_after; } cases[] = {
+        {0.5, -1.0, 1, 0, 0.4},
+        {0.5, 0.0, 1, 0, 0.4},
+        {0.5, 1e-4, 1, 0, 0.495},   // beyond breaking: small steps
+        {0.1, -1.0, 0, 1, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "DAMP " << c.damp << " NONLIN " << c.nonlin);
+        LISTING_CONTROL.PRINT_LEVEL = -1;
+        auto phases = prepare_solution(0.3, c.damp, 1);
+        const std::size_t before = listing().size();
+        int restart = -1, fail = -1;
+        STREAM(4, 37, phases, restart, fail, c.nonlin);
+        EXPECT_EQ(restart, c.restart);
+        EXPECT_EQ(fail, c.fail);
+        EXPECT_NEAR(STREAM_FUNCTION_STATE.DAMP, c.damp_after, 1e-12);
+        const auto lines = listing();
+        const std::vector<std::string> run(lines.begin() + static_cast<long>(before), lines.end());
+        if (c.fail == 1) {
+            ASSERT_GE(run.size(), 4u);
+            EXPECT_EQ(std::vector<std::string>(run.end() - 4, run.end()), STREAM_FAILURE);
+        } else {
+            EXPECT_EQ(run.back(), " STREAM: SOLUTION DIVERGING -- PROGRAM RESTARTING WITH MORE DAMPING");
+        }
+    }
+    // At print level 0 only the error block is written.
+    LISTING_CONTROL.PRINT_LEVEL = 0;
+    auto phases = prepare_solution(0.3, 0.1, 1);
+    const std::size_t before = listing().size();
+    int restart = -1, fail = -1;
+    STREAM(4, 37, phases, restart, fail, -1.0);
+    const auto lines = listing();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()), STREAM_FAILURE);
+}
+
+TEST_F(StreamFunctionTest, PhaseCountsOutsideTheTablesAreRefused) {
+    for (int n : {2, 38, 41, 1}) {
+        prepare_solution(1.0, 0.5, 1);
+        std::vector<double> many(41, 0.0);
+        const std::size_t before = listing().size();
+        int restart = -1, fail = -1;
+        STREAM(4, n, many, restart, fail, -1.0);
+        EXPECT_EQ(fail, 1) << n;
+        EXPECT_EQ(restart, 0);
+        EXPECT_EQ(listing().at(before), " *** ERROR: COSTAB exceeds its limit of 39, index " + std::to_string(n));
+    }
+    // FSCALC takes 1 .. 39 phases and leaves the elevations of another count alone.
+    prepare_solution(1.0, 0.5, 1);
+    std::vector<double> eta(40, 1.25);
+    double errorh = 0;
+    FSCALC(1, errorh, 40, 4, eta);
+    EXPECT_EQ(eta, std::vector<double>(40, 1.25));
+    EXPECT_EQ(listing().back(), " *** ERROR: COSTAB exceeds its limit of 39, index 40");
+}
+
+TEST_F(StreamFunctionTest, SingularSystemAppliesNoCorrectionAndGivesUp) {
+    // Three phases at the same angle: the height constraint has no column to act on.
+    prepare_solution(1.0, 0.5, 1);
+    const auto start = STREAM_FUNCTION_STATE.XCOEF;
+    const std::array<double, 3> same{0.0, 0.0, 0.0};
+    int restart = -1, fail = -1;
+    STREAM(4, 3, same, restart, fail, -1.0);
+    EXPECT_EQ(fail, 1);
+    EXPECT_EQ(STREAM_FUNCTION_STATE.XCOEF, start);
+    std::vector<std::string> expected = {" CFF   : *** WARNING: CFF MATRIX IS SINGULAR -- CHECK STREAM FUNCTION RESULTS ***"};
+    expected.insert(expected.end(), STREAM_FAILURE.begin(), STREAM_FAILURE.end());
+    EXPECT_EQ(listing(), expected);
+}
+
+TEST_F(StreamFunctionTest, GaussSolveSolvesAndReportsASingularColumn) {
+    for (int n : {6, 28}) {
+        // A well-conditioned system with a known solution, its rows in an order that needs pivoting.
+        std::vector<double> a(static_cast<std::size_t>(n * n)), x(static_cast<std::size_t>(n)), b(static_cast<std::size_t>(n), 0.0);
+        for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 1.0 + 0.5 * i - 0.03 * i * i;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                a[static_cast<std::size_t>(i + j * n)] = (i == (j + 1) % n ? 4.0 * n : 0.0) + std::sin(1.0 + i * 0.7 + j * 1.3);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) b[static_cast<std::size_t>(i)] += a[static_cast<std::size_t>(i + j * n)] * x[static_cast<std::size_t>(j)];
+        int ks = -1;
+        GAUSS_SOLVE(a, b, n, ks);
+        EXPECT_EQ(ks, 0);
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(b[static_cast<std::size_t>(i)], x[static_cast<std::size_t>(i)], 1e-12) << n << " " << i;
+    }
+    // Column 2 is zero from the diagonal down once column 1 is eliminated.
+    std::vector<double> a = {2, 4, 6, 1, 2, 3, 5, 1, 7};
+    std::vector<double> b = {1, 2, 3};
+    int ks = -1;
+    GAUSS_SOLVE(a, b, 3, ks);
+    EXPECT_EQ(ks, 1);
+    EXPECT_EQ(a[0], 1.0);   // column 1 was reduced: pivot row 6 moved up and divided
+    EXPECT_DOUBLE_EQ(a[3], 0.5);
+}
+
+TEST_F(StreamFunctionTest, LinearLengthNeedsPositivePeriodAndDepth) {
+    for (const auto& [T, d] : {std::pair{8.0f, 20.0f}, {15.0f, 200.0f}, {3.0f, 1.0f}}) {
+        double L = 0;
+        WAVE_LENGTH_NEWTON(T, d, L);
+        EXPECT_NEAR(L, linear_length(T, d), 1e-5 * L) << T << " " << d;
+    }
+    for (const auto& [T, d] : {std::pair{0.0f, 20.0f}, {-3.0f, 20.0f}, {8.0f, 0.0f}, {8.0f, -5.0f}}) {
+        double L = 0;
+        WAVE_LENGTH_NEWTON(T, d, L);
+        EXPECT_TRUE(std::isnan(L)) << T << " " << d;
+    }
+}
+
+TEST_F(StreamFunctionTest, SetupRefusesOrdersBeyondTheCoefficientsAndWavesWithoutALength) {
+    int status = 0;
+    const int iw = setup(4, 8, 20, 24, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(listing(), (std::vector<std::string>{" *** ERROR: XCOEF exceeds its limit of 23, index 24",
+                                                   " *** ERROR RETURN FROM SSFN83", "     ERROR FLAG =    -1"}));
+    EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(iw, 13), 0.0f);
+    // No depth (admitted past the breaking check): no linear wave length to start from, and no
+    // solution is attempted.
+    RUN_CONTROL.OPTI(10) = 1;
+    const std::size_t before = listing().size();
+    setup(4, 8, 0, 8, status);
+    EXPECT_EQ(status, -1);
+    const auto lines = listing();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
+              (std::vector<std::string>{" *** ERROR RETURN FROM SSFN83", "     ERROR FLAG =    -1"}));
+}
