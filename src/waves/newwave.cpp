@@ -24,14 +24,15 @@ constexpr float WAVE_NUMBER_TOLERANCE = 1.0e-4f;
 void list_line(std::initializer_list<fio::Item> items) { fio::write_list(LISTING_CONTROL.LU, items); }
 
 // Wave number and intrinsic angular frequency of the angular frequency omega, with the Doppler
-// shift of the current us when idop is 1. false when the Doppler solution fails.
+// shift of the current us when idop is 1. false when the Doppler solution fails (-1) or gives no
+// positive wave number.
 bool wave_number(float omega, int idop, float grav, float depth, float us, float& k, float& omega_i) {
     int iterations = 0;
     WK906(omega, k, grav, depth, WAVE_NUMBER_TOLERANCE, iterations);
     omega_i = omega;
     if (idop != 1) return true;
     DOPPLER_WAVE_NUMBER(omega, grav, depth, us, omega_i, k);
-    return k != -1.0f;
+    return k > 0.0f && std::isfinite(k);
 }
 
 // Mode 1: the frequency grid, the spectrum, the sea-state parameters and the level moments of the
