@@ -11,7 +11,9 @@
 #include "point_query_fixture.hpp"
 #include "waves/newwave.hpp"
 #include "waves/point_kinematics.hpp"
+#include "timesim/spectrum_values.hpp"
 #include "waves/theory_setups.hpp"
+#include "waves/wave_spectra.hpp"
 
 using namespace tuvel;
 using namespace waves_test;
@@ -347,4 +349,140 @@ TEST_F(NewwaveTest, SetupListsTheParameters) {
                             "             APPARENT WAVE CELERITY  : C  ="};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)].rfind(labels[i], 0), 0u) << lines[static_cast<std::size_t>(i)];
     EXPECT_EQ(std::stod(lines[1].substr(43)), 10.0);
+}
+
+namespace {
+
+// A NEWWAVE card of the given spectrum type (stretching 0.5 A and 0.8, crest 25 along the wave).
+void newwave_card(float type) {
+    NewwaveCardBlock& card = NEWWAVE_CARD;
+    const float values[11] = {type, 1, 1, 0.5f, 0.8f, 0, 0, 0, 0, 0, 25};
+    for (int i = 1; i <= 11; ++i) card.NEWWAVE(i) = values[i - 1];
+    CARD_COUNTS.NEWW = 1;
+}
+
+}  // namespace
+
+TEST_F(NewwaveTest, SetupKeepsPeriodLengthAndCrestAndTheQueriesFindTheCrest) {
+    newwave_card(1);
+    WATER_DEPTH_STATE.DEPTH = 100;
+    set_wave_row(1, 8, 10, 14, 99, 0);
+    int status = -9;
+    NEWW83(1, status);
+    ASSERT_EQ(status, 0);
+    const auto& row = DETERMINISTIC_WAVE_TABLE.WAVE;
+    EXPECT_NEAR(row(1, 5), 14 / fit_ratio(1), 1e-4);
+    EXPECT_EQ(row(1, 11), 10.0f);
+    EXPECT_EQ(row(1, 12), 10.0f);
+    EXPECT_EQ(row(1, 9), 99.0f);   // not written
+    const double kz = wave_number(2 * PI_D / row(1, 5), 100);
+    EXPECT_NEAR(row(1, 13), 2 * PI_D / kz, 1e-4 * row(1, 13));
+    EXPECT_EQ(NEWWAVE_STATE.NF, 100);
+    EXPECT_NEAR(NEWWAVE_STATE.F(1), 0.35f / 14, 1e-7);
+    EXPECT_NEAR(NEWWAVE_STATE.F(100), 3.5f / 14, 1e-6);
+    EXPECT_EQ(NEWWAVE_STATE.DS, 5.0f);
+    EXPECT_EQ(NEWWAVE_STATE.DELTA, 0.8f);
+    EXPECT_EQ(WAVE_THEORY_COEFFICIENTS.SF_COUNT(1), 0.0f);
+    EXPECT_EQ(WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(1, 1), 0.0f);
+    EXPECT_EQ(WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(1, 2), 10.0f);
+    EXPECT_EQ(WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(1, 3), 0.0f);
+    // The surface query at the crest position and time 0.
+    MEMBER_STATE.TIME = 0;
+    float zw = 0;
+    int ierr = 0;
+    WSUR84(std::array<float, 3>{25, 0, 100}, zw, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(zw, 110.0f, 1e-4);
+}
+
+TEST_F(NewwaveTest, SetupTakesTheFrequencyRangeOfATabulatedSpectrum) {
+    newwave_card(3);
+    NewwaveCardBlock& card = NEWWAVE_CARD;
+    const float w[5] = {0.3f, 0.4f, 0.5f, 0.6f, 0.9f}, s[5] = {0, 2, 5, 1, 0};
+    card.OMEG(1) = card.DENS(1) = 4.6f;   // the count, to the nearest integer 5
+    for (int i = 0; i < 5; ++i) {
+        card.OMEG(i + 2) = w[i];
+        card.DENS(i + 2) = s[i];
+    }
+    WATER_DEPTH_STATE.DEPTH = 60;
+    set_wave_row(1, 8, 6, 12, 0, 0);
+    int status = -9;
+    NEWW83(1, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(NEWWAVE_STATE.F(1), 0.3f / 6.2831855f, 1e-7);
+    EXPECT_NEAR(NEWWAVE_STATE.F(100), 0.9f / 6.2831855f, 1e-6);
+    EXPECT_EQ(NEWWAVE_STATE.S(1), 0.0f);
+    // A grid point between table points 2 and 3 is interpolated.
+    const float f = NEWWAVE_STATE.OMEGA(30);
+    ASSERT_TRUE(f > 0.4f && f < 0.5f);
+    EXPECT_NEAR(NEWWAVE_STATE.S(30), 2 + 3 * (f - 0.4f) / 0.1f, 1e-4);
+}
+
+TEST_F(NewwaveTest, SetupFailures) {
+    const std::string head = " *** ERROR RETURN FROM EVAI83";
+    struct Case {
+        int iwave;
+        bool card;
+        float type, count;
+        int status;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {2, true, 1, 0, -2, {head, "     ERROR FLAG =    -2", "     ONLY ONE WAVE MAY BE SPECIFIED WHEN THIS WAVE THEORY IS USED"}},
+        {1, false, 1, 0, -3, {head, "     ERROR FLAG =    -3",
+                              "     THE CARD TYPE NEWWAVE MUST BE GIVEN IN THE INPUT DECK WHEN THE NEWWAVE THEORY IS USED"}},
+        {1, true, 4, 0, -1, {head, "     ERROR FLAG =    -1", "     ERROR CALCULATING WAVE PARAMETERS"}},
+        {1, true, 3, 197, -1, {" *** ERROR: NEWWAVE_CARD exceeds its limit of 196, index 197", head,
+                               "     ERROR FLAG =    -1", "     ERROR CALCULATING WAVE PARAMETERS"}},
+        {1, true, 3, 1, -1, {" *** ERROR: NEWWAVE_CARD exceeds its limit of 196, index 1", head,
+                             "     ERROR FLAG =    -1", "     ERROR CALCULATING WAVE PARAMETERS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wave " << c.iwave << " type " << c.type);
+        NEWWAVE_STATE = NewwaveStateBlock{};
+        CARD_COUNTS.NEWW = 0;
+        if (c.card) newwave_card(c.type);
+        NEWWAVE_CARD.OMEG(1) = c.count;
+        WATER_DEPTH_STATE.DEPTH = 100;
+        set_wave_row(c.iwave, 8, 10, 14, 0, 0);
+        const std::size_t before = listing().size();
+        int status = 0;
+        NEWW83(c.iwave, status);
+        EXPECT_EQ(status, c.status);
+        const auto lines = listing();
+        std::vector<std::string> tail(lines.begin() + static_cast<long>(before), lines.end());
+        if (c.type == 4) tail.erase(tail.begin(), tail.begin() + 7);   // the parameter block comes first
+        EXPECT_EQ(tail, c.lines);
+        EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(c.iwave, 13), 0.0f);   // nothing stored
+    }
+}
+
+TEST(NewwaveSpectra, MomentsAndTheTwoSpectrumForms) {
+    // S = 1 at 0, 1, 2: M0 = 2, M1 = 2, M2 = 3, M4 = 9.
+    const std::vector<float> x = {0, 1, 2}, s = {1, 1, 1};
+    float m0, m1, m2, m4, hs, tz, eps;
+    SPECTRAL_MOMENTS(3, x, x, s, m0, m1, m2, m4, hs, tz, eps);
+    EXPECT_EQ((std::array<float, 4>{m0, m1, m2, m4}), (std::array<float, 4>{2, 2, 3, 9}));
+    EXPECT_FLOAT_EQ(hs, 4 * std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(tz, 6.2831855f * std::sqrt(2.0f / 3));
+    EXPECT_FLOAT_EQ(eps, std::sqrt(0.5f));
+    SPECTRAL_MOMENTS(1, x, x, s, m0, m1, m2, m4, hs, tz, eps);
+    EXPECT_EQ((std::array<float, 7>{m0, m1, m2, m4, hs, tz, eps}), (std::array<float, 7>{}));
+
+    // Pierson-Moskowitz at its peak; JONSWAP with gamma 1 has the same shape and the same moments.
+    std::vector<float> w(200), pm(200), jw(200);
+    for (int i = 0; i < 200; ++i) w[static_cast<std::size_t>(i)] = 0.02f * (i + 1);
+    float HS = 4, TZ = 8, alpha = 0, wp = 0;
+    int status = 0;
+    WAVESP(1, 200, w, pm, HS, TZ, alpha, wp, 0, 1, 0.07f, 0.09f, 9.81f, status);
+    EXPECT_FLOAT_EQ(wp, 4.4610615f / 8);
+    std::vector<float> at_peak(1);
+    WAVESP(1, 1, std::vector<float>{wp}, at_peak, HS, TZ, alpha, wp, 0, 1, 0.07f, 0.09f, 9.81f, status);
+    EXPECT_NEAR(at_peak[0], 0.3125f * 16 * std::exp(-1.25f) / wp, 1e-5);
+    float wpj = 0;
+    WAVESP(2, 200, w, jw, HS, TZ, alpha, wpj, 0, 1, 0.07f, 0.09f, 9.81f, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(wpj, wp, 2e-3 * wp);
+    for (int i = 0; i < 200; i += 17) EXPECT_NEAR(jw[static_cast<std::size_t>(i)], pm[static_cast<std::size_t>(i)], 5e-3 * pm[47]) << i;
+    WAVESP(11, 200, w, jw, HS, TZ, alpha, wpj, 0, 1, 0.07f, 0.09f, 9.81f, status);
+    EXPECT_EQ(status, -1);
 }
