@@ -29,7 +29,7 @@ TEST_F(CardInputTest, KeywordsMatchOnAllFourCharactersCaseIncluded) {
         {LOAD_GROUP, "SPEC", ROW_LOAD_SPEC},   // a spectrum card here
         {HYDRODYNAMIC_GROUP, "SPEC", ROW_HYDR_SPEC},  // a member coefficient card here
         {LOAD_GROUP, "CDRG", 0},
-        {HYDRODYNAMIC_GROUP, "CDRG", ROW_CDRG},
+        {HYDRODYNAMIC_GROUP, "CDRG     1     0.001       5.0       0.8", ROW_CDRG},  // a table needs a point
         {GEOMETRY_GROUP, "LEG ", ROW_LEG},
         {GEOMETRY_GROUP, "LEG1", 0},
         {GEOMETRY_GROUP, "Node", 0},
