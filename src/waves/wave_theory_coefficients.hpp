@@ -12,6 +12,12 @@ struct WaveTheoryCoefficientsBlock {
     Table1<float, MAX_DISTINCT_WAVES> WAVENUMBER{};  // wave number k, rad per length unit
     Table1<float, MAX_DISTINCT_WAVES> AMPLITUDE{};   // H / 2, length unit
     Table1<float, MAX_DISTINCT_WAVES> SINHKD{};      // sinh(k d); exactly 0 when k d > 10 (deep water)
+    // Stream function: the coefficient count (order + 1) as a real, and the 25 coefficients
+    // (wave length, harmonics 1..24; entries above the order hold 0), column j = XCOEF(j - 1).
+    Table1<float, MAX_DISTINCT_WAVES> SF_COUNT{};
+    Table2<float, MAX_DISTINCT_WAVES, 25> SF_COEFFICIENTS{};
+    // Cnoidal: trough depth below still water, k'^2, K and the trough's height above the sea bed.
+    Table2<float, MAX_DISTINCT_WAVES, 4> CNOIDAL{};
 };
 
 inline WaveTheoryCoefficientsBlock WAVE_THEORY_COEFFICIENTS;
