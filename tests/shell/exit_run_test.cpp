@@ -1,4 +1,4 @@
-// EXIT_RUN writes what the record units still hold and leaves no scratch file behind.
+// EXIT_RUN writes what the record units still hold (formatted and unformatted) and leaves no scratch file behind.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -22,7 +22,7 @@ std::string record_bytes(const std::string& payload) {
     return r;
 }
 
-void write_and_exit(const std::string& kept, const std::string& name_file) {
+void write_and_exit(const std::string& kept, const std::string& listing, const std::string& name_file) {
     fio::OpenOptions scratch;
     scratch.status = "SCRATCH";
     scratch.form = "UNFORMATTED";
@@ -40,13 +40,23 @@ void write_and_exit(const std::string& kept, const std::string& name_file) {
     const int n = 12345;
     const double x = 2.5;
     if (fio::write_unf(20, {n, x}) != 0) std::_Exit(93);
+
+    fio::OpenOptions text;
+    text.file = listing;
+    text.status = "REPLACE";
+    if (fio::open_unit(22, text) != 0) std::_Exit(94);
+    if (fio::write(22, "(1X,A,I5,F6.2)", "RECORD", n, x) != 0) std::_Exit(95);
     EXIT_RUN(7);
 }
 
 TEST(ExitRun, UnflushedRecordReachesTheFileAndScratchIsGone) {
     const std::string dir = make_temp_dir();
-    const std::string kept = dir + "/kept.bin", name_file = dir + "/scratch-name.txt";
-    EXPECT_EXIT(write_and_exit(kept, name_file), ::testing::ExitedWithCode(7), "");
+    const std::string kept = dir + "/kept.bin", listing = dir + "/kept.lis", name_file = dir + "/scratch-name.txt";
+    EXPECT_EXIT(write_and_exit(kept, listing, name_file), ::testing::ExitedWithCode(7), "");
+
+    std::ifstream lis(listing);
+    const std::string lines((std::istreambuf_iterator<char>(lis)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lines, " RECORD12345  2.50\n");
 
     std::ifstream in(kept, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -260,6 +260,23 @@ TEST_F(Pool, WriteBehindOfTheOldestModifiedBuffer) {
     EXPECT_EQ(members[2], b1);
 }
 
+TEST_F(Pool, UseStampsAreHalvedBeforeTheCounterOverflows) {
+    open_pool(5430);
+    area(19) = 10 * NWR;
+    std::vector<int> out;
+    VUR_BUFFER_PARAMETERS(10) = 2147483645;
+    for (int b = 0; b < 4; ++b) ASSERT_EQ(read(19, 1, out, b * NWR + 1), 1);
+    std::vector<int> stamps;
+    for (int v : chain(19)) stamps.insert(stamps.begin(), area(v + 2));
+    EXPECT_EQ(stamps, (std::vector<int>{1073741822, 1073741823, 1073741823, 1073741824}));
+    EXPECT_EQ(VUR_BUFFER_PARAMETERS(10), 1073741825);
+    // The oldest is still the one taken when the pool is full.
+    const int oldest = chain(19).back();
+    ASSERT_EQ(read(19, 1, out, 4 * NWR + 1), 1);
+    ASSERT_EQ(read(38, 1, out, 1), 1);
+    EXPECT_EQ(area(oldest + 1), -38);
+}
+
 TEST_F(Pool, ConsistencyCheck) {
     open_pool(5430);
     std::vector<int> out;

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "../../runtime/unit_capture.hpp"
 #include "library_fixture.hpp"
 #include "runtime/program_start.hpp"
 
@@ -65,6 +67,14 @@ TEST_F(Catalogue, GeneratedAndGivenNames) {
         EXPECT_NE(take_iw().find(" Direct file opened: " + c.opened + "\n"), std::string::npos) << c.opened;
         indu += 19;
     }
+    // With bit 0 of the start flags the start count follows the name.
+    SET_LIBRARY_START_FLAGS(1);
+    LIBRARY_START_STATE.count = 3;
+    const Open numbered = open(indu, 12, "", 5);
+    SET_LIBRARY_START_FLAGS(0);
+    ASSERT_EQ(numbered.status, 0);
+    EXPECT_NE(take_iw().find(" Direct file opened: " + prefix() + "SCR00123\n"), std::string::npos);
+    indu += 19;
     // A blank name with status UNKNOWN is VUR and the unit, in the working directory.
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.file(""));
@@ -259,13 +269,49 @@ TEST_F(Catalogue, RenameBeforeCreation) {
     const std::string y = dir.file("y");
     fio_test::spit(y, "y");
     std::filesystem::create_directories(y + ".bak/inner");
-    testing::internal::CaptureStdout();
+    tuvel_test::UnitCapture printed(6);
     EXPECT_EQ(DAOP00(y, 1), -205);
-    fio::flush_unit(6);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("  *** ERROR ***, DAOP00 has detected CIO Rename  error:"), std::string::npos) << out;
+    const std::vector<std::string> out = printed.lines();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].rfind("  *** ERROR ***, DAOP00 has detected CIO Rename  error:", 0), 0u) << out[0];
+    EXPECT_EQ(out[1].rfind("      ", 0), 0u) << out[1];
+    EXPECT_GT(out[1].size(), 6u) << "the system's text for the error number";
     EXPECT_NE(take_iw().find(" *** ERROR ***, DAOP00 has detected CIO Rename  error:"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(y));
+}
+
+TEST_F(Catalogue, CommitAndCloseReportTheirFailures) {
+    SAFE.IPSWMD = -1;
+    ASSERT_EQ(open(1, 7, dir.file("c.dat"), 1).status, 0);
+    EXPECT_EQ(COMMIT_DIRECT_FILE(1), 0);
+    EXPECT_EQ(CLOSE_CATALOGUED_FILE(1), 0);
+    EXPECT_EQ(CLOSE_CATALOGUED_FILE(1), -1) << "the handle is closed already";
+    packets.pop_back();
+    if (std::filesystem::exists("/dev/full")) {
+        ASSERT_EQ(open(1, 7, "/dev/full", 2).status, 0);
+        EXPECT_LT(COMMIT_DIRECT_FILE(1), 0);
+    }
+}
+
+TEST_F(Catalogue, EntryFormsUseTheNextFreePacket) {
+    SAFE.IPSWMD = SAFE.IPSWSA = -1;
+    SAFE(58) = 20;
+    int iu = -9, mxphys = 0;
+    EXPECT_EQ(CATALOGUE_SCRATCH_FILE(iu, 1024, mxphys), 0);
+    EXPECT_EQ(iu, 20);
+    packets.push_back(20);
+    EXPECT_EQ(IO_PACKET{20}(5), 1) << "a negative unit asks for a sequential file";
+    EXPECT_EQ(mxphys, 1000000000);
+    SAFE(58) = 39;
+    iu = 11;
+    EXPECT_EQ(CATALOGUE_NAMED_FILE(iu, 64, mxphys, dir.file("named.dat")), 0);
+    EXPECT_EQ(iu, 39);
+    packets.push_back(39);
+    EXPECT_EQ(IO_PACKET{39}(5), 2);
+    SAFE(58) = 0;
+    iu = 11;
+    EXPECT_EQ(CATALOGUE_SCRATCH_FILE(iu, 64, mxphys), -1);
+    EXPECT_EQ(iu, 0);
 }
 
 TEST_F(Catalogue, TransferCounterServices) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -78,6 +79,21 @@ TEST_F(Flush, RefusesAControlRecordLongerThanItsBuffer) {
     FLSH02(4);
     EXPECT_EQ(SAFE.IERR, -1);
     EXPECT_NE(take_iw().find(" *** ERROR RETURN FROM FLSH02 ***"), std::string::npos);
+}
+
+TEST_F(Flush, AFailedCommitIsAnIncompleteWriteBack) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    open_pool(30000);
+    int mxphys = 0, istat = 2;
+    ASSERT_EQ(ICAT00(58, 64, mxphys, 14, "/dev/full", istat, 2), 0);
+    packets.push_back(58);
+    area(58 + 13) = -64;   // a direct-transfer file: only the commit is left to do
+    area(58 + 14) = mxphys;
+    area(58 + 15) = 58;
+    SAFE(62) = 4;
+    FLSH02(4);
+    EXPECT_EQ(SAFE.IERR, -2);
+    EXPECT_NE(take_iw().find(" *** ERROR RETURN FROM FLSH02 ***\n     ERROR FLAG = -2"), std::string::npos);
 }
 
 TEST_F(Flush, EmptyingThePool) {

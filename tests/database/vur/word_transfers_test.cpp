@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/vur/file_catalogue.hpp"
+#include "../../runtime/unit_capture.hpp"
 #include "library_fixture.hpp"
 
 namespace {
@@ -91,11 +92,11 @@ TEST_F(WordTransfers, ArgumentErrorsAndZeroWords) {
         {1, 0, 0, 0, " ** ERROR ** : Error detected in IOUT00 ", " *** Warning: Called with zero words"},
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
+        tuvel_test::UnitCapture printed(6);
         EXPECT_EQ(IOUT00(c.indu, c.nw, buf, c.ipt, 1), c.result);
-        fio::flush_unit(6);
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        const std::vector<std::string> out = printed.lines();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].rfind(" " + c.line, 0), 0u) << out[0];
         const std::string iw = take_iw();
         EXPECT_EQ(iw.rfind(c.header + "\n ROUTINE CMSG00 CALLED:\n", 0), 0u) << iw;
     }
