@@ -183,6 +183,23 @@ protected:
         SELECT_RESULT_FILES(in, "TEBRIX", out, "DEFAULT", iprint, ierr);
         return ierr;
     }
+    // An entry set by hand on a file, ready for its first header; returns its address.
+    static int hand_entry(const char* name, int file, int type, int n1, int n2, int n3, int u1, int u2, int u3) {
+        auto& t = DATA_GROUP_TABLE;
+        const int k = ++t.NGROUP;
+        t.name(k) = name;
+        const int ind = data_group_address(k);
+        DataGroupEntry g = t.entry(ind);
+        g.IFTAB = file;
+        g.NRTAB = type;
+        g.NWALL = n1;
+        g.NWALL2 = n2;
+        g.NWALL3 = n3;
+        g.NWTAB = u1;
+        g.NWTAB2 = u2;
+        g.NWTAB3 = u3;
+        return ind;
+    }
     static DataGroupEntry group(const char* name) {
         for (int k = 1; k <= DATA_GROUP_TABLE.NGROUP; ++k)
             if (DATA_GROUP_TABLE.name(k) == std::string_view(name)) return DATA_GROUP_TABLE.entry(data_group_address(k));
