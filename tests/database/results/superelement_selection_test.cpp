@@ -22,13 +22,14 @@ struct Saved {
     int form;
 };
 
-// Groups of every header form; sizes of the last two are only booked.
+// Groups of every header form, the tables only booked. The largest comes last, so that nothing is
+// written behind its area.
 constexpr Saved kSaved[] = {
     {"GNODE", 131, 10, 0, 0, 7, 0, 0, 5},
     {"G2C", 102, 100, 50, 0, 9, 8, 0, 5},
     {"G2E", 102, 21474, 2, 0, 21474, 1, 0, 7},
+    {"G3E", 103, 2148, 1, 1, 5, 1, 1, 9},
     {"G3C", 103, 2147, 483, 647, 2147, 483, 647, 5},
-    {"G3E", 103, 2147, 483, 648, 5, 6, 7, 9},
 };
 constexpr int N = 5;
 
@@ -41,20 +42,19 @@ protected:
     void SetUp() override {
         StartedLayer::SetUp();
         ASSERT_EQ(select_output(2), 0);
-        for (int j = 0; j < N; ++j) {
-            const Saved& s = kSaved[j];
-            const int ind = hand_entry(s.name, 2, s.type, s.n1, s.n2, s.n3, s.u1, s.u2, s.u3);
-            int ierr = 0;
-            PHED73(s.name, ind, s.type % 10, ierr);
-            ASSERT_EQ(ierr, 0) << s.name;
-            for (int w = 0; w < 18; ++w) written[j][w] = DATA_GROUP_TABLE.word(ind, static_cast<DataGroupWord>(w));
-        }
         int ierr = 0;
         const int n[1] = {N};
         PTAB73("PTAB", n, 1, ierr);
         ASSERT_EQ(ierr, 0);
         ptab_head = group("PTAB").IPHEAD;
         ptab_table = group("PTAB").IPTAB;
+        for (int j = 0; j < N; ++j) {
+            const Saved& s = kSaved[j];
+            const int ind = hand_entry(s.name, 2, s.type, s.n1, s.n2, s.n3, s.u1, s.u2, s.u3);
+            PHED73(s.name, ind, s.type % 10, ierr);
+            ASSERT_EQ(ierr, 0) << s.name;
+            for (int w = 0; w < 18; ++w) written[j][w] = DATA_GROUP_TABLE.word(ind, static_cast<DataGroupWord>(w));
+        }
         std::vector<int> table = {IREF};
         for (int j = 0; j < N; ++j) table.push_back(written[j][W_IPHEAD]);
         put_md_words(2, ptab_table, table);
@@ -126,7 +126,7 @@ TEST_F(Selection, UnknownReferenceAndSkippedHeaders) {
     // An empty header, a header of impossible length, a packed header that overflowed.
     put_md_words(2, written[0][W_IPHEAD], {0});
     put_md_words(2, written[2][W_IPHEAD] + 3, {12});
-    put_md_words(2, written[3][W_IPHEAD] + 6, {-5});
+    put_md_words(2, written[4][W_IPHEAD] + 6, {-5});
     EXPECT_EQ(select(IREF), 7337);
     const std::vector<std::string> lines = iw_lines();
     ASSERT_EQ(lines.size(), 9u);
@@ -136,7 +136,7 @@ TEST_F(Selection, UnknownReferenceAndSkippedHeaders) {
     EXPECT_EQ(lines[1], second);
     EXPECT_EQ(lines[2].substr(0, 12), "     Header:");
     EXPECT_EQ(group("G2C").NWALL2, 50);
-    EXPECT_EQ(group("G3E").NWALL3, 648);
+    EXPECT_EQ(group("G3E").NWALL, 2148);
     for (const char* gone : {"GNODE", "G2E", "G3C"})
         for (int k = 1; k <= DATA_GROUP_TABLE.NGROUP; ++k) EXPECT_NE(DATA_GROUP_TABLE.name(k).trimmed(), gone);
 }
