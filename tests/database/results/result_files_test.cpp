@@ -167,6 +167,10 @@ TEST_F(StartedLayer, OpenOfResultsFiles) {
     EXPECT_EQ(iw_lines(), illegal);
 
     DATA_GROUP_TABLE.IPRINT = 3;
+    SAFE.IPSWMD = 0;   // a file that is not open is not closed first: no line of the close
+    MACL02(1);
+    iw_lines();
+    SAFE.IPSWMD = -1;
     const std::string d = dir.file("");   // ends with "/"
     cstat = "NEW";
     OPEN73(1, d, "t", ".QIN", cstat);
@@ -177,7 +181,6 @@ TEST_F(StartedLayer, OpenOfResultsFiles) {
     EXPECT_EQ(DATA_GROUP_TABLE.IPRINT, 0);
     EXPECT_TRUE(std::filesystem::exists(d + "t.QIN"));
     EXPECT_EQ(md_words(1, 9, 3), name_words("FILENAME"));
-    MACL02(1);
 
     // "OLD" of that file: its chain shows no data; a warning, and the file is the current input.
     cstat = "OLD";
