@@ -168,6 +168,18 @@ TEST_F(Selection, Errors) {
     EXPECT_EQ(lines.front(), "     Maximum number of Pointer tables exceeded.");
     EXPECT_EQ(lines.back(), error_line(-7334));
 
+    // A "PTAB" pointer beyond the file's room: the read of the directory fails.
+    put_md_words(2, ptab_table - 2, {N});
+    put_md_words(2, 21, record("RESULTS", {5, IREF, 2147483645, 0, 0}));
+    EXPECT_EQ(select(IREF), -7324);
+    lines = iw_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "     Error reading pointer table.");
+    EXPECT_EQ(lines[lines.size() - 2], "     File:   2 Pointer:  2147483645");
+    EXPECT_EQ(lines.back(), error_line(-7324));
+    SAFE.IERR = 0;
+    put_md_words(2, 21, record("RESULTS", {5, IREF, ptab_head, 0, 0}));
+
     // A failed transfer in the chain walk.
     SAFE.IERR = -1;
     EXPECT_EQ(select(IREF), -7325);
