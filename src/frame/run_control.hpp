@@ -15,9 +15,12 @@ struct RunControlBlock {
     int LONO = 0;                  // first load-case number (LONO card), 0 when not given
     int LOADFS = 0;                // load calculation type: 1 deterministic, 2 frequency, 3 time
     int API_FLAG = 0;              // 1 when an "API " card is read
-    Table1<float, 7> API_VALUES{}; // values of the "API " card
-    Table1<float, 3> MASS_VALUES{};// added-mass transfer settings of the MASS card
-    float ISFSAV = 0.0f;           // simulation save option: value 1 of the SEAS card
+    Table1<int, 3> API_VALUES{};   // API values 1, 2, 3: card values 1, 2, 4 rounded
+    float API_REAL = 0.0f;         // card value 3 (15.0 when not given); -1.0 when API value 2 < 0
+    int IMASS = 0;                 // added-mass transfer: MASS value 1 truncated
+    int IMASS_SECOND = 0;          // MASS value 2 truncated
+    int IMASS_MET = 0;             // MASS value 3 truncated
+    int ISFSAV = 0;                // simulation save option: SEAS value 1 + 0.1, truncated
     int LINMET = 0;                // drag linearisation method of the frequency domain (1 or 2)
     int INPUT_STATUS = 0;          // status of the input phase: 0 good, negative failed
 

@@ -3,7 +3,6 @@
 
 namespace tuvel {
 
-void SPRD81(int& status) { status = 0; }
 void SPRF81(int& status) { status = 0; }
 void SPRS81(int& status) { status = 0; }
 

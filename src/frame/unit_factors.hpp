@@ -15,6 +15,7 @@ inline UnitFactorsBlock UNIT_FACTORS;
 
 // Each constant held in double and in single precision; SI defaults, replaced by the CONS card.
 struct PhysicalConstantsBlock {
+    int USER_DEFINED = 0;             // logical: a CONS card gave the constants
     double G = 9.81;                  // acceleration of gravity
     double RHOW = 1025.0;             // water density
     double VISCW = 1.19e-6;           // water kinematic viscosity

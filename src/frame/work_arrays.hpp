@@ -17,8 +17,8 @@ struct Allocatable2 {
 
 // The two tables of the CGWD cards, allocated by the card interpreter on the first CGWD card.
 struct CgwdTablesBlock {
-    Allocatable2<float> TABLE1;
-    Allocatable2<float> TABLE2;
+    Allocatable2<float> TABLE1;    // CDCM_GWD: one row of 10 reals per CGWD card
+    Allocatable2<int> TABLE2;      // CGWD: one row of 7 integers per coefficient-set index
     bool ALLOCATED = false;
 };
 

@@ -31,6 +31,28 @@ struct WaveListCountersBlock {
 
 inline WaveListCountersBlock WAVE_LIST_COUNTERS;
 
+// Logical (-1 true, 0 false): the second-layout SEA cards carry wave numbers of their own. True at
+// program start; false for the rest of the run once a card repeats a number or gives 0.
+inline int WAVE_NUMBERS_GIVEN = -1;
+
+// WAVE_INPUT_LIST columns, one entry per SEA card as the SEA and SEAO cards give it (I integer,
+// R real; all 0 at program start, never cleared):
+//  1 R current-interaction code                  2 I water-depth identifier
+//  3 I wind load calculation method              4 I wind index (number of a WIND card)
+//  5 I design-loads option (0 none, 1..6)        6 I buoyancy flag
+//  7 I current stretching option                 8 R current blockage factor
+//  9 R wave kinematics factor                   10 I wave number (key of the SEAO cards)
+// 11 R wave heading, degrees                    12 I number of steps
+// 13 R increment of phase (degrees) or time     14 R initial phase (degrees) or time
+// 15 I stepping kind: 1 phase, 2 time           16 R wave period T
+// 17 R wave height H                            18 I current table number (0 none)
+// 19 R theory code
+struct WaveInputListBlock {
+    WordTable2<MAX_SEA_STATES, 19> COL;
+};
+
+inline WaveInputListBlock WAVE_INPUT_LIST;
+
 // SEA_STATE_LIST columns (I integer, R real):
 //  1 I row of the wave in DETERMINISTIC_WAVE_TABLE   2 I theory sub-code
 //  3 I current table index                            4 I stepping kind of the pass (1 phase, 2 time)

@@ -1,0 +1,11 @@
+// Stand-in until the real routines arrive: each leaves the input-error flag alone.
+#include "datacheck/data_check_summaries.hpp"
+
+namespace tuvel {
+
+void SEXE81(int&, int&) {}
+void SGEO81(int&, int&) {}
+void SHYD81(int&, int&) {}
+void SLOA81(int&, int&) {}
+
+}  // namespace tuvel
