@@ -3,6 +3,7 @@
 // above the trough level. z is measured up from the sea bed; the still-water level is z = d.
 // The set-up finds the complementary modulus k' of a wave by a damped Newton iteration on the
 // dispersion relation; the surface and kinematics routines work on the wave in CNOIDAL_STATE.
+#include "waves/cnoidal_state.hpp"
 
 namespace tuvel {
 

@@ -1,0 +1,117 @@
+#include "waves/current_wind.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/listing_control.hpp"
+#include "platform/fortran_io.hpp"
+
+namespace tuvel {
+
+namespace {
+
+// One labelled value of the test print of FLOW.
+void flow_value(int lun, const char* label, float value) {
+    fio::write(lun, "(A,1P,E15.5)", label, value);
+}
+
+}  // namespace
+
+void FLOW(const float& X, const float& Y, const float& CX, const float& CY, float& A, const float& ANGLE,
+          float& RVX, float& RVY, const int& LUN, const int& PRSW) {
+    if (PRSW >= 6) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(LUN, "(/A)", "     Entering Subroutine FLOW.");
+    }
+    const float c = std::cos(ANGLE);
+    const float s = std::sin(ANGLE);
+    const float dx = X - CX;
+    const float dy = Y - CY;
+    const float XT = dx * c + dy * s;
+    const float YT = dy * c - dx * s;
+    const float RT = std::sqrt(XT * XT + YT * YT);
+    if (A <= 0.0f) A = 1.0f;
+
+    float RVXT = 0.0f;
+    float RVYT = 0.0f;
+    if (A > RT) {
+        // Inside the cylinder there is no flow; a point on the wall counts as outside.
+        if (PRSW >= 6) {
+            ADVANCE_LISTING_LINES(1);
+            fio::write(LUN, "(A,1P,2E12.4,A)", " Location (", X, Y, ") is inside the tank.");
+        }
+    } else {
+        const float a2 = A * A;
+        const float rt2 = RT * RT;
+        const float rt4 = rt2 * rt2;
+        RVXT = 1.0f + a2 / rt2 - 2.0f * a2 * XT * XT / rt4;
+        RVYT = -2.0f * a2 * XT * YT / rt4;
+    }
+    RVX = RVXT * c - RVYT * s;
+    RVY = RVXT * s + RVYT * c;
+
+    if (PRSW >= 8) {
+        ADVANCE_LISTING_LINES(16);
+        fio::write(LUN, "(A)", "     TEST PRINT FROM SUBROUTINE FLOW:");
+        fio::write(LUN, "(A)", "     Input and related data:");
+        flow_value(LUN, " Tank radius,                           A ", A);
+        flow_value(LUN, " Global X-component of tank center,    CX ", CX);
+        flow_value(LUN, " Global Y-component of tank center,    CY ", CY);
+        flow_value(LUN, " Global X-component of point,           X ", X);
+        flow_value(LUN, " Global Y-component of point,           Y ", Y);
+        flow_value(LUN, " X-component in tank system,           XT ", XT);
+        flow_value(LUN, " Y-component in tank system,           YT ", YT);
+        flow_value(LUN, " Radial distance from tank center,     RT ", RT);
+        fio::write(LUN, "(A)", "     Relative velocity in tank coordinates: ");
+        flow_value(LUN, " X-component,                        RVXT ", RVXT);
+        flow_value(LUN, " Y-component,                        RVYT ", RVYT);
+        fio::write(LUN, "(A)", "     Relative velocity in global coordinates: ");
+        flow_value(LUN, " X-component,                         RVX ", RVX);
+        flow_value(LUN, " Y-component,                         RVY ", RVY);
+    }
+    if (PRSW >= 6) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(LUN, "(/A)", "     Exit from Subroutine FLOW.");
+    }
+}
+
+void WINKIN(const int& IFORM, const int& LUN, const float& U0, const float& ANGLE, float& G,
+            const float& ZR, const float& P, const float& R, std::span<const float, 3> XP,
+            std::span<float, 3> V, const float& GRAV, int& IERR) {
+    if (IFORM < 0 || IFORM > 4) {
+        IERR = -1;
+        ADVANCE_LISTING_LINES(3);
+        fio::write(LUN, "(/A/A,I5)", " *** ERROR RETURN FROM WINKIN", "     ERROR FLAG = ", IERR);
+        return;
+    }
+    const float q = XP[2] / ZR;
+    const float s = 9.81f / GRAV;   // metres per user length unit: the constants are for m/s
+    if (IFORM == 4) G = 1.0f;
+    float U = 0.0f;
+    if (q > 1.0e-6f) {
+        switch (IFORM) {
+        case 0:
+            U = U0 * G * std::pow(q, P);
+            break;
+        case 4:
+            U = U0 * std::pow(q, P);
+            break;
+        case 1:
+            U = std::max(0.0f, U0 * (1.0f + 0.137f * std::log(q) - 0.047f * std::log(R)));
+            break;
+        default: {  // 2 and 3
+            const float C = 0.0573f * std::sqrt(1.0f + 0.15f * s * U0);
+            const float Iu = 0.06f * (1.0f + 0.043f * s * U0) * std::pow(q, -0.22f);
+            U = std::max(0.0f, U0 * (1.0f + C * std::log(q)) * (1.0f - 0.41f * Iu * std::log(R)));
+            break;
+        }
+        }
+    }
+    IERR = 0;
+    const float alpha = ANGLE * 0.017453292f;
+    V[0] = U * std::cos(alpha);
+    V[1] = U * std::sin(alpha);
+    V[2] = 0.0f;
+}
+
+}  // namespace tuvel
