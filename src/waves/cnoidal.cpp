@@ -9,6 +9,7 @@
 #include "waves/cnoidal_state.hpp"
 #include "waves/elliptic_functions.hpp"
 #include "waves/sea_state_lists.hpp"
+#include "waves/theory_setups.hpp"
 #include "waves/wave_theory_coefficients.hpp"
 
 namespace tuvel {

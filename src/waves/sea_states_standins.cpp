@@ -1,9 +1,8 @@
-// Stand-in until the real routines arrive: each sets its status to 0 and changes nothing else.
+// Stand-ins until the real routines arrive: each sets its status to 0 and changes nothing else.
 #include "waves/sea_states.hpp"
 
 namespace tuvel {
 
-void SEAD83(int& status) { status = 0; }
 void SEAF83(int& status) { status = 0; }
 void SEAS83(int& status) { status = 0; }
 void SEAS83_FFT(int& status) { status = 0; }

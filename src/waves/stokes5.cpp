@@ -10,6 +10,7 @@
 #include "numerics/nonlinear_solver.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/sea_state_lists.hpp"
+#include "waves/theory_setups.hpp"
 #include "waves/wave_theory_coefficients.hpp"
 
 namespace tuvel {

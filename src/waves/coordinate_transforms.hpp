@@ -1,0 +1,20 @@
+#pragma once
+// Rotations of points and vectors, single precision. Matrices are stored by columns: a 2 x 2 as
+// R(1,1), R(2,1), R(1,2), R(2,2); a 3 x 3 as M(1,1), M(2,1), M(3,1), M(1,2), ...
+#include <span>
+
+namespace tuvel {
+
+// R(1,1) = cos theta, R(2,1) = -sin theta, R(1,2) = sin theta, R(2,2) = cos theta (theta in
+// radians). Applied to a vector, R gives its components along and across the direction theta.
+void ROTATION_MATRIX_2D(std::span<float, 4> R, const float& theta);
+// w = R v; status 0.
+void ROTATE_VECTOR_2D(std::span<const float, 2> v, std::span<const float, 4> R, std::span<float, 2> w,
+                      int& status);
+// (q1, q2) = R (p1, p2), q3 = p3; status 0.
+void ROTATE_POINT_2D(std::span<const float, 3> p, std::span<const float, 4> R, std::span<float, 3> q,
+                     int& status);
+// w = M v. w may be v itself: all of v is read before w is written.
+void TRANSFORM_3D(std::span<const float, 3> v, std::span<const float, 9> M, std::span<float, 3> w);
+
+}  // namespace tuvel
