@@ -10,6 +10,7 @@
 #include "wave_theory_fixture.hpp"
 #include "waves/cnoidal.hpp"
 #include "waves/elliptic_functions.hpp"
+#include "waves/wave_theory_setup.hpp"
 
 using namespace tuvel;
 using namespace wave_theory_test;
@@ -119,7 +120,7 @@ TEST_F(WaveTheoryTest, CnoidalWaveSatisfiesThePublishedDispersionRelation) {
     struct Case { float d, H, T; } const cases[] = {{10, 3, 12}, {10, 2, 30}, {10, 0.01f, 20}, {20, 2, 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "d " << c.d << " H " << c.H << " T " << c.T);
-        ASSERT_EQ(set_up(CNOD83, 7.0f, c.d, c.H, c.T), 0);
+        ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 7.0f, c.d, c.H, c.T), 0);
         const CnoidalStateBlock& s = CNOIDAL_STATE;
         const double m = 1 - s.MP, L = s.L, K = s.K, cel = L / c.T;
         double E = 0;
@@ -150,7 +151,7 @@ TEST_F(WaveTheoryTest, CnoidalWaveSatisfiesThePublishedDispersionRelation) {
 
 TEST_F(WaveTheoryTest, LowCnoidalWaveIsTheLinearWave) {
     const float d = 10, H = 0.01f, T = 20;
-    ASSERT_EQ(set_up(CNOD83, 7.0f, d, H, T), 0);
+    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 7.0f, d, H, T), 0);
     EXPECT_NEAR(col(13), 194.7642, 0.002 * 194.7642);
     EXPECT_NEAR(col(12), H / 2, 0.01 * H / 2);
     EXPECT_NEAR(col(11), H / 2, 0.01 * H / 2);
@@ -173,7 +174,7 @@ TEST_F(WaveTheoryTest, LongCnoidalWaveTendsToTheSolitaryWave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "T " << c.T);
-        ASSERT_EQ(set_up(CNOD83, 7.0f, d, H, c.T), 0);
+        ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 7.0f, d, H, c.T), 0);
         EXPECT_NEAR(col(11), c.eta_t, 1e-3);
         EXPECT_NEAR(col(9), c.c, 1e-3);
         EXPECT_LT(col(9), std::sqrt(G * (d + H)));
@@ -185,7 +186,7 @@ TEST_F(WaveTheoryTest, LongCnoidalWaveTendsToTheSolitaryWave) {
     EXPECT_NEAR(eta_at(0), col(12), 1e-4 * H);
     EXPECT_NEAR(eta_at(col(13) / 2), -col(11), 1e-4 * H);
 
-    ASSERT_EQ(set_up(CNOD83, 7.0f, d, H, 100), 0);
+    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 7.0f, d, H, 100), 0);
     load_wave();
     const double b = std::sqrt(3 * H / (4 * std::pow(d, 3)));
     for (int j = -50; j <= 50; ++j) {
@@ -196,7 +197,7 @@ TEST_F(WaveTheoryTest, LongCnoidalWaveTendsToTheSolitaryWave) {
 
 TEST_F(WaveTheoryTest, CnoidalKinematicsSatisfyTheFieldEquations) {
     const float d = 10, H = 3, T = 12;
-    ASSERT_EQ(set_up(CNOD83, 7.0f, d, H, T), 0);
+    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 7.0f, d, H, T), 0);
     load_wave();
     const double L = col(13), c = col(9);
     EXPECT_EQ(kin_at(0, 5).w, 0.0);

@@ -9,6 +9,7 @@
 
 #include "wave_theory_fixture.hpp"
 #include "waves/stokes5.hpp"
+#include "waves/wave_theory_setup.hpp"
 
 using namespace tuvel;
 using namespace wave_theory_test;
@@ -108,7 +109,7 @@ TEST_F(WaveTheoryTest, StokesSolutionSatisfiesItsEquationsAndStoresThePublishedC
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "d " << c.d << " H " << c.H << " T " << c.T);
-        ASSERT_EQ(set_up(STOK83, 5.0f, c.d, c.H, c.T), 0);
+        ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, c.d, c.H, c.T), 0);
         const double L = col(13), kd = 2 * PI * c.d / L, k = 2 * PI / L;
         ASSERT_GT(kd, c.kd_lo);
         ASSERT_LT(kd, c.kd_hi);
@@ -159,7 +160,7 @@ TEST_F(WaveTheoryTest, StokesWaveMatchesAnIndependentFifthOrderTheory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "d " << c.d << " H " << c.H << " T " << c.T);
-        ASSERT_EQ(set_up(STOK83, 5.0f, c.d, c.H, c.T), 0);
+        ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, c.d, c.H, c.T), 0);
         rel_near(col(13), c.L, c.tol, "L");
         rel_near(col(12), c.crest, c.tol, "crest");
         rel_near(col(11), c.trough, c.tol, "trough");
@@ -173,7 +174,7 @@ TEST_F(WaveTheoryTest, StokesWaveMatchesAnIndependentFifthOrderTheory) {
 
 TEST_F(WaveTheoryTest, StokesWaveMeetsTheFreeSurfaceConditions) {
     const float d = 200, H = 12, T = 15;
-    ASSERT_EQ(set_up(STOK83, 5.0f, d, H, T), 0);
+    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, d, H, T), 0);
     const double L = col(13), c = col(9);
     const float h = 0.5f;
     double bmin = 1e30, bmax = -1e30;
@@ -196,7 +197,7 @@ TEST_F(WaveTheoryTest, StokesWaveMeetsTheFreeSurfaceConditions) {
 
 TEST_F(WaveTheoryTest, LowStokesWaveIsTheLinearWave) {
     const float d = 50, H = 0.01f, T = 10;
-    ASSERT_EQ(set_up(STOK83, 5.0f, d, H, T), 0);
+    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, d, H, T), 0);
     const double kl = linear_k(T, d), k = 2 * PI / col(13), crest = col(12);
     EXPECT_NEAR(col(13) / (2 * PI / kl), 1.0, 1e-5);
     EXPECT_NEAR(col(12) / col(11), 1.0, 1e-3);
@@ -209,7 +210,7 @@ TEST_F(WaveTheoryTest, StokesAccelerationsAreTheLocalTimeDerivatives) {
     struct Case { float d, H, T; } const cases[] = {{200, 12, 15}, {300, 12, 8}};  // k d 3.5 and 17
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "d " << c.d);
-        ASSERT_EQ(set_up(STOK83, 5.0f, c.d, c.H, c.T), 0);
+        ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, c.d, c.H, c.T), 0);
         const float L = col(13), dt = c.T / 1000;
         double amax = 0;
         for (int j = 0; j < 8; ++j) amax = std::max(amax, std::fabs(kin_at(j * L / 8, c.d, 0.0f).ut));
@@ -232,7 +233,7 @@ TEST_F(WaveTheoryTest, StokesAccelerationsAreTheLocalTimeDerivatives) {
 
 TEST_F(WaveTheoryTest, StokesCrestAndTroughAreTheSurfaceAndTheSeriesGoesOnAboveIt) {
     const float d = 20, H = 4, T = 8;
-    ASSERT_EQ(set_up(STOK83, 5.0f, d, H, T), 0);
+    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, d, H, T), 0);
     EXPECT_NEAR(eta_at(0.0f, 0.0f), col(12), 1e-5 * d);
     EXPECT_NEAR(-eta_at(0.5f * col(13), 0.0f), col(11), 1e-5 * d);
     // Above the crest the five-harmonic series is continued as it stands.
@@ -249,7 +250,7 @@ TEST_F(WaveTheoryTest, StokesCrestAndTroughAreTheSurfaceAndTheSeriesGoesOnAboveI
 TEST_F(WaveTheoryTest, DeepWaterFormContinuesTheFiniteDepthSeries) {
     const float T = 8, H = 12, depths[2] = {177.3f, 177.7f};
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(set_up(STOK83, 5.0f, depths[i], H, T, i + 1), 0);
+        ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, depths[i], H, T, i + 1), 0);
         const double kd = 2 * PI * depths[i] / col(13, i + 1);
         if (i == 0) {
             ASSERT_LT(kd, 10.0);
