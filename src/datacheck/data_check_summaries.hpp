@@ -28,4 +28,7 @@ struct LoadsFileTableBlock {
 
 inline LoadsFileTableBlock LOADS_FILE_TABLE;
 
+// 1 when some sea state names a WIND card (set by the load summary).
+inline int WIND_IN_USE = 0;
+
 }  // namespace tuvel

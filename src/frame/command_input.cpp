@@ -96,7 +96,7 @@ void start_of_data_set(CommandReaderState& s, int data_check) {
 
 void end_card(CommandReaderState& s) {
     ADVANCE_LISTING_LINES(-5);
-    fio::write(lu(), "(/15X,A,I4,A//10X,A,I4,A)", "*** END OF DATA SET", s.SET_CARDS, " CARDS READ ***",
+    fio::write(lu(), "(/15X,A,I4,A///10X,A,I4,A)", "*** END OF DATA SET", s.SET_CARDS, " CARDS READ ***",
                "***** END OF DATA INPUT ", s.TOTAL_CARDS, " CARDS READ *****");
     ADVANCE_LISTING_LINES(5);
     s.END_CARD = -1;

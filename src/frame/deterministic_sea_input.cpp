@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "frame/card_counts.hpp"
-#include "frame/card_tables_pending.hpp"
+#include "frame/current_profile_table.hpp"
+#include "frame/load_cards.hpp"
+#include "frame/member_card_counts.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"
@@ -13,7 +15,7 @@
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/wave_cards.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -56,9 +58,9 @@ void print_sea_states(int nsea) {
 
 // Position of the first WIND card whose index equals w (as reals), 0 when none does.
 int wind_position(int w) {
-    const int n = std::clamp(CARD_COUNTS.WIND, 0, static_cast<int>(WIND_TABLE.ROW.rows()));
+    const int n = std::clamp(CARD_COUNTS.WIND, 0, static_cast<int>(WIND_TABLE.WIND.rows()));
     for (int k = 1; k <= n; ++k) {
-        if (WIND_TABLE.ROW(k, 1) == static_cast<float>(w)) return k;
+        if (WIND_TABLE.WIND(k, 1) == static_cast<float>(w)) return k;
     }
     return 0;
 }
@@ -80,7 +82,7 @@ bool fill_sea_state(int i) {
     ++NUMBER_OF_SEA_STATES;
 
     const float code = w.R4(i, 19);
-    const int e = whole::nearest(code);
+    const int e = card_int_round(code);
     int order = 0;
     if (e == 9) {
         w.set_R4(i, 17, 0.0f);
@@ -90,10 +92,10 @@ bool fill_sea_state(int i) {
         w.set_R4(i, 13, 0.0f);
         w.I(i, 12) = 1;
     } else if (e == 6) {
-        order = whole::nearest((code - 6.0f) * 100.0f);
+        order = card_int_round((code - 6.0f) * 100.0f);
         if (order == 0) order = 8;
     }
-    s.I(i, 2) = e == 1 ? whole::nearest((code - 1.0f) * 10.0f) : (e == 6 ? order : 0);
+    s.I(i, 2) = e == 1 ? card_int_round((code - 1.0f) * 10.0f) : (e == 6 ? order : 0);
     if (w.I(i, 12) == 0) w.I(i, 12) = 1;
     s.I(i, 4) = w.I(i, 15);
     s.set_R4(i, 5, w.R4(i, 14));
@@ -103,7 +105,7 @@ bool fill_sea_state(int i) {
     s.I(i, 18) = w.I(i, 4) > 0 ? wind_position(w.I(i, 4)) : 0;
     s.I(i, 19) = w.I(i, 3);
 
-    int c = whole::nearest(w.R4(i, 1));
+    int c = card_int_round(w.R4(i, 1));
     int t = 0;
     if (c > 9) {
         t = 1;
@@ -113,7 +115,7 @@ bool fill_sea_state(int i) {
         s.I(i, 22) = t;
         s.I(i, 21) = c > 0 ? 0 : -1;
     } else if (RUN_CONTROL.API_FLAG != 0) {
-        const int api = whole::nearest(RUN_CONTROL.API_VALUES(1));
+        const int api = RUN_CONTROL.API_VALUES(1);
         s.I(i, 21) = api;
         s.I(i, 22) = api >= 0 ? t : 0;
     } else {
@@ -256,7 +258,7 @@ void SPRD81(int& status) {
         status = -1;
     }
 
-    const int nmprt = MEMBER_PRINT_TABLE.NMPRT;
+    const int nmprt = MEMBER_CARD_COUNTS.MPRT;
     if (nmprt < 0 || nmprt > MEMBER_PRINT_TABLE.XMPRT.rows()) {
         runtime::write_limit_error("XMPRT", static_cast<int>(MEMBER_PRINT_TABLE.XMPRT.rows()), nmprt);
         status = -1;
@@ -264,7 +266,7 @@ void SPRD81(int& status) {
         for (int k = 1; k <= nmprt; ++k) {
             for (int c = 6; c <= 7; ++c) {
                 float& v = MEMBER_PRINT_TABLE.XMPRT(k, c);
-                v = static_cast<float>(whole::truncated(v + 0.1f));
+                v = static_cast<float>(card_int_trunc(v + 0.1f));
             }
         }
     }

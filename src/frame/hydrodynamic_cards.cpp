@@ -192,6 +192,7 @@ void HYDRODYNAMIC_CARD(int row, const int& card_number, const CardImage& /*card*
         case CIMP: {
             int status = 0;
             CIMP_CARD_READ(v, CARD_INPUT_AREA.SET_NAME, status);
+            CARD_INPUT_AREA.MODULE_STATUS = status;
             if (status < 0) error_status = -1;
             break;
         }

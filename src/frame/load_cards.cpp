@@ -357,6 +357,7 @@ void LOAD_CARD(int row, const int& card_number, const CardImage& card, int& erro
         default: break;
     }
     // A card module's failure marks the input as failed (the MSEG set-up's status is not looked at).
+    CARD_INPUT_AREA.MODULE_STATUS = status;
     if (status < 0 && row != MSEG) error_status = -1;
 }
 

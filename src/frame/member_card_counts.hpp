@@ -1,6 +1,6 @@
 #pragma once
-// Number of cards read of each member-range card type, counted for every card of the type before
-// it is stored (also for a card that is then refused).
+// Number of member-range cards read per card type, counted for every card of the type before it is
+// stored (also for a card that is then refused).
 
 namespace tuvel {
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "frame/card_counts.hpp"
-#include "frame/card_tables_pending.hpp"
+#include "frame/coefficient_tables.hpp"
+#include "frame/hydrodynamic_cards.hpp"
+#include "frame/load_cards.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"
@@ -15,7 +17,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_state_lists.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -59,10 +61,10 @@ bool rows_fit(std::string_view name, std::span<float> table, int nrows, int ld, 
 void group_rows(const RowTable& t, int nrows, int key) {
     int next = 1;
     while (next <= nrows) {
-        int smallest = whole::nearest(t.at(next, key));
-        for (int r = next + 1; r <= nrows; ++r) smallest = std::min(smallest, whole::nearest(t.at(r, key)));
+        int smallest = card_int_round(t.at(next, key));
+        for (int r = next + 1; r <= nrows; ++r) smallest = std::min(smallest, card_int_round(t.at(r, key)));
         for (int r = next; r <= nrows; ++r) {
-            if (whole::nearest(t.at(r, key)) == smallest) t.swap_rows(r, next++);
+            if (card_int_round(t.at(r, key)) == smallest) t.swap_rows(r, next++);
         }
     }
 }
@@ -104,7 +106,7 @@ void dump_coefficient_table(const Table2<float, 5, 20>& TAB, const Table1<int, 5
 }
 
 // The coefficient table must hold its columns and points before it is sorted.
-bool coefficient_table_fits(std::string_view name, const CoefficientTableBlock& t) {
+bool coefficient_table_fits(std::string_view name, const CoefficientTable& t) {
     if (t.NNTAB < 0 || t.NNTAB > 5) {
         runtime::write_limit_error(name, 5, t.NNTAB);
         return false;
@@ -210,9 +212,9 @@ void SRTMGR(const int& nrows, const int& ld, const int& unit, std::span<float> x
     struct Definition { int first, last, number; bool profile; };
     std::vector<Definition> defs;
     for (int r = 1; r <= nrows;) {
-        const int d = whole::truncated(t.at(r, IMEM));
+        const int d = card_int_trunc(t.at(r, IMEM));
         int last = r;
-        while (last < nrows && whole::truncated(t.at(last + 1, IMEM)) == d) ++last;
+        while (last < nrows && card_int_trunc(t.at(last + 1, IMEM)) == d) ++last;
         defs.push_back({r, last, d, t.at(r, Z1) < 0.0f});
         r = last + 1;
     }
@@ -394,13 +396,13 @@ void POST_READ_CHECKS(int& status) {
     const auto step = [&](int st) {
         if (st < 0) status = -1;
     };
-    for (auto [name, table] : {std::pair{"CDRG", &CDRG}, std::pair{"CMAS", &CMAS}}) {
+    for (auto [name, table] : {std::pair{"CDRG", &COEFFICIENT_TABLES.CDRG}, std::pair{"CMAS", &COEFFICIENT_TABLES.CMAS}}) {
         if (table->NCARDS <= 0) continue;
         if (coefficient_table_fits(name, *table)) SCDM81(table->TAB, table->NTAB, table->NNTAB);
         else status = -1;
     }
 
-    DiameterTablesBlock& d = DIAMETER_TABLES;
+    HydrodynamicCardsBlock& d = HYDRODYNAMIC_CARDS;
     int st = 0;
     int m = 0;
     if (d.NCDIA > 0) {
@@ -408,7 +410,10 @@ void POST_READ_CHECKS(int& status) {
         if (paired_rows("CDIA", cdia, 12, d.NCDIA, m)) SORT_TABLE_ROWS(cdia, m, 12, 3, st), step(st);
         else status = -1;
     }
-    if (d.NCDFN > 0) {
+    if (d.NCDFN > 12) {
+        runtime::write_limit_error("CDFN", 12, d.NCDFN);
+        status = -1;
+    } else if (d.NCDFN > 0) {
         SORT_TABLE_ROWS(std::span<float>(d.CDFN.data(), d.CDFN.v.size()), d.NCDFN, 12, 9, st);
         step(st);
     }
@@ -423,12 +428,12 @@ void POST_READ_CHECKS(int& status) {
         }
     }
     if (CARD_COUNTS.MGRW > 0) {
-        SRTMGR(CARD_COUNTS.MGRW, 100, lu(), std::span<float>(XMGRW.data(), XMGRW.v.size()), 7, st);
+        SRTMGR(CARD_COUNTS.MGRW, 100, lu(), std::span<float>(d.XMGRW.data(), d.XMGRW.v.size()), 7, st);
         step(st);
     }
     if (CARD_COUNTS.SEGM > 0) {
-        SRTSEG(CARD_COUNTS.SEGM, 10, lu(), std::span<float>(SEGMENTATION_TABLE.data(), SEGMENTATION_TABLE.v.size()),
-               6, st);
+        Table2<float, 10, 6>& segm = SEGMENTATION_TABLE.SEGM;
+        SRTSEG(CARD_COUNTS.SEGM, 10, lu(), std::span<float>(segm.data(), segm.v.size()), 6, st);
         step(st);
     }
     st = 0;

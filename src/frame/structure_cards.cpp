@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "frame/card_tables_pending.hpp"
+#include "frame/geometry_cards.hpp"
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/batch_structure.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -17,7 +17,7 @@ int lu() { return LISTING_CONTROL.LU; }
 int level() { return LISTING_CONTROL.PRINT_LEVEL; }
 
 void print_cards(int nmemb, int nnode, int ndiam) {
-    const StructureCardsBlock& c = STRUCTURE_CARDS;
+    const GeometryCardsBlock& c = GEOMETRY_CARDS;
     ADVANCE_LISTING_LINES(2);
     fio::write(lu(), "(A/A)", "    WITH COMMON INPUT PARAMETERS:", "    MEMBERS DEFINITION:");
     for (int i = 1; i <= nmemb; ++i) {
@@ -60,7 +60,7 @@ template <class Table>
 int last_card(const Table& t, int count, int number) {
     int found = 0;
     for (int k = 1; k <= count; ++k) {
-        if (whole::truncated(t(k, 1) + 0.1f) == number) found = k;
+        if (card_int_trunc(t(k, 1) + 0.1f) == number) found = k;
     }
     return found;
 }
@@ -76,7 +76,7 @@ bool within(std::string_view name, int count, int limit) {
 void GPRP81(int& data_check_only, int& status) {
     BatchStructureBlock& b = BATCH_STRUCTURE;
     b = BatchStructureBlock{};
-    const StructureCardsBlock& c = STRUCTURE_CARDS;
+    const GeometryCardsBlock& c = GEOMETRY_CARDS;
     if (!within("MEMB", c.NMEMB, MAX_BATCH_MEMBERS) || !within("NODE", c.NNODE, MAX_BATCH_NODES) ||
         !within("DIAM", c.NDIAM, static_cast<int>(c.DIAM.rows()))) {
         status = -1;
@@ -98,7 +98,7 @@ void GPRP81(int& data_check_only, int& status) {
         b.DIAM(i) = d > 0 ? c.DIAM(d, 2) : 0.0f;
     }
     for (int j = 1; j <= nnode; ++j) {
-        b.NODEX(j) = whole::truncated(c.NODE(j, 1) + 0.1f);
+        b.NODEX(j) = card_int_trunc(c.NODE(j, 1) + 0.1f);
         for (int a = 1; a <= 3; ++a) b.XYZNOD(j, a) = c.NODE(j, a + 1);
     }
 

@@ -6,6 +6,7 @@ namespace tuvel {
 struct SeaStepStateBlock {
     int IW = 0;            // row of the wave in use in DETERMINISTIC_WAVE_TABLE
     int IWTHE = 0;         // theory code of the wave in use (nearest integer of its column 1)
+    int AIRY_KINEMATICS_OPTION = 0;  // continuation of an Airy wave above still water (0..3)
     int LOACON = 0;        // value 6 of the LOASIM card: 2 or more writes the surface series first
     int MEMCON = 0;        // member-load option of the LOASIM card
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)

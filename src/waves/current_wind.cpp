@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/current_profile_table.hpp"
+#include "frame/depth_table.hpp"
 #include "frame/listing_control.hpp"
+#include "frame/load_cards.hpp"
+#include "loads/drivers/lcp_coefficient_state.hpp"
+#include "loads/drivers/member_state.hpp"
 #include "platform/fortran_io.hpp"
+#include "waves/vector_angle.hpp"
 
 namespace tuvel {
 
@@ -15,7 +21,81 @@ void flow_value(int lun, const char* label, float value) {
     fio::write(lun, "(A,1P,E15.5)", label, value);
 }
 
+// The bounds error of the project's one form, always with the offending index.
+void current_table_error(int limit, int index) {
+    ADVANCE_LISTING_LINES(1);
+    fio::write(LISTING_CONTROL.LU, "(A,I0,A,I0)", " *** ERROR: CURRENT_PROFILE_TABLE exceeds its limit of ", limit,
+               ", index ", index);
+}
+
 }  // namespace
+
+void CURRENT_VELOCITY_AT_POINT(const float& ETA, std::span<const float, 3> XP, const int& ICUR,
+                               const int& NOSTRETCH, std::span<float, 3> V, int& IERR) {
+    const CurrentProfileTableBlock& table = CURRENT_PROFILE_TABLE;
+    const int ntables = std::min(table.NTABLES, MAX_CURRENT_TABLES);
+    if (ICUR < 1 || ICUR > ntables) {
+        current_table_error(ntables, ICUR);
+        IERR = -1;
+        return;
+    }
+    const int n = table.NLEVELS(ICUR);
+    if (n > MAX_CURRENT_LEVELS) {
+        current_table_error(MAX_CURRENT_LEVELS, n);
+        IERR = -1;
+        return;
+    }
+    const float d = WATER_DEPTH_STATE.DEPTH;
+    const float tol = 1.0e-5f * d;
+    const float z = XP[2];
+    // Stretching maps the instantaneous surface z = d + ETA to still water and keeps the sea bed.
+    const float zs = NOSTRETCH != 0 ? z : d + (z - d - ETA) / (1.0f + ETA / d);
+    if (n < 2) {
+        IERR = -1;
+        return;
+    }
+    // The lowest and the highest level admit a point up to tol beyond them.
+    int j = 0;
+    for (int i = 1; i <= n - 1 && j == 0; ++i) {
+        const float below = i == 1 ? zs + tol : zs;
+        const float above = i == n - 1 ? zs - tol : zs;
+        if (table.Z(i, ICUR) <= below && table.Z(i + 1, ICUR) >= above) j = i;
+    }
+    if (j == 0) {
+        IERR = -1;
+        return;
+    }
+    const float r = (zs - table.Z(j, ICUR)) / (table.Z(j + 1, ICUR) - table.Z(j, ICUR));
+    const float b = LCP_COEFFICIENT_STATE.BLOCKAGE_FACTOR;
+    const auto at = [&](const auto& column) { return column(j, ICUR) + r * (column(j + 1, ICUR) - column(j, ICUR)); };
+    float direction;
+    if (table.OPTION(ICUR) > 0.0f) {   // speeds along the wave direction
+        const float s = b * at(table.SPEED);
+        V[0] = s * MEMBER_STATE.COSB;
+        V[1] = s * MEMBER_STATE.SINB;
+        V[2] = 0.0f;
+        direction = LCP_COEFFICIENT_STATE.BETA;
+    } else {
+        V[0] = b * at(table.VX);
+        V[1] = b * at(table.VY);
+        V[2] = b * at(table.VZ);
+        direction = VECTOR_ANGLE(V[1], V[0]);
+    }
+
+    const TankParametersBlock& tank = TANK_PARAMETERS;
+    if (tank.ACTIVE != 1 || tank.CUROPT == 2) return;
+    float a = tank.DIAM / 2.0f;
+    float rvx = 0.0f, rvy = 0.0f;
+    FLOW(XP[0], XP[1], tank.X, tank.Y, a, direction, rvx, rvy, LISTING_CONTROL.LU, tank.PRSW);
+    const float u = std::sqrt(V[0] * V[0] + V[1] * V[1]);
+    if (tank.CUROPT == 0) {
+        V[0] = u * rvx;
+        V[1] = u * rvy;
+    } else if (tank.CUROPT == 1) {   // only the disturbance of the free current remains
+        V[0] = u * rvx - V[0];
+        V[1] = u * rvy - V[1];
+    }
+}
 
 void FLOW(const float& X, const float& Y, const float& CX, const float& CY, float& A, const float& ANGLE,
           float& RVX, float& RVY, const int& LUN, const int& PRSW) {

@@ -20,7 +20,7 @@
 #include "waves/sea_states.hpp"
 #include "waves/surface_tables.hpp"
 #include "waves/wave_theory_setup.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -112,7 +112,7 @@ void report_failure(int i, const WaveFailure& f) {
     fio::write(lu(), "(/A/A,I5//A,I10/A,F10.4/A,F10.4/A,I7)", " *** WARNING FROM SEAD83", "     ERROR FLAG = ",
                f.status, "        WAVE INDEX  : IWAVE = ", i, "        WAVE PERIOD : T     = ", wave(i, 5),
                "        WAVE HEIGTH : H     = ", wave(i, 4), "        THEORY FLAG : ITHEO= ", f.code);
-    const int table = whole::nearest(wave(i, 2));
+    const int table = card_int_round(wave(i, 2));
     switch (f.status) {
     case -2:
     case -3:
@@ -183,7 +183,7 @@ void wave_line(int i, int code, bool current, float d) {
 WaveFailure process_wave(int i, float d, bool& breaking) {
     auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
     WaveFailure f;
-    const int c = whole::nearest(wave(i, 1));
+    const int c = card_int_round(wave(i, 1));
     f.code = c;
     if (!valid_code(c)) {
         f.status = -5;
@@ -217,7 +217,7 @@ WaveFailure process_wave(int i, float d, bool& breaking) {
 
     int st = 0;
     if (current) {
-        const int table = whole::nearest(wave(i, 2));
+        const int table = card_int_round(wave(i, 2));
         if (DETERMINISTIC_WAVE_TABLE.PERIOD_FLAG(i) != 0) {
             // Apparent period given: the actual period follows from the mean current.
             wave(i, 5) = wave(i, 7);

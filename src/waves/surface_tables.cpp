@@ -14,7 +14,7 @@
 #include "waves/point_kinematics.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/wave_theory_setup.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -32,7 +32,7 @@ int sample_sea_state(int j) {
         return -1;
     }
     const auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
-    const int c = whole::nearest(wave(i, 1));
+    const int c = card_int_round(wave(i, 1));
     if (c == 9) return 0;   // calm sea: elevations (and distances) stay 0
 
     const float heading = SEA_STATE_LIST.COL.R4(j, 8) * 0.017453292f;

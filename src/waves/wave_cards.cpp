@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frame/card_tables_pending.hpp"
+#include "frame/current_profile_table.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_state_lists.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -21,14 +21,14 @@ enum InputColumn {
     IN_PERIOD = 16, IN_HEIGHT = 17, IN_CURRENT = 18, IN_THEORY = 19,
 };
 
-float field(std::span<const float> f, std::size_t i) { return i <= f.size() ? f[i - 1] : 0.0f; }
+float field(const Table1<float, 20>& f, long i) { return f(i); }
 
 // Stepping of a SEA card from its phase, time and signed number of steps. A count that rounds to
 // 0 gives stepping kind 0 from initial value 0 (the sea input then takes one step). A period of 0
 // (calm sea) adds no time term: the sea input replaces a calm sea's stepping anyway.
 void store_stepping(int n, float period, float phase, float time, float increment, float signed_steps) {
     auto& w = WAVE_INPUT_LIST.COL;
-    const int s = whole::nearest(signed_steps);
+    const int s = card_int_round(signed_steps);
     int kind = 0;
     float initial = 0.0f;
     if (s < 0) {
@@ -64,14 +64,14 @@ void store_wave_number(int n, int w) {
 
 // Period-definition flag from a current-interaction code: -1 below 0, 0 for 0 and 1, else 1.
 int period_flag(float code) {
-    int c = whole::truncated(code);
+    int c = card_int_trunc(code);
     if (c > 9) c -= 10;
     return c < 0 ? -1 : (c <= 1 ? 0 : 1);
 }
 
 }  // namespace
 
-void SEA_CARD_STORE(const int& n, std::span<const float> f) {
+void SEA_CARD_STORE(int n, const Table1<float, 20>& f) {
     if (n < 1 || n > MAX_SEA_CARDS) {
         runtime::write_limit_error("WAVE_INPUT_LIST", MAX_SEA_CARDS, n);
         return;
@@ -83,8 +83,8 @@ void SEA_CARD_STORE(const int& n, std::span<const float> f) {
         // First layout: combined code, current table, H, T, phase, time, increment, steps, heading.
         const float theory = std::fmod(f1, 10.0f);
         w.set_R4(n, IN_THEORY, theory);
-        w.I(n, IN_BUOYANCY) = whole::nearest((f1 - theory) / 10.0f);
-        w.I(n, IN_CURRENT) = whole::nearest(field(f, 2));
+        w.I(n, IN_BUOYANCY) = card_int_round((f1 - theory) / 10.0f);
+        w.I(n, IN_CURRENT) = card_int_round(field(f, 2));
         w.set_R4(n, IN_HEIGHT, field(f, 3));
         store_stepping(n, field(f, 4), field(f, 5), field(f, 6), field(f, 7), field(f, 8));
         w.set_R4(n, IN_HEADING, field(f, 9));
@@ -99,17 +99,17 @@ void SEA_CARD_STORE(const int& n, std::span<const float> f) {
     w.set_R4(n, IN_HEIGHT, field(f, 4));
     store_stepping(n, field(f, 5), field(f, 6), field(f, 7), field(f, 8), field(f, 9));
     w.I(n, IN_CURRENT) = 0;
-    store_wave_number(n, whole::nearest(field(f, 2)));
+    store_wave_number(n, card_int_round(field(f, 2)));
 }
 
-void SEAO_CARD_STORE(const int& m, std::span<const float> f, int& position) {
+void SEAO_CARD_STORE(int m, const Table1<float, 20>& f, int& position) {
     position = 0;
     if (m < 1 || m > MAX_SEA_CARDS) {
         runtime::write_limit_error("SEAO", MAX_SEA_CARDS, m);
         return;
     }
     if (m > WAVE_LIST_COUNTERS.NSEAO) WAVE_LIST_COUNTERS.NSEAO = m;
-    const int key = WAVE_NUMBERS_GIVEN != 0 ? whole::truncated(field(f, 1)) : m;
+    const int key = WAVE_NUMBERS_GIVEN != 0 ? card_int_trunc(field(f, 1)) : m;
     auto& w = WAVE_INPUT_LIST.COL;
     const int nsea = std::min(WAVE_LIST_COUNTERS.NSEA, MAX_SEA_CARDS);
     int i = 1;
@@ -119,14 +119,14 @@ void SEAO_CARD_STORE(const int& m, std::span<const float> f, int& position) {
     const auto factor = [](float x) { return x <= 1.0e-6f ? 1.0f : x; };
     w.set_R4(i, IN_HEADING, field(f, 2));
     w.set_R4(i, IN_KINEMATICS, factor(field(f, 3)));
-    w.I(i, IN_CURRENT) = whole::nearest(field(f, 4));
+    w.I(i, IN_CURRENT) = card_int_round(field(f, 4));
     w.set_R4(i, IN_BLOCKAGE, factor(field(f, 5)));
-    w.I(i, IN_STRETCHING) = whole::nearest(field(f, 6));
-    w.I(i, IN_BUOYANCY) = whole::nearest(field(f, 7));
-    w.I(i, IN_DESIGN) = whole::nearest(field(f, 8));
-    w.I(i, IN_WIND_INDEX) = whole::nearest(field(f, 9));
-    w.I(i, IN_WIND_METHOD) = whole::nearest(field(f, 10));
-    w.I(i, IN_DEPTH_ID) = whole::nearest(field(f, 11));
+    w.I(i, IN_STRETCHING) = card_int_round(field(f, 6));
+    w.I(i, IN_BUOYANCY) = card_int_round(field(f, 7));
+    w.I(i, IN_DESIGN) = card_int_round(field(f, 8));
+    w.I(i, IN_WIND_INDEX) = card_int_round(field(f, 9));
+    w.I(i, IN_WIND_METHOD) = card_int_round(field(f, 10));
+    w.I(i, IN_DEPTH_ID) = card_int_round(field(f, 11));
     w.set_R4(i, IN_INTERACTION, field(f, 12));
     position = i;
 }
@@ -154,10 +154,10 @@ void BUILD_WAVE_TABLE(int& status) {
 
     for (int i = 1; i <= nsea; ++i) {
         const float code = in.R4(i, IN_THEORY);
-        const int o = whole::truncated(code);
+        const int o = card_int_trunc(code);
         int order = 0;
         if (o == 6) {
-            order = whole::nearest((code - 6.0f) * 100.0f);
+            order = card_int_round((code - 6.0f) * 100.0f);
             if (order == 0) order = 8;
         }
         const int m = sea.I(i, 21);
@@ -175,12 +175,12 @@ void BUILD_WAVE_TABLE(int& status) {
         int row = 0;
         if (i > 1) {
             for (int k = 1; k <= nwaves && row == 0; ++k) {
-                if (o != whole::nearest(t.WAVE(k, 1))) continue;
-                if (o == 6 && order != whole::truncated((t.WAVE(k, 1) - 6.0f) * 100.0f + 0.001f)) continue;
-                if (H != t.WAVE(k, 4) || T != t.WAVE(k, 5) || m != whole::nearest(t.WAVE(k, 3))) continue;
+                if (o != card_int_round(t.WAVE(k, 1))) continue;
+                if (o == 6 && order != card_int_trunc((t.WAVE(k, 1) - 6.0f) * 100.0f + 0.001f)) continue;
+                if (H != t.WAVE(k, 4) || T != t.WAVE(k, 5) || m != card_int_round(t.WAVE(k, 3))) continue;
                 if (m >= 0 && currents &&
-                    (current != whole::nearest(t.WAVE(k, 2)) || heading != t.WAVE(k, 10) ||
-                     F != t.PERIOD_FLAG(k) || A != whole::truncated(t.ACTUAL_PERIOD_MARKER(k))))
+                    (current != card_int_round(t.WAVE(k, 2)) || heading != t.WAVE(k, 10) ||
+                     F != t.PERIOD_FLAG(k) || A != card_int_trunc(t.ACTUAL_PERIOD_MARKER(k))))
                     continue;
                 row = k;
             }

@@ -1,16 +1,11 @@
 #pragma once
 // SEA and SEAO cards of a deterministic run, and the table of distinct deterministic waves.
-#include <span>
+#include "waves/sea_card_store.hpp"
 
 namespace tuvel {
 
 inline constexpr int MAX_SEA_CARDS = 60000;
 
-// Stores the n-th SEA card (fields 1 to 9 of "(5X,3F5.0,6F10.0)").
-void SEA_CARD_STORE(const int& n, std::span<const float> fields);
-// Applies the m-th SEAO card (fields 1 to 12 of "(10X,12F5.0)"); position: the sea state it was
-// applied to, 0 when its key matches no wave.
-void SEAO_CARD_STORE(const int& m, std::span<const float> fields, int& position);
 // Empties DETERMINISTIC_WAVE_TABLE.
 void RESET_WAVE_TABLE();
 // Maps every sea state to a row of DETERMINISTIC_WAVE_TABLE (SEA_STATE_LIST column 1), adding rows

@@ -21,6 +21,11 @@ struct WaveTheoryCoefficientsBlock {
         // lambda A11 + lambda^3 A13 + lambda^5 A15, lambda^2 A22 + lambda^4 A24,
         // lambda^3 A33 + lambda^5 A35, lambda^4 A44, lambda^5 A55
 
+    // Stream function: the coefficient count (order + 1) as a real, and the 25 coefficients
+    // (wave length, harmonics 1..24; entries above the order hold 0), column j = XCOEF(j - 1).
+    Table1<float, MAX_DISTINCT_WAVES> SF_COUNT{};
+    Table2<float, MAX_DISTINCT_WAVES, 25> SF_COEFFICIENTS{};
+
     // Cnoidal entries, written by CNOD83: 1 trough depth eta_t below still water, 2 m' = k'^2,
     // 3 K(k), 4 height of the trough above the sea bed d - eta_t.
     Table2<float, MAX_DISTINCT_WAVES, 4> CNOIDAL{};

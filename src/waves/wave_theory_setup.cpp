@@ -12,7 +12,7 @@
 #include "waves/theory_setups.hpp"
 #include "waves/wave_number.hpp"
 #include "waves/wave_theory_coefficients.hpp"
-#include "waves/whole_numbers.hpp"
+#include "frame/card_interpreter.hpp"
 
 namespace tuvel {
 
@@ -51,7 +51,7 @@ void WAVE_THEORY_SETUP(const int& iwave, int& status) {
         status = -1;
         return;
     }
-    const int c = whole::nearest(DETERMINISTIC_WAVE_TABLE.WAVE(iwave, 1));
+    const int c = card_int_round(DETERMINISTIC_WAVE_TABLE.WAVE(iwave, 1));
     if (c == 9) return;
     WMAX83(iwave, c, status);
     if (status < 0) {

@@ -2,9 +2,14 @@
 #include <array>
 #include <cmath>
 
+#include "frame/current_profile_table.hpp"
+#include "frame/depth_table.hpp"
+#include "frame/load_cards.hpp"
+#include "loads/drivers/lcp_coefficient_state.hpp"
+#include "loads/drivers/member_state.hpp"
 #include "waves/current_wind.hpp"
 #include "waves/vector_angle.hpp"
-#include "waves_fixture.hpp"
+#include "listing_fixture.hpp"
 
 using namespace tuvel;
 using waves_test::ListingTest;
@@ -206,4 +211,154 @@ TEST_F(ListingTest, FlowPrintsByItsSwitch) {
         "     Exit from Subroutine FLOW.",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.end()), expected);
+}
+
+namespace {
+
+// A sea of depth 50 with a speed profile (levels 0, 25, 50; speeds 0.5, 1.0, 1.5), blockage 0.8
+// and a heading of 30 degrees, or a component profile in its place.
+class CurrentAtPointTest : public ListingTest {
+protected:
+    void SetUp() override {
+        ListingTest::SetUp();
+        CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
+        TANK_PARAMETERS = TankParametersBlock{};
+        MEMBER_STATE = MemberStateBlock{};
+        WATER_DEPTH_STATE.DEPTH = 50;
+        LCP_COEFFICIENT_STATE.BETA = static_cast<float>(M_PI / 6);
+        LCP_COEFFICIENT_STATE.BLOCKAGE_FACTOR = 0.8f;
+        MEMBER_STATE.COSB = static_cast<float>(std::cos(M_PI / 6));
+        MEMBER_STATE.SINB = static_cast<float>(std::sin(M_PI / 6));
+        MEMBER_STATE.NOSTRETCH = -1;
+        speeds = add_table(1.0f, {0, 25, 50});
+        for (int j = 1; j <= 3; ++j) CURRENT_PROFILE_TABLE.SPEED(j, speeds) = 0.5f * j;
+    }
+    static int add_table(float option, std::initializer_list<float> levels) {
+        CurrentProfileTableBlock& t = CURRENT_PROFILE_TABLE;
+        const int n = ++t.NTABLES;
+        t.OPTION(n) = option;
+        int j = 0;
+        for (float z : levels) t.Z(++j, n) = z;
+        t.NLEVELS(n) = j;
+        return n;
+    }
+    // Current at z, with V preset to a marker; ierr as the routine leaves it.
+    std::array<float, 3> at(float z, int table, float eta = 0, int nostretch = -1, float x = 0, float y = 0) {
+        std::array<float, 3> v{-9, -9, -9};
+        ierr = 0;
+        CURRENT_VELOCITY_AT_POINT(eta, std::array<float, 3>{x, y, z}, table, nostretch, v, ierr);
+        return v;
+    }
+    int speeds = 0;
+    int ierr = 0;
+};
+
+const std::array<float, 3> UNTOUCHED{-9, -9, -9};
+
+void expect_vec(const std::array<float, 3>& v, double x, double y, double z, double tol = 1e-6) {
+    EXPECT_NEAR(v[0], x, tol);
+    EXPECT_NEAR(v[1], y, tol);
+    EXPECT_NEAR(v[2], z, tol);
+}
+
+}  // namespace
+
+TEST_F(CurrentAtPointTest, SpeedProfileRunsAlongTheWaveScaledByTheBlockage) {
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    struct Case { float z; double speed; } const cases[] = {
+        {37.5f, 1.0}, {0, 0.4}, {50, 1.2}, {10, 0.8 * 0.7}, {25, 0.8},
+        {50.00045f, 0.8 * (1.0 + 0.5 * (50.00045 - 25) / 25)},   // within tolerance: r above 1, unclamped
+        {-0.00045f, 0.8 * (0.5 - 0.5 * 0.00045 / 25)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.z);
+        const auto v = at(k.z, speeds);
+        EXPECT_EQ(ierr, 0);
+        expect_vec(v, k.speed * c, k.speed * s, 0, 2e-6);
+    }
+    expect_vec(at(37.5f, speeds), 0.8660254, 0.5, 0);
+}
+
+TEST_F(CurrentAtPointTest, PointsBeyondTheProfileAndShortProfilesFail) {
+    for (float z : {50.001f, -0.001f, 80.0f}) {
+        EXPECT_EQ(at(z, speeds), UNTOUCHED) << z;
+        EXPECT_EQ(ierr, -1);
+    }
+    const int single = add_table(1.0f, {10});
+    CURRENT_PROFILE_TABLE.SPEED(1, single) = 1.0f;
+    EXPECT_EQ(at(10, single), UNTOUCHED);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_TRUE(listing().empty());   // the callers write the message
+}
+
+TEST_F(CurrentAtPointTest, StretchingMapsTheInstantaneousSurfaceToStillWater) {
+    const double c = std::cos(M_PI / 6);
+    // eta 5: the surface z = 55 takes the current of z = 50, the sea bed keeps its own.
+    EXPECT_NEAR(at(55, speeds, 5, 0)[0], 1.2 * c, 2e-6);
+    EXPECT_NEAR(at(0, speeds, 5, 0)[0], 0.4 * c, 2e-6);
+    EXPECT_NEAR(at(27.5f, speeds, 5, 0)[0], 0.8 * c, 2e-6);   // 50 + (27.5 - 55) / 1.1 = 25
+    // Without stretching z = 55 lies above the profile.
+    EXPECT_EQ(at(55, speeds, 5, -1), UNTOUCHED);
+    // eta 0 changes nothing.
+    for (float z : {0.0f, 12.0f, 37.5f, 50.0f}) EXPECT_EQ(at(z, speeds, 0, 0), at(z, speeds, 0, -1)) << z;
+}
+
+TEST_F(CurrentAtPointTest, ComponentProfileKeepsItsDirectionAndVerticalComponent) {
+    const int comp = add_table(0.0f, {0, 50});
+    const float vx[2] = {0.2f, 1.0f}, vy[2] = {-0.4f, 0.6f}, vz[2] = {0.0f, 0.1f};
+    for (int j = 1; j <= 2; ++j) {
+        CURRENT_PROFILE_TABLE.VX(j, comp) = vx[j - 1];
+        CURRENT_PROFILE_TABLE.VY(j, comp) = vy[j - 1];
+        CURRENT_PROFILE_TABLE.VZ(j, comp) = vz[j - 1];
+    }
+    expect_vec(at(25, comp), 0.8 * 0.6, 0.8 * 0.1, 0.8 * 0.05);
+    EXPECT_EQ(ierr, 0);
+    CURRENT_PROFILE_TABLE.OPTION(comp) = -1.0f;   // speed-and-direction cards store components too
+    expect_vec(at(50, comp), 0.8, 0.8 * 0.6, 0.8 * 0.1);
+}
+
+TEST_F(CurrentAtPointTest, TankTurnsTheCurrentByItsOption) {
+    // Unit current along x: a component profile, no blockage; the tank of radius 10 at the origin.
+    LCP_COEFFICIENT_STATE.BLOCKAGE_FACTOR = 1.0f;
+    const int comp = add_table(0.0f, {0, 50});
+    for (int j = 1; j <= 2; ++j) {
+        CURRENT_PROFILE_TABLE.VX(j, comp) = 1.0f;
+        CURRENT_PROFILE_TABLE.VZ(j, comp) = 0.25f;
+    }
+    TANK_PARAMETERS.ACTIVE = 1;
+    TANK_PARAMETERS.DIAM = 20;
+    TANK_PARAMETERS.CUROPT = 0;
+    expect_vec(at(20, comp, 0, -1, 0, 10), 2, 0, 0.25);
+    expect_vec(at(20, comp, 0, -1, 1000, 0), 1 - 1e-4, 0, 0.25, 1e-6);
+    const float w = 10 * std::sqrt(0.5f);
+    const auto v = at(20, comp, 0, -1, w, w);
+    EXPECT_NEAR(v[0] * w + v[1] * w, 0.0f, 1e-5);          // no radial component on the wall
+    EXPECT_NEAR(std::hypot(v[0], v[1]), 2 * std::sqrt(0.5), 1e-5);
+    // A point inside the tank.
+    struct Case { int curopt; double vx; } const inside[] = {{0, 0.0}, {1, -1.0}, {2, 1.0}, {3, 1.0}};
+    for (const auto& c : inside) {
+        TANK_PARAMETERS.CUROPT = c.curopt;
+        expect_vec(at(20, comp, 0, -1, 2, 3), c.vx, 0, 0.25);
+    }
+    // Only the disturbance: on the side of the tank it equals the free current.
+    TANK_PARAMETERS.CUROPT = 1;
+    expect_vec(at(20, comp, 0, -1, 0, 10), 1, 0, 0.25);
+    // A speed profile turns around the tank along the wave heading.
+    TANK_PARAMETERS.CUROPT = 0;
+    const auto sv = at(25, speeds, 0, -1, 1000 * MEMBER_STATE.COSB, 1000 * MEMBER_STATE.SINB);
+    expect_vec(sv, (1 - 1e-4) * std::cos(M_PI / 6), (1 - 1e-4) * std::sin(M_PI / 6), 0, 2e-6);
+}
+
+TEST_F(CurrentAtPointTest, TableIndexAndLevelCountAreChecked) {
+    struct Case { int table; int nlevels; std::string message; } const cases[] = {
+        {0, 3, " *** ERROR: CURRENT_PROFILE_TABLE exceeds its limit of 1, index 0"},
+        {2, 3, " *** ERROR: CURRENT_PROFILE_TABLE exceeds its limit of 1, index 2"},
+        {1, 31, " *** ERROR: CURRENT_PROFILE_TABLE exceeds its limit of 30, index 31"},
+    };
+    for (const auto& c : cases) {
+        CURRENT_PROFILE_TABLE.NLEVELS(speeds) = c.nlevels;
+        EXPECT_EQ(at(25, c.table), UNTOUCHED);
+        EXPECT_EQ(ierr, -1);
+        EXPECT_EQ(listing().back(), c.message);
+    }
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "../platform/temp_dir.hpp"
-#include "../runtime/unit_capture.hpp"
 #include "frame/coefficient_tables.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/depth_membership.hpp"
@@ -191,22 +190,5 @@ inline int count_prefix(const std::vector<std::string>& lines, const std::string
     for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
     return n;
 }
-
-// Fixture of the point queries: the listing on unit 6 captured, with a page long enough that no
-// page header interrupts a block, and the listing control at its program-start state.
-class ListingTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(capture_.ok());
-        tuvel::LISTING_CONTROL = tuvel::ListingControlBlock{};
-        tuvel::LISTING_CONTROL.LU = 6;
-        tuvel::LISTING_CONTROL.HEADER_UNIT = 6;
-        tuvel::LISTING_CONTROL.LINES_PER_PAGE = 100000;
-    }
-    std::vector<std::string> listing() { return capture_.lines(); }
-
-private:
-    tuvel_test::UnitCapture capture_{6};
-};
 
 }  // namespace waves_test

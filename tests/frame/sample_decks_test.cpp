@@ -1,0 +1,85 @@
+// The sample decks of the cards run by the built program, each in a fresh working directory, and a
+// deck with a refused card, which ends the run with the input-error exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../platform/temp_dir.hpp"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string l; std::getline(in, l);) {
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+int count_containing(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(text) != std::string::npos;
+    return n;
+}
+
+struct DeckRun {
+    int exit_code = -1;
+    std::vector<std::string> listing;
+    std::vector<std::string> trf;
+};
+
+// Runs the program on the deck text in a fresh directory.
+DeckRun run_deck(const std::string& deck_text) {
+    fio_test::TempDir dir;
+    const std::string d = dir.file("");
+    std::ofstream(d + "/deck.inp") << deck_text;
+    const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
+                            "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    DeckRun r;
+    r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.listing = lines_of(d + "/deck.lis");
+    r.trf = lines_of(d + "/TRF.out");
+    return r;
+}
+
+std::string example(const std::string& name) {
+    std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/" + name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(SampleDecks, JacketOnCardsRunsThroughBothDepths) {
+    const DeckRun r = run_deck(example("jacket-cards.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, "W A T E R   D E P T H :"), 2);
+    EXPECT_EQ(count_containing(r.trf, "***** WATER DEPTH"), 2);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+}
+
+TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
+    const DeckRun r = run_deck(example("timesim-check.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, " E N D   O F   D A T A   C H E C K"), 1);
+}
+
+TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
+    // A current level below the one before it.
+    std::string deck = example("jacket-cards.inp");
+    const std::string bad = "CRNT     0       0.0       0.0       0.0      40.0       0.9       0.0\n";
+    deck.insert(deck.find("DPTH"), bad);
+    const DeckRun r = run_deck(deck);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(count_containing(r.listing, "CURRENT CARDS SHOULD BE PLACED IN INCREASING Z ."), 1);
+    EXPECT_EQ(count_containing(r.listing, " I N P U T   E R R O R S   D E T E C T E D"), 1);
+}
+
+}  // namespace
