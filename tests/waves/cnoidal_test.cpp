@@ -1,6 +1,7 @@
 // Cnoidal waves: elliptic integrals and Jacobi functions against the standard library, the
-// set-up's wave against the published dispersion relation, its linear and solitary limits, the
-// kinematics against the field equations, and the set-up's failures.
+// set-up's wave against the published dispersion relation, its linear and solitary limits, and the
+// set-up's failures. The point-query tests take the waves through the surface and kinematics
+// queries against the profile and the field equations.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -140,12 +141,6 @@ TEST_F(WaveTheoryTest, CnoidalWaveSatisfiesThePublishedDispersionRelation) {
         EXPECT_EQ(wc.CNOIDAL(1, 3), static_cast<float>(K));
         EXPECT_EQ(wc.CNOIDAL(1, 4), static_cast<float>(c.d - s.ETA_T));
         EXPECT_EQ(s.METHOD, 1);
-
-        load_wave();
-        const int n = 1000;
-        double mean = 0;
-        for (int j = 0; j < n; ++j) mean += eta_at(j * L / n) / n;
-        EXPECT_NEAR(mean, 0.0, 1e-5 * c.H);
     }
 }
 
@@ -192,49 +187,6 @@ TEST_F(WaveTheoryTest, LongCnoidalWaveTendsToTheSolitaryWave) {
     for (int j = -50; j <= 50; ++j) {
         const double x = j * col(13) / 200;
         EXPECT_NEAR(eta_at(x) + col(11), H / std::pow(std::cosh(b * x), 2), 1e-4 * H) << x;
-    }
-}
-
-TEST_F(WaveTheoryTest, CnoidalKinematicsSatisfyTheFieldEquations) {
-    const float d = 10, H = 3, T = 12;
-    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 7.0f, d, H, T), 0);
-    load_wave();
-    const double L = col(13), c = col(9);
-    EXPECT_EQ(kin_at(0, 5).w, 0.0);
-    for (int j = 0; j < 12; ++j) EXPECT_EQ(kin_at(j * L / 12, 0).w, 0.0);
-
-    const double h = 1e-3 * L, dz = 0.01, dt = 1e-3 * T;
-    struct Point { double x, z, dudx, dwdz, ut_total, ut, wt_total, wt; };
-    std::vector<Point> points;
-    double max_dudx = 0, max_ut = 0, max_wt = 0;
-    for (int j = 1; j < 24; ++j) {
-        const double x = j * L / 48;  // crest to trough
-        const double top = d + eta_at(x);
-        for (const double f : {0.2, 0.5, 0.8}) {
-            const double z = f * top;
-            const Kin k = kin_at(x, z);
-            const Kin xp = kin_at(x + h, z), xm = kin_at(x - h, z);
-            const Kin zp = kin_at(x, z + dz), zm = kin_at(x, z - dz);
-            const Kin tp = kin_at(x, z, dt), tm = kin_at(x, z, -dt);
-            const double dudx = (xp.u - xm.u) / (2 * h), dudz = (zp.u - zm.u) / (2 * dz);
-            const double dwdz = (zp.w - zm.w) / (2 * dz), dudt = (tp.u - tm.u) / (2 * dt);
-            const double dwdx = (xp.w - xm.w) / (2 * h), dwdt = (tp.w - tm.w) / (2 * dt);
-            points.push_back({x, z, dudx, dwdz, dudt + k.u * dudx + k.w * dudz, k.ut,
-                              dwdt + k.u * dwdx + k.w * dwdz, k.wt});
-            max_dudx = std::max(max_dudx, std::fabs(dudx));
-            max_ut = std::max(max_ut, std::fabs(k.ut));
-            max_wt = std::max(max_wt, std::fabs(k.wt));
-        }
-        // Kinematic condition at the surface.
-        const double slope = (eta_at(x + h) - eta_at(x - h)) / (2 * h);
-        const Kin s = kin_at(x, top);
-        EXPECT_LE(std::fabs(s.w - (s.u - c) * slope), 1e-2 * c) << x;
-    }
-    for (const auto& p : points) {
-        SCOPED_TRACE(testing::Message() << "x " << p.x << " z " << p.z);
-        EXPECT_NEAR(p.dudx + p.dwdz, 0.0, 1e-3 * max_dudx);
-        EXPECT_NEAR(p.ut, p.ut_total, 1e-3 * max_ut);
-        EXPECT_NEAR(p.wt, p.wt_total, 1e-3 * max_wt);
     }
 }
 

@@ -1,18 +1,21 @@
 // Fifth-order Stokes waves: the set-up's solution against the published coefficients and an
-// independent fifth-order theory, the free-surface conditions, the linear and deep-water limits,
-// and the failures of the set-up.
+// independent fifth-order theory, the linear and deep-water limits, and the failures of the set-up.
+// The routines are called here directly; the point-query tests take the same waves through the
+// surface and kinematics queries.
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
 
+#include "stokes5_reference.hpp"
 #include "wave_theory_fixture.hpp"
 #include "waves/stokes5.hpp"
 #include "waves/wave_theory_setup.hpp"
 
 using namespace tuvel;
 using namespace wave_theory_test;
+using namespace stokes5_reference;
 
 namespace {
 
@@ -35,54 +38,6 @@ Kin kin_at(float x, float z, float t, int iw = 1) {
 }
 
 float col(int j, int iw = 1) { return DETERMINISTIC_WAVE_TABLE.WAVE(iw, j); }
-
-// The published coefficients in cosh/sinh form (C = cosh kd, S = sinh kd).
-struct Published {
-    double A11, A13, A15, A22, A24, A33, A35, A44, A55, B22, B24, B44;
-};
-Published published(double kd) {
-    const double C = std::cosh(kd), S = std::sinh(kd), C2 = C * C;
-    const auto p = [](double v, int n) { return std::pow(v, n); };
-    Published r{};
-    r.A11 = 1.0 / S;
-    r.A13 = -C2 * (5 * C2 + 1) / (8 * p(S, 5));
-    r.A15 = -(1184 * p(C, 10) - 1440 * p(C, 8) - 1992 * p(C, 6) + 2641 * p(C, 4) - 249 * C2 + 18) / (1536 * p(S, 11));
-    r.A22 = 3.0 / (8 * p(S, 4));
-    r.A24 = (192 * p(C, 8) - 424 * p(C, 6) - 312 * p(C, 4) + 480 * C2 - 17) / (768 * p(S, 10));
-    r.A33 = (13 - 4 * C2) / (64 * p(S, 7));
-    r.A35 = (512 * p(C, 12) + 4224 * p(C, 10) - 6800 * p(C, 8) - 12808 * p(C, 6) + 16704 * p(C, 4) - 3154 * C2 + 107) /
-            (4096 * p(S, 13) * (6 * C2 - 1));
-    r.A44 = (80 * p(C, 6) - 816 * p(C, 4) + 1338 * C2 - 197) / (1536 * p(S, 10) * (6 * C2 - 1));
-    r.A55 = -(2880 * p(C, 10) - 72480 * p(C, 8) + 324000 * p(C, 6) - 432000 * p(C, 4) + 163470 * C2 - 16245) /
-            (61440 * p(S, 11) * (6 * C2 - 1) * (8 * p(C, 4) - 11 * C2 + 3));
-    r.B22 = C * (2 * C2 + 1) / (4 * p(S, 3));
-    r.B24 = C * (272 * p(C, 8) - 504 * p(C, 6) - 192 * p(C, 4) + 322 * C2 + 21) / (384 * p(S, 9));
-    r.B44 = C * (768 * p(C, 10) - 448 * p(C, 8) - 48 * p(C, 6) + 48 * p(C, 4) + 106 * C2 - 21) /
-            (384 * p(S, 9) * (6 * C2 - 1));
-    return r;
-}
-
-// B33, B35, B55, C1 and C2 in the sech/tanh polynomials of the theory, from std::cosh/std::sinh.
-struct Rest {
-    double B33, B35, B55, C1, C2;
-};
-Rest rest(double kd) {
-    const double S = 1.0 / std::cosh(kd), Th = std::tanh(kd);
-    const auto p = [](double v, int n) { return std::pow(v, n); };
-    Rest r{};
-    r.B33 = 3 * (8 + p(S, 6)) / (64 * p(Th, 6));
-    r.B35 = (88128 - 208224 * p(S, 2) + 70848 * p(S, 4) + 54000 * p(S, 6) - 21816 * p(S, 8) + 6264 * p(S, 10) -
-             54 * p(S, 12) - 81 * p(S, 14)) /
-            (12288 * p(Th, 12) * (6 - S * S));
-    r.B55 = (192000 - 262720 * p(S, 2) + 83680 * p(S, 4) + 20160 * p(S, 6) - 7280 * p(S, 8) + 7160 * p(S, 10) -
-             1800 * p(S, 12) - 1050 * p(S, 14) + 225 * p(S, 16)) /
-            (12288 * p(Th, 10) * (6 - S * S) * (8 - 11 * S * S + 3 * p(S, 4)));
-    r.C1 = (1 - S * S + 1.125 * p(S, 4)) / p(Th, 4);
-    r.C2 = (3840 - 4096 * p(S, 2) + 2592 * p(S, 4) - 1008 * p(S, 6) + 5944 * p(S, 8) - 1830 * p(S, 10) +
-            147 * p(S, 12)) /
-           (512 * p(Th, 10) * (6 - S * S));
-    return r;
-}
 
 // Linear wave number of period T in depth d.
 double linear_k(double T, double d) {
@@ -128,10 +83,8 @@ TEST_F(WaveTheoryTest, StokesSolutionSatisfiesItsEquationsAndStoresThePublishedC
         const Published p = published(kd);
         const double want_B[6] = {p.B22, p.B24, r.B33, r.B35, p.B44, r.B55};
         for (int j = 1; j <= 6; ++j) stored_near(wc.STOKES_B(1, j), want_B[j - 1], 2e-5, "B");
-        const double l2 = lam * lam, l3 = l2 * lam, l4 = l2 * l2, l5 = l4 * lam;
-        const double want_F[5] = {lam * p.A11 + l3 * p.A13 + l5 * p.A15, l2 * p.A22 + l4 * p.A24,
-                                  l3 * p.A33 + l5 * p.A35, l4 * p.A44, l5 * p.A55};
-        for (int n = 1; n <= 5; ++n) stored_near(wc.STOKES_F(1, n), want_F[n - 1], 2e-5, "F");
+        const Amplitudes want = amplitudes(kd, lam);
+        for (int n = 1; n <= 5; ++n) stored_near(wc.STOKES_F(1, n), want.P[n - 1], 2e-5, "F");
     }
 }
 
@@ -170,29 +123,6 @@ TEST_F(WaveTheoryTest, StokesWaveMatchesAnIndependentFifthOrderTheory) {
         EXPECT_NEAR(kin_at(0.0f, 0.0f, 0.0f).u, c.u_bed, 1e-3) << "u bed";
         rel_near(kin_at(half, c.d - col(11), 0.0f).u, c.u_trough, c.tol, "u trough");
     }
-}
-
-TEST_F(WaveTheoryTest, StokesWaveMeetsTheFreeSurfaceConditions) {
-    const float d = 200, H = 12, T = 15;
-    ASSERT_EQ(set_up(WAVE_THEORY_SETUP, 5.0f, d, H, T), 0);
-    const double L = col(13), c = col(9);
-    const float h = 0.5f;
-    double bmin = 1e30, bmax = -1e30;
-    for (int j = 0; j <= 180; ++j) {
-        const float x = static_cast<float>(j / 360.0 * L);
-        const double eta = eta_at(x, 0.0f);
-        const double slope = (eta_at(x + h, 0.0f) - eta_at(x - h, 0.0f)) / (2.0 * h);
-        const Kin k = kin_at(x, static_cast<float>(d + eta), 0.0f);
-        EXPECT_LE(std::fabs(k.w - (k.u - c) * slope), 1e-4 * c) << "phase " << j;
-        const double b = eta + ((k.u - c) * (k.u - c) + k.w * k.w) / (2 * G);
-        bmin = std::min(bmin, b);
-        bmax = std::max(bmax, b);
-    }
-    EXPECT_LE(bmax - bmin, 2e-4 * H);
-    double mean = 0;
-    const int n = 512;
-    for (int j = 0; j < n; ++j) mean += eta_at(static_cast<float>(j * L / n), 0.0f) / n;
-    EXPECT_NEAR(mean, 0.0, 1e-6 * H);
 }
 
 TEST_F(WaveTheoryTest, LowStokesWaveIsTheLinearWave) {
@@ -281,10 +211,8 @@ TEST_F(WaveTheoryTest, DeepWaterFormContinuesTheFiniteDepthSeries) {
     WATER_DEPTH_STATE.DEPTH = d;
     const float kf = 6.2831855f / L;
     const double k = kf, kd = k * d, lam = WAVE_THEORY_COEFFICIENTS.STOKES_LAMBDA(2);
-    const Published p = published(kd);
-    const double l2 = lam * lam, l3 = l2 * lam, l4 = l2 * l2, l5 = l4 * lam;
-    const double F[5] = {lam * p.A11 + l3 * p.A13 + l5 * p.A15, l2 * p.A22 + l4 * p.A24, l3 * p.A33 + l5 * p.A35,
-                         l4 * p.A44, l5 * p.A55};
+    const Amplitudes amp = amplitudes(kd, lam);
+    const double* F = amp.P;
     for (const double phase : {0.0, PI / 3}) {
         for (const float zr : {0.0f, -5.0f, 1.0f}) {
             const float x = static_cast<float>(phase / (2 * PI) * L);
