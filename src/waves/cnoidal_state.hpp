@@ -6,6 +6,7 @@
 namespace tuvel {
 
 struct CnoidalStateBlock {
+    int METHOD = 0;             // form of the period relation (the set-up uses 1)
     double H = 0.0;             // wave height, length unit
     double T = 0.0;             // wave period, s
     double D = 0.0;             // water depth, length unit

@@ -1,12 +1,16 @@
-// Dispatch of the point queries to the theories other than Airy (recording stand-ins of the Stokes
-// and cnoidal routines; the stream-function and NewWave routines themselves), the theory
-// state they load, their traces, and their failures.
+// Dispatch of the point queries to the theories other than Airy (the Stokes, cnoidal,
+// stream-function and NewWave routines themselves), the theory state they load, their traces,
+// and their failures.
 #include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "point_query_fixture.hpp"
+#include "waves/cnoidal.hpp"
 #include "waves/newwave.hpp"
 #include "waves/point_kinematics.hpp"
+#include "waves/stokes5.hpp"
 #include "waves/stream_function.hpp"
 
 using namespace tuvel;
@@ -41,29 +45,64 @@ protected:
     }
 };
 
+// Hand-set Stokes amplitudes of row iw (speed and length in the row, heading 0) for which the
+// surface query at xp and time t gives zw, and the kinematics query u, w, du/dt, dw/dt: the first
+// harmonic alone carries the surface, four potential amplitudes solve for the kinematics.
+void set_stokes_amplitudes(int iw, std::span<const float, 3> xp, float t, double zw, std::array<double, 4> kin) {
+    const auto& row = DETERMINISTIC_WAVE_TABLE.WAVE;
+    const double c = row(iw, 9), k = 2 * PI / row(iw, 13), z = xp[2];
+    const double theta = k * (xp[0] - c * t);
+    WaveTheoryCoefficientsBlock& wc = WAVE_THEORY_COEFFICIENTS;
+    for (int j = 1; j <= 6; ++j) wc.STOKES_B(iw, j) = 0.0f;
+    wc.STOKES_LAMBDA(iw) = static_cast<float>((zw - WATER_DEPTH_STATE.DEPTH) * k / std::cos(theta));
+    std::array<std::array<double, 5>, 4> m{};   // rows u, w, du/dt, dw/dt; columns F1..F4 | value
+    for (int n = 1; n <= 4; ++n) {
+        const double ch = std::cosh(n * k * z), sh = std::sinh(n * k * z);
+        const double cs = std::cos(n * theta), sn = std::sin(n * theta);
+        m[0][n - 1] = c * n * ch * cs;
+        m[1][n - 1] = c * n * sh * sn;
+        m[2][n - 1] = k * c * c * n * n * ch * sn;
+        m[3][n - 1] = -k * c * c * n * n * sh * cs;
+    }
+    for (int i = 0; i < 4; ++i) m[i][4] = kin[i];
+    for (int col = 0; col < 4; ++col) {   // Gauss-Jordan with partial pivoting
+        int pivot = col;
+        for (int i = col + 1; i < 4; ++i)
+            if (std::fabs(m[i][col]) > std::fabs(m[pivot][col])) pivot = i;
+        std::swap(m[col], m[pivot]);
+        for (int i = 0; i < 4; ++i) {
+            if (i == col) continue;
+            const double f = m[i][col] / m[col][col];
+            for (int j = col; j < 5; ++j) m[i][j] -= f * m[col][j];
+        }
+    }
+    for (int n = 1; n <= 4; ++n) wc.STOKES_F(iw, n) = static_cast<float>(m[n - 1][4] / m[n - 1][n - 1]);
+    wc.STOKES_F(iw, 5) = 0.0f;
+}
+
 }  // namespace
 
 TEST_F(DispatchTest, StokesWavesGetTheDistanceAlongTheWaveTheRowAndTheDepth) {
+    // Two different waves, so that the wrong row would show; the query's time and the
+    // kinematics time differ, and the depth enters the surface height.
     set_theory(5);
-    STOKES5_STANDIN.surface_result = 57.5f;
-    STOKES5_STANDIN.kinematics_out = {1.25f, -0.5f, 0.75f, 2.0f};
+    int status = 0;
+    STOK83(2, status);
+    set_wave_row(1, 5, 4, 8, 0, 0);
+    STOK83(1, status);
+    ASSERT_EQ(status, 0);
+    SEA_STEP_STATE.IW = 2;
     MEMBER_STATE.TIME = 3.5f;
     const std::array<float, 3> xp{12, -7, 41};
     float zw = 0;
     int ierr = 0;
     WSUR84(xp, zw, ierr);
-    EXPECT_EQ(zw, 57.5f);
-    const Stokes5StandinBlock& s = STOKES5_STANDIN;
-    EXPECT_EQ(s.surface_x, along(12, -7));
-    EXPECT_EQ(s.surface_time, 3.5f);
-    EXPECT_EQ(s.surface_iw, 2);
-    EXPECT_EQ(s.surface_d, D);
+    EXPECT_EQ(zw, STOKES5_SURFACE(along(12, -7), 3.5f, 2, D));
+    EXPECT_NE(zw, STOKES5_SURFACE(along(12, -7), 3.5f, 1, D));
     WKIN84(xp, 1.5f, ierr);
-    EXPECT_EQ(s.kinematics_xz, (std::array<float, 2>{along(12, -7), 41.0f}));
-    EXPECT_EQ(s.kinematics_time, 1.5f);
-    EXPECT_EQ(s.kinematics_iw, 2);
-    EXPECT_EQ(s.kinematics_d, D);
-    expect_plane(1.25f, -0.5f, 0.75f, 2.0f);
+    std::array<float, 4> out{};
+    STOKES5_KINEMATICS(std::array<float, 2>{along(12, -7), 41.0f}, 1.5f, 2, D, out);
+    expect_plane(out[0], out[1], out[2], out[3]);
     EXPECT_EQ(ierr, 0);
 }
 
@@ -156,31 +195,62 @@ TEST_F(DispatchTest, StreamFunctionCountOutsideTheCoefficientTableIsAnError) {
 }
 
 TEST_F(DispatchTest, CnoidalWavesLoadLengthAndConstantsAndClipAtTheSurface) {
-    set_theory(7);
-    const float values[4] = {2.5f, 0.125f, 3.75f, 47.5f};
-    for (int j = 1; j <= 4; ++j) WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, j) = values[j - 1];
-    CNOIDAL_STANDIN.surface_eta = 4.0f;
-    CNOIDAL_STANDIN.kinematics_result = {0.5, -0.25, 1.5, -2.0};
+    // Row 2 holds the wave in use, row 1 another one.
+    const float d = 10.0f;
+    WATER_DEPTH_STATE.DEPTH = d;
+    WAVE_LIST_COUNTERS.NWAVES = 3;
+    for (int iw : {1, 2}) {
+        set_wave_row(iw, 7, iw + 1.0f, 18.0f - 3 * iw, 0, 0);   // H 2, T 15 and H 3, T 12
+        int status = 0;
+        CNOD83(iw, status);
+        ASSERT_EQ(status, 0) << iw;
+    }
+    const auto& row = DETERMINISTIC_WAVE_TABLE.WAVE;
+    const float c = row(2, 9), L = row(2, 13);
+    const auto theta = [&](float t) { return (along(30, 10) - c * t) * 6.2831855f / L; };
+    // The wave of row 2 as the queries must find it: the length and the four constants of the set-up.
+    const auto load_row_2 = [&] {
+        CnoidalStateBlock& s = CNOIDAL_STATE;
+        s.L = L;
+        s.ETA_T = WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 1);
+        s.MP = WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 2);
+        s.K = WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 3);
+        s.D_MINUS_ETA_T = WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 4);
+    };
+
     MEMBER_STATE.TIME = 1.0f;
     float zw = 0;
     int ierr = 0;
-    WSUR84(std::array<float, 3>{30, 10, 20}, zw, ierr);
-    EXPECT_EQ(zw, D + 4.0f);
-    const CnoidalStateBlock& found = CNOIDAL_STANDIN.state_at_surface;
-    EXPECT_EQ(found.L, 154.0);
-    EXPECT_EQ(found.ETA_T, 2.5);
-    EXPECT_EQ(found.MP, 0.125);
-    EXPECT_EQ(found.K, 3.75);
-    EXPECT_EQ(found.D_MINUS_ETA_T, 47.5);
-    EXPECT_EQ(CNOIDAL_STANDIN.surface_theta, phase(30, 10, 1.0f));
-    for (float z : {20.0f, 56.0f}) {
+    WSUR84(std::array<float, 3>{30, 10, 5}, zw, ierr);
+    const CnoidalStateBlock found = CNOIDAL_STATE;
+    EXPECT_EQ(found.L, L);
+    EXPECT_EQ(found.ETA_T, WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 1));
+    EXPECT_EQ(found.MP, WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 2));
+    EXPECT_EQ(found.K, WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 3));
+    EXPECT_EQ(found.D_MINUS_ETA_T, WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 4));
+    float eta = 0;
+    load_row_2();
+    CNOIDAL_SURFACE(theta(1.0f), eta);
+    EXPECT_EQ(zw, d + eta);
+
+    // The kinematics query clears the constants and loads them again; above the surface the
+    // kinematics of the surface point are taken.
+    load_row_2();
+    CNOIDAL_SURFACE(theta(2.0f), eta);
+    const float top = d + eta;
+    ASSERT_GT(top, 5.0f);
+    for (float z : {5.0f, top, top + 3.0f}) {
+        SCOPED_TRACE(z);
         WKIN84(std::array<float, 3>{30, 10, z}, 2.0f, ierr);
-        EXPECT_EQ(CNOIDAL_STANDIN.surface_theta, phase(30, 10, 2.0f));
-        EXPECT_EQ(CNOIDAL_STANDIN.state_at_surface.K, 3.75);   // reloaded after the clearing
-        EXPECT_EQ(CNOIDAL_STANDIN.kinematics_zc, std::min(z, D + 4.0f));
-        EXPECT_EQ(CNOIDAL_STANDIN.kinematics_zw, D + 4.0f);
-        expect_plane(0.5f, -0.25f, 1.5f, -2.0f);
+        EXPECT_EQ(CNOIDAL_STATE.K, WAVE_THEORY_COEFFICIENTS.CNOIDAL(2, 3));
+        load_row_2();
+        CNOIDAL_SURFACE(theta(2.0f), eta);
+        CNOIDAL_KINEMATICS(std::min(z, top), top);
+        const CnoidalKinematicsResultBlock& r = CNOIDAL_KINEMATICS_RESULT;
+        expect_plane(static_cast<float>(r.U), static_cast<float>(r.W), static_cast<float>(r.UDOT),
+                     static_cast<float>(r.WDOT));
     }
+    EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(DispatchTest, NewWaveQueriesPassTheCardPhaseCrestPositionAndHeightAboveStillWater) {
@@ -332,9 +402,8 @@ TEST_F(DispatchTest, TracesByPrintLevelMatchTheGoldenListing) {
     set_wave_row(1, 5, 16, 12, 14, 154);
     set_heading(0);
     MEMBER_STATE.TIME = 2.5f;
-    STOKES5_STANDIN.surface_result = 57.25f;
-    STOKES5_STANDIN.kinematics_out = {1.5f, -0.25f, 2.0f, 3.0f};
     const std::array<float, 3> xp{3, 4, 40};
+    set_stokes_amplitudes(1, xp, 2.5f, 57.25f, {1.5, -0.25, 2.0, 3.0});
     const auto golden = tuvel_test::read_lines(std::string(TUVEL_TEST_DATA_DIR) + "/waves/data/point_query_traces.txt");
     ASSERT_FALSE(golden.empty());
     std::vector<std::string> expected;

@@ -13,12 +13,11 @@
 #include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "structure/load_pass_state.hpp"
-#include "waves/cnoidal_standin.hpp"
+#include "waves/cnoidal_state.hpp"
 #include "waves/diffraction_standin.hpp"
 #include "waves/newwave_state.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_card.hpp"
-#include "waves/stokes5_standin.hpp"
 #include "waves/stream_function_state.hpp"
 #include "waves/wave_theory_coefficients.hpp"
 #include "listing_fixture.hpp"
@@ -71,12 +70,11 @@ protected:
         CNOIDAL_STATE = CnoidalStateBlock{};
         CNOIDAL_KINEMATICS_RESULT = CnoidalKinematicsResultBlock{};
         STREAM_FUNCTION_STATE = StreamFunctionStateBlock{};
-        STOKES5_STANDIN = Stokes5StandinBlock{};
-        CNOIDAL_STANDIN = CnoidalStandinBlock{};
         NEWWAVE_STATE = NewwaveStateBlock{};
         NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
         DIFFRACTION_STANDIN = DiffractionStandinBlock{};
         for (int i = 1; i <= 3; ++i) MEMBER_STATE.ROTM(i, i) = 1.0f;
+        LISTING_CONTROL.BIG = 0x1p127f;   // the huge value the cnoidal set-up starts from
         RUN_CONTROL.LOADFS = 1;
     }
 

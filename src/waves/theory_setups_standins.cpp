@@ -1,9 +1,0 @@
-// Stand-ins until the non-linear theory set-ups arrive: each refuses the wave with status -1.
-#include "waves/theory_setups.hpp"
-
-namespace tuvel {
-
-void STOK83(const int&, int& status) { status = -1; }
-void CNOD83(const int&, int& status) { status = -1; }
-
-}  // namespace tuvel
