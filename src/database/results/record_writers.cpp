@@ -442,13 +442,11 @@ void write_sequential(ResultFileEntry& file, Call& c, int& NWMAX, int& IERR, con
             ios = seq::write_record(unit, c.name, head.all());
             if (ios == 0 && DATA_GROUP_TABLE.IPRINT > 3) vur::print("(A8,1P,4E16.8)", name8(c.name), head.all());
             int last = m;
-            if (c.limit < c.NW && m > 4) {
-                const int whole = ((m - 4) / size) * size;   // words in full records
-                if (whole < m - 4) {
-                    last = 4 + whole;
-                    IERR = 7304;
-                    NWMAX = last;
-                }
+            if (c.limit < c.NW) {
+                // Only full records follow the first; the rest waits for the extender.
+                if (m > 4) last = 4 + ((m - 4) / size) * size;
+                IERR = 7304;
+                NWMAX = std::max(std::min(last, c.limit), 0);
             }
             if (ios == 0) ios = seq::write_value_records(unit, c.record, 5, last, size, "PRES73, IDGR: ", c.name);
         }
