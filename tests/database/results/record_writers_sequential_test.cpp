@@ -189,3 +189,113 @@ TEST(GoldenRecords, AreWhatGfortranWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records that the writers refuse or cut, each on a fresh file: the status, NWMAX afterwards, the
+// bytes on the file and the first message line.
+TEST_F(SequentialWriters, RefusedAndCutRecords) {
+    std::vector<float> td_wide = td_record();
+    td_wide[3] = 165.0f;   // text lines of 65 characters
+    std::vector<float> td_short = td_record();
+    struct Case {
+        const char* label;
+        bool formatted;
+        const char* name;
+        std::vector<float> record;
+        int NW, NWMAX;
+        int width, record_size;
+        const char* action;
+        int status, nwmax_out;
+        std::size_t bytes;        // file size afterwards
+        const char* message;      // first line on the print unit ("" none)
+    } cases[] = {
+        // A cut at a multiple of four takes the largest 4k + 1 words, not a word past the array.
+        {"cut 4k+1 formatted", true, "GCOORD", r10(), 10, 8, 0, 0, "", 7304, 5, 73, ""},
+        {"cut 4k+1 unformatted", false, "GCOORD", r10(), 10, 8, 0, 1024, "", 7304, 5, 32, ""},
+        {"width 17", true, "GCOORD", r10(), 10, 10, 17, 0, "", -7316, 10, 0, "     Error writing to formatted results file."},
+        {"no record size", false, "HIERARCH", h11(), 11, 11, 0, 0, "", -7317, 11, 0,
+         "     Error writing to unformatted results file."},
+        {"TD lines over 64", true, "TDNODE", td_wide, 20, 20, 0, 0, "", -1, 20, 0,
+         " *** ERROR: TD line buffer exceeds its limit of 64 characters"},
+        {"TD names past NWMAX", false, "TDNODE", td_short, 20, 6, 0, 1024, "", -1, 6, 0,
+         " *** ERROR: RECORD exceeds its limit of 6 words"},
+        {"formatted on READ unit", true, "GCOORD", r10(), 10, 10, 0, 0, "READ", -7316, 10, 0,
+         "     Error writing to formatted results file."},
+        {"unformatted on READ unit", false, "GCOORD", r10(), 10, 10, 0, 1024, "READ", -7317, 10, 0,
+         "     Error writing to unformatted results file."},
+    };
+    int unit = 60;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ++unit;
+        const std::string path = dir.file("r" + std::to_string(unit));
+        ASSERT_EQ(open_sequential(unit, path, c.formatted), 0);
+        if (*c.action) {
+            fio::close_unit(unit);
+            fio::OpenOptions o;
+            o.file = path;
+            o.status = "OLD";
+            o.form = c.formatted ? "FORMATTED" : "UNFORMATTED";
+            o.action = c.action;
+            ASSERT_EQ(fio::open_unit(unit, o), 0);
+        }
+        RESULT_FILE_TABLE.reset();
+        select_sequential_output(c.formatted ? "FORMATTED" : "UNFORMATTED", unit);
+        RESULT_FILE_TABLE.entry(1).width = c.width;
+        RESULT_FILE_TABLE.entry(1).record_size = c.record_size;
+        iw_lines();
+        int nwmax = c.NWMAX, ierr = 0;
+        PRES73(c.name, c.NW, c.record, nwmax, ierr);
+        EXPECT_EQ(ierr, c.status);
+        EXPECT_EQ(nwmax, c.nwmax_out);
+        fio::close_unit(unit);
+        EXPECT_EQ(fio_test::slurp(path).size(), c.bytes);
+        const auto lines = iw_lines();
+        if (*c.message) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0], c.message);
+            if (*c.action) {
+                EXPECT_EQ(lines[1], "     Fortran I/O Status value:    47");
+            }
+            EXPECT_EQ(lines[lines.size() - 2], " *** ERROR RETURN FROM PRES73, ERROR FLAG =" +
+                                                   std::to_string(c.status).insert(0, 6 - std::to_string(c.status).size(), ' ') +
+                                                   "     0");
+            EXPECT_EQ(lines.back().substr(0, 31), "     Pointer table error. IDGR:");
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+    }
+}
+
+// A text record of two or more references has no formatted form; a type code the layer does not
+// know is refused rather than written as nothing.
+TEST_F(SequentialWriters, TypesWithoutALayoutAreRefused) {
+    ASSERT_EQ(open_sequential(70, dir.file("t.qif"), true), 0);
+    select_sequential_output("FORMATTED", 70);
+    for (int type : {42, 61, 14}) {
+        SCOPED_TRACE(type);
+        DATA_GROUP_TABLE.reset();
+        add_group("ODDGROUP", 70, type);
+        std::vector<float> rec{5, 1, 2, 3, 4};
+        int nwmax = 5, ierr = 0;
+        PRES73("ODDGROUP", 5, rec, nwmax, ierr);
+        EXPECT_EQ(ierr, -7339);
+        EXPECT_EQ(iw_lines()[0], "     Impossible data group type. IDGR: ODDGROUP");
+    }
+    fio::close_unit(70);
+    EXPECT_EQ(fio_test::slurp(dir.file("t.qif")), "");
+}
+
+TEST_F(SequentialWriters, NoOutputFileIsAnImpossibleFileType) {
+    std::vector<float> rec{5, 1, 2, 3, 4};
+    int nwmax = 5, ierr = 0;
+    PRES73_R("GCOORD", 5, rec, nwmax, ierr);
+    EXPECT_EQ(ierr, -7308);
+    const auto lines = iw_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "     Impossible file type.");
+    EXPECT_EQ(lines[1], " *** ERROR RETURN FROM PRES73, ERROR FLAG = -7308     0");
+}
+
+}  // namespace
