@@ -270,7 +270,9 @@ void OPEN73(int IFILE, tuvel::TextIn CDIR, tuvel::TextIn CNAME, tuvel::TextIn CE
     } else {
         SELECT_RESULT_FILES(zero, "DEFAULT", file, "TEBRIX", 0, ist);
     }
-    if (ist == 7399 || ist < 0) {   // the file could not be made current: no later write may miss it
+    const bool current = reading ? CURRENT_INPUT_IS("TEBRIX") && CURRENT_INPUT_FILE_NUMBER() == IFILE
+                                 : CURRENT_OUTPUT_IS("TEBRIX") && CURRENT_OUTPUT_FILE_NUMBER() == IFILE;
+    if ((ist == 7399 || ist < 0) && !current) {   // no later transfer may silently reach another file
         CSTAT.assign("ERROR");
         vur::print("(A)", " Error from OPEN73: Could not open file.");
         vur::print("(A,A)", " File name: ", trimmed);
