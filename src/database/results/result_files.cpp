@@ -10,6 +10,7 @@
 #include "database/results/results_layer.hpp"
 #include "database/vur/md_files.hpp"
 #include "database/vur/md_transfers.hpp"
+#include "database/vur/vur_words.hpp"
 #include "model/toolkit_files.hpp"
 #include "model/toolkit_identification.hpp"
 #include "platform/fortran_io.hpp"
@@ -242,7 +243,7 @@ void OPEN73(int IFILE, tuvel::TextIn CDIR, tuvel::TextIn CNAME, tuvel::TextIn CE
         CSTAT.assign("ERROR");
         return;
     }
-    MACL02(IFILE);
+    if (vur::file_word(19L * IFILE, 15) != 0) MACL02(IFILE);   // open: closed first
     if (SAFE.IERR > 0) SAFE.IERR = 0;
     const std::string requested(CSTAT.view().substr(0, std::min<std::size_t>(7, CSTAT.size())));
     const tuvel::FText<7> req(requested);

@@ -15,24 +15,6 @@ namespace {
 
 using results_test::StartedLayer;
 
-// An entry set by hand on the output file, ready for its first header.
-int hand_entry(const char* name, int file, int type, int n1, int n2, int n3, int u1, int u2, int u3) {
-    auto& t = DATA_GROUP_TABLE;
-    const int k = ++t.NGROUP;
-    t.name(k) = name;
-    const int ind = data_group_address(k);
-    DataGroupEntry g = t.entry(ind);
-    g.IFTAB = file;
-    g.NRTAB = type;
-    g.NWALL = n1;
-    g.NWALL2 = n2;
-    g.NWALL3 = n3;
-    g.NWTAB = u1;
-    g.NWTAB2 = u2;
-    g.NWTAB3 = u3;
-    return ind;
-}
-
 TEST_F(StartedLayer, HeaderFormsAndTheirUpdates) {
     DATA_GROUP_TABLE.internal_slot = 45;
     const struct {

@@ -11,6 +11,8 @@
 #include "database/results/pointer_tables.hpp"
 #include "platform/fortran_io.hpp"
 #include "results_fixture.hpp"
+#include "model/windup.hpp"
+#include "runtime/message_module.hpp"
 #include "runtime/settings.hpp"
 
 namespace {
@@ -165,6 +167,10 @@ TEST_F(StartedLayer, OpenOfResultsFiles) {
     EXPECT_EQ(iw_lines(), illegal);
 
     DATA_GROUP_TABLE.IPRINT = 3;
+    SAFE.IPSWMD = 0;   // a file that is not open is not closed first: no line of the close
+    MACL02(1);
+    iw_lines();
+    SAFE.IPSWMD = -1;
     const std::string d = dir.file("");   // ends with "/"
     cstat = "NEW";
     OPEN73(1, d, "t", ".QIN", cstat);
@@ -175,7 +181,6 @@ TEST_F(StartedLayer, OpenOfResultsFiles) {
     EXPECT_EQ(DATA_GROUP_TABLE.IPRINT, 0);
     EXPECT_TRUE(std::filesystem::exists(d + "t.QIN"));
     EXPECT_EQ(md_words(1, 9, 3), name_words("FILENAME"));
-    MACL02(1);
 
     // "OLD" of that file: its chain shows no data; a warning, and the file is the current input.
     cstat = "OLD";
@@ -295,6 +300,28 @@ TEST_F(StartedLayer, CloseErrorsAndTheEndOfTheRun) {
     EXPECT_FALSE(info.opened);
     print_unit = 6;
     PUTGET_UNITS(1, input_unit, print_unit);
+}
+
+TEST_F(ResultsLayer, WindupClosesTheResultsFiles) {
+    fio::OpenOptions o;
+    o.file = dir.file("w.qif");
+    o.status = "REPLACE";
+    ASSERT_EQ(fio::open_unit(41, o), 0);
+    EXPECT_EQ(select(0, "DEFAULT", 41, "FORMATTED", 0), 0);
+    CLEAR_WINDUP_FLAG();
+    int input_unit = 5, print_unit = vur_test::IW_UNIT;
+    PUTGET_UNITS(1, input_unit, print_unit);
+    WINDUP();
+    CLEAR_WINDUP_FLAG();
+    print_unit = 6;
+    PUTGET_UNITS(1, input_unit, print_unit);
+    fio::InquireInfo info;
+    fio::inquire_unit(41, info);
+    EXPECT_FALSE(info.opened);
+    EXPECT_EQ(CURRENT_OUTPUT_FILE_NUMBER(), 0);
+    const std::vector<std::string> lines = {" ***** WINDUP ROUTINE FOR QIFTOOL CALLED",
+                                            " Qiftool files saved by \"Qiftool:WINDUP\""};
+    EXPECT_EQ(iw_lines(), lines);
 }
 
 }  // namespace

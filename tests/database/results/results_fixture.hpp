@@ -6,22 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
-#include <cstring>
-#include <cstdlib>
 #include <span>
 
 #include "../vur/library_fixture.hpp"
-#include "database/vur/allocation_accounts.hpp"
-#include "database/vur/cd_arrays.hpp"
-#include "database/vur/cd_storage_control.hpp"
-#include "database/vur/md_files.hpp"
-#include "database/vur/md_transfers.hpp"
-#include "database/vur/system_start.hpp"
+#include "../vur/system_fixture.hpp"
 #include "model/toolkit_files.hpp"
-#include "runtime/message_module.hpp"
-#include "runtime/program_start.hpp"
 #include "database/results/data_groups.hpp"
 #include "database/results/pointer_tables.hpp"
 #include "database/results/result_files.hpp"
@@ -46,15 +35,20 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
+// Program-start state of the results layer's tables and the toolkit's slots.
+inline void reset_results_tables() {
+    DATA_GROUP_TABLE.reset();
+    RESULT_FILE_TABLE.reset();
+    POINTER_TABLE_SLOTS = PointerTableSlotsBlock{};
+    CHUNK_STATE.reset();
+    ARRAY_SLOT_TABLE = ArraySlotTableBlock{};
+}
+
 class ResultsLayer : public vur_test::Library {
 protected:
     void SetUp() override {
         Library::SetUp();
-        DATA_GROUP_TABLE.reset();
-        RESULT_FILE_TABLE.reset();
-        POINTER_TABLE_SLOTS = PointerTableSlotsBlock{};
-        CHUNK_STATE.reset();
-        ARRAY_SLOT_TABLE = ArraySlotTableBlock{};
+        reset_results_tables();
     }
 
     // Lines printed on IW since the last call, trailing blanks removed.
@@ -82,56 +76,22 @@ protected:
     }
 };
 
-// The data handling system started as the program starts it: the frame's words of SAFE, the
-// toolkit's OPEN00 call and slot layout, and MD-files 2 to 7 opened as scratch files. TMPDIR
-// names a fresh directory.
-class StartedLayer : public ResultsLayer {
+// The data handling system started as the program starts it (the frame's words of SAFE, the
+// toolkit's OPEN00 call, MD-files 2 to 7 opened as scratch files), with the toolkit's slot layout
+// and MD-file list, and fresh tables of the results layer.
+class StartedLayer : public vur_test::DataHandling {
 protected:
-    std::string tmpdir;
-
     void SetUp() override {
-        ResultsLayer::SetUp();
-        tmpdir = dir.file("tmp");
-        ::mkdir(tmpdir.c_str(), 0700);
-        ::setenv("TMPDIR", tmpdir.c_str(), 1);
-        RESET_SCRATCH_PREFIX();
-        MD_OPEN_STATE = MdOpenState{};
-        ALLOCATION_WARNING_STATE = AllocationWarningState{};
-        CD_STORAGE_CONTROL = CdStorageControl{};
-        int nstars = 5, mstaru = 3;
-        MESSAG(vur_test::IW_UNIT, nstars, mstaru);
-        for (int i = 1; i <= 50; ++i) SAFE(i) = 0;
-        SAFE.IW = vur_test::IW_UNIT;
-        SAFE.MAXSUB = 40;
-        SAFE.NWORK = 1201000;
-        SAFE.NCDA = 99;
-        SAFE.NMDF = 7;
-        SAFE.NIWORK = 500000;
-        SAFE(30) = 11;
-        SAFE(31) = 19;
-        SAFE(33) = 6;
-        SAFE.LENGT = 99991;
-        SAFE.IPSWCD = SAFE.IPSWMD = SAFE.IPSWAL = SAFE.IPSWSA = -1;
-        int ncda = 99, nmdf = 7, nsf = 0, nwr = 0;
-        std::vector<int> mnwsr, msfu, mnws(7, 1), mcdfu = {8, 9}, mmdfu = {10, 0, 0, 0, 0, 0, 0};
-        OPEN00(ncda, nmdf, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
-        ASSERT_EQ(SAFE.IERR, 0);
+        DataHandling::SetUp();
+        reset_results_tables();
+        start();
         SET_UP_ARRAY_SLOTS(99);
         const int units[7] = {10, -11, -12, -13, -14, -15, -16};
         SET_TOOLKIT_MD_FILE_LIST(7, units);
-        for (int i = 2; i <= 7; ++i) {
-            open_md_file(i, i + 9, "", "SCRATCH");
-            ASSERT_EQ(SAFE.IERR, 0) << "file " << i;
-        }
         iw_lines();
     }
 
-    void TearDown() override {
-        SAFE.IERR = 0;
-        SAFE.IPSWMD = -1;
-        MACL02(0);
-        ResultsLayer::TearDown();
-    }
+    std::vector<std::string> iw_lines() { return lines_of(take_iw()); }
 
     // MAOP02 of MD-file f on unit u with the name and status; returns the status it leaves.
     static std::string open_md_file(int f, int u, const std::string& name, const std::string& status) {
@@ -143,29 +103,14 @@ protected:
         return tuvel::FText<8>(st).trimmed();
     }
 
-    // Words from..from+n-1 of MD-file f.
-    static std::vector<int> md_words(int f, int from, int n) {
-        std::vector<int> w(static_cast<std::size_t>(n), 0);
-        int ipt = from;
-        MARS02(f, ipt, n, w);
-        return w;
-    }
+    static std::vector<int> md_words(int f, int from, int n) { return vur_test::md_words(f, from, n); }
+    static std::vector<int> name_words(const std::string& name) { return vur_test::name_words(name); }
     static void put_md_words(int f, int from, const std::vector<int>& w) {
         int ipt = from;
         MAWS02(f, ipt, static_cast<int>(w.size()), w);
     }
-    static int chars4(const char* four) {
-        int w = 0;
-        std::memcpy(&w, four, 4);
-        return w;
-    }
-    // The words of a packed 8-character name.
-    static std::vector<int> name_words(const std::string& name) {
-        std::string p = name;
-        p.resize(8, ' ');
-        return {2051, chars4(p.c_str()), chars4(p.c_str() + 4)};
-    }
-    // A control record or header: name, then the words from the length word on.
+    // A control record or header as the words say it: the packed name, then the words from the
+    // length word on (any length word, also one a chain cannot hold).
     static std::vector<int> record(const std::string& name, const std::vector<int>& words) {
         std::vector<int> r = name_words(name);
         r.insert(r.end(), words.begin(), words.end());
@@ -182,6 +127,23 @@ protected:
         int in = f, out = 0, ierr = 0;
         SELECT_RESULT_FILES(in, "TEBRIX", out, "DEFAULT", iprint, ierr);
         return ierr;
+    }
+    // An entry set by hand on a file, ready for its first header; returns its address.
+    static int hand_entry(const char* name, int file, int type, int n1, int n2, int n3, int u1, int u2, int u3) {
+        auto& t = DATA_GROUP_TABLE;
+        const int k = ++t.NGROUP;
+        t.name(k) = name;
+        const int ind = data_group_address(k);
+        DataGroupEntry g = t.entry(ind);
+        g.IFTAB = file;
+        g.NRTAB = type;
+        g.NWALL = n1;
+        g.NWALL2 = n2;
+        g.NWALL3 = n3;
+        g.NWTAB = u1;
+        g.NWTAB2 = u2;
+        g.NWTAB3 = u3;
+        return ind;
     }
     static DataGroupEntry group(const char* name) {
         for (int k = 1; k <= DATA_GROUP_TABLE.NGROUP; ++k)
