@@ -1,6 +1,7 @@
-// The toolkit's windup (stand-in without results files).
+// The toolkit's windup (stand-in until the toolkit is built).
 #include "model/windup.hpp"
 
+#include "database/results/result_files.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/message_module.hpp"
 #include "runtime/program_start.hpp"
@@ -20,5 +21,7 @@ void WINDUP() {
         EXIT_RUN(1);
     }
     SET_WINDUP_FLAG();
+    int status = 0;
+    CLOS73(0, status);
     fio::write(print_unit, "(A)", " Qiftool files saved by \"Qiftool:WINDUP\"");
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The toolkit's windup on a fatal library error (stand-in until the toolkit is built: it does
-// everything but closing the results files).
+// The toolkit's windup on a fatal library error (stand-in until the toolkit is built).
 //
 // Writes its line on the print unit; a windup that has already begun (odd WINDUP_FLAG) stops the
-// run with exit code 1; otherwise it marks the windup begun and returns to its caller, which
+// run with exit code 1; otherwise it marks the windup begun, closes the results files and returns to its caller, which
 // writes the walk-back and ends the run.
 void WINDUP();
