@@ -638,8 +638,8 @@ void close_all() {
             if (!update_chain_on_close(i)) chain_broken = true;
         }
     }
-    // Without a start there is no pool to empty.
-    if (safe_word(W_HEAD) > 0) CLOS02();
+    // Without a complete start (the first buffer lies behind the pool head) there is no pool.
+    if (safe_word(W_HEAD) > 0 && safe_word(W_NEXT) > safe_word(W_HEAD)) CLOS02();
     int failed_close = 0;
     auto close_packet = [&](int p) {
         if (file_word(p, io_packet::MXPHYS) != 0) {
