@@ -10,6 +10,7 @@
 #include "database/results/results_layer.hpp"
 #include "database/vur/md_files.hpp"
 #include "database/vur/md_transfers.hpp"
+#include "database/vur/vur_words.hpp"
 #include "model/toolkit_files.hpp"
 #include "model/toolkit_identification.hpp"
 #include "platform/fortran_io.hpp"
@@ -242,7 +243,7 @@ void OPEN73(int IFILE, tuvel::TextIn CDIR, tuvel::TextIn CNAME, tuvel::TextIn CE
         CSTAT.assign("ERROR");
         return;
     }
-    MACL02(IFILE);
+    if (vur::file_word(19L * IFILE, 15) != 0) MACL02(IFILE);   // open: closed first
     if (SAFE.IERR > 0) SAFE.IERR = 0;
     const std::string requested(CSTAT.view().substr(0, std::min<std::size_t>(7, CSTAT.size())));
     const tuvel::FText<7> req(requested);
@@ -270,7 +271,9 @@ void OPEN73(int IFILE, tuvel::TextIn CDIR, tuvel::TextIn CNAME, tuvel::TextIn CE
     } else {
         SELECT_RESULT_FILES(zero, "DEFAULT", file, "TEBRIX", 0, ist);
     }
-    if (ist == 7399 || ist < 0) {   // the file could not be made current: no later write may miss it
+    const bool current = reading ? CURRENT_INPUT_IS("TEBRIX") && CURRENT_INPUT_FILE_NUMBER() == IFILE
+                                 : CURRENT_OUTPUT_IS("TEBRIX") && CURRENT_OUTPUT_FILE_NUMBER() == IFILE;
+    if ((ist == 7399 || ist < 0) && !current) {   // no later transfer may silently reach another file
         CSTAT.assign("ERROR");
         vur::print("(A)", " Error from OPEN73: Could not open file.");
         vur::print("(A,A)", " File name: ", trimmed);

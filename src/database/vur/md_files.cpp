@@ -562,13 +562,15 @@ void close_one(int f0) {
                 if (status < 0) {
                     safe_word(W_IERR) = -211;
                     print("(A,I6)", " *** Error from finish of asyncronous transfer. IST:", status);
-                    return macl02_trailer(-211);
+                    macl02_trailer(-211);
+                    break;
                 }
             }
             const int code = empty_chain(f);
             if (code < 0) {
                 safe_word(W_IERR) = code;
-                return macl02_trailer(code);
+                macl02_trailer(code);
+                break;
             }
         }
         NW = trace_value(p);
