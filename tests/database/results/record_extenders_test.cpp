@@ -302,3 +302,56 @@ TEST_F(SequentialExtenders, RefusedContinuations) {
 }
 
 }  // namespace
+
+namespace {
+
+// One unformatted record as gfortran frames it: the byte count before and after the bytes.
+std::string framed(const std::string& bytes) {
+    const int n = static_cast<int>(bytes.size());
+    std::string count(4, '\0');
+    std::memcpy(count.data(), &n, 4);
+    return count + bytes + count;
+}
+
+// A TD record cut on an unformatted file keeps its characters per text line, and the
+// continuation writes its further lines as records of that many characters.
+TEST_F(SequentialExtenders, CutTdRecordContinuesWithItsLineLength) {
+    const std::string path = dir.file("td.qiu");
+    ASSERT_EQ(open_sequential(46, path, false), 0);
+    select_sequential_output("UNFORMATTED", 46);
+    std::vector<float> td = td_record();   // name line at 5-8, text lines at 9-14 and 15-20
+    int nwmax = 16, ierr = 0;
+    PRES73("TDNODE", 20, td, nwmax, ierr);
+    EXPECT_EQ(ierr, 7304);
+    EXPECT_EQ(nwmax, 14);
+    EXPECT_EQ(RESULT_FILE_TABLE.entry(2).held(2), 20.0f);
+    EXPECT_EQ(RESULT_FILE_TABLE.entry(2).held(3), 2.0f);
+    EXPECT_EQ(RESULT_FILE_TABLE.entry(2).held(4), 2.0f);
+    const std::vector<float> rest(td.begin() + 14, td.end());
+    EXPECT_EQ(extend(PREM73, "TDNODE", 6, {}, 1, rest), 0);
+    fio::close_unit(46);
+    const std::string all = fio_test::slurp(path);
+    const std::string tail = framed("NODE NAMES 1") + framed("FIRST TEXT LINE 1234") + framed("SECOND TEXT LINE 567");
+    ASSERT_GE(all.size(), tail.size());
+    EXPECT_EQ(all.substr(all.size() - tail.size()), tail);
+}
+
+// A chain of load records that leads back on itself is caught by counting its links.
+TEST_F(DirectExtenders, LoadChainThatLoopsIsAnError) {
+    int ierr = 0;
+    const int s[3] = {2, 5, 0};
+    PTAB73("BNLOAD", s, 52, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::vector<float> load{6.0f, 1.0f, 0, 0, 0, 2.0f};
+    ASSERT_EQ(put("BNLOAD", load), 0);
+    ASSERT_EQ(put("BNLOAD", load), 0);
+    const DataGroupEntry g = group("BNLOAD");
+    const int first = md_word(g.IPTAB + 2);
+    const int second = md_word(first - 1);
+    put_md_words(F, second - 1, {first});   // the last link back to the first record
+    iw_lines();
+    EXPECT_EQ(put("BNLOAD", load), -7399);
+    EXPECT_EQ(iw_lines()[0], "     Error in chaining of records. IDGR:BNLOAD");
+}
+
+}  // namespace

@@ -273,7 +273,7 @@ TEST_F(DirectWriters, Failures) {
     EXPECT_EQ(lines[2], "     Pointer table error. IDGR:GNODE          1       0       0       0");
 
     // A group without references whose table is empty or corrupt.
-    const int ind = add_group("CPDATA", F, 100);
+    const int ind = hand_entry("CPDATA", F, 100, 0, 0, 0, 0, 0, 0);
     DATA_GROUP_TABLE.word(ind, W_NWALL) = 0;
     EXPECT_EQ(put(PRES73, "CPDATA", {2.0f, 1.0f}), -7337);
     lines = iw_lines();
