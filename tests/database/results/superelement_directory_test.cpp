@@ -14,6 +14,8 @@
 
 #include "database/vur/allocation_accounts.hpp"
 #include "database/vur/cd_arrays.hpp"
+#include "database/results/record_readers.hpp"
+#include "database/results/record_writers.hpp"
 #include "database/vur/matrix_routines.hpp"
 #include "database/vur/md_files.hpp"
 #include "database/vur/md_transfers.hpp"
@@ -105,6 +107,22 @@ protected:
     }
 
     static int account(int f, int i) { return ICDR00(10, 10 * f + i); }
+
+    // A "GNODE" record of internal number n (its reference) and external number x.
+    static int write_node(int n, float x) {
+        std::vector<float> r = {5.0f, x, static_cast<float>(n), 6.0f, 123456.0f};
+        int nwmax = 5, ierr = 0;
+        PRES73("GNODE", 5, r, nwmax, ierr);
+        return ierr;
+    }
+    // The external number of node n of the current input's "GNODE" group, -1 when it has none.
+    static float read_node(int n) {
+        std::vector<float> r(8, 0.0f);
+        const int ref[1] = {n};
+        int nw = 0, ierr = 0;
+        GRES73("GNODE", nw, ref, 1, r, 8, ierr);
+        return ierr == 0 && nw == 5 ? r[1] : -1.0f;
+    }
 };
 
 TEST_F(Directory, TwoSuperelementsSavedRegisteredAndRestored) {
@@ -119,6 +137,7 @@ TEST_F(Directory, TwoSuperelementsSavedRegisteredAndRestored) {
     PTAB73("GCOORD", none, 21, ierr);      // temporary: completed by the save
     PTAB73("GELREF1", five, 21, ierr);
     group("GELREF1").IDSEL = 9;              // belongs to another superelement
+    ASSERT_EQ(write_node(3, 1003.0f), 0);
     ASSERT_EQ(group("GCOORD").NWALL, -1);
     DATA_GROUP_TABLE.IPRINT = 3;
 
@@ -182,6 +201,7 @@ TEST_F(Directory, TwoSuperelementsSavedRegisteredAndRestored) {
     EXPECT_EQ(DATA_GROUP_TABLE.NGROUP, 1) << "only the group of MD-file 2 stays";
     const int seven[1] = {7};
     PTAB73("GNODE", seven, 31, ierr);
+    ASSERT_EQ(write_node(6, 2006.0f), 0);
     PSEL73(2, ierr);
     EXPECT_EQ(ierr, 0);
     const std::vector<ChainEntry> r = results_records(1);
@@ -198,8 +218,11 @@ TEST_F(Directory, TwoSuperelementsSavedRegisteredAndRestored) {
     EXPECT_EQ(group("GNODE").IPTAB, gnode_table);
     EXPECT_EQ(group("GCOORD").NWALL, 0);
     EXPECT_EQ(group("GNODE").IDSEL, 1);
+    EXPECT_EQ(read_node(3), 1003.0f);
     EXPECT_EQ(restore(2), 0);
     EXPECT_EQ(group("GNODE").NWALL, 7);
+    EXPECT_EQ(read_node(6), 2006.0f);
+    EXPECT_EQ(read_node(3), -1.0f) << "no node 3 in superelement 2";
     for (int k = 1; k <= DATA_GROUP_TABLE.NGROUP; ++k)
         EXPECT_FALSE(DATA_GROUP_TABLE.name(k) == std::string_view("GCOORD") && DATA_GROUP_TABLE.word(data_group_address(k), W_IFTAB) == 1);
 }
@@ -380,6 +403,22 @@ TEST_F(Directory, FailuresOfTheDirectoryGroupEndTheSave) {
     EXPECT_EQ(ierr, -7334);
     EXPECT_EQ(iw_lines().back(), " *** ERROR RETURN FROM PSEL73, ERROR FLAG = -7334");
     EXPECT_TRUE(results_records(1).empty());
+    DATA_GROUP_TABLE.reset();
+
+    // A group table that cannot be completed (its in-core array cannot be read): the
+    // completion's status ends the save.
+    const int none[1] = {0};
+    PTAB73("GCOORD", none, 21, ierr);
+    group("GCOORD").IATAB = 45;   // the layer's internal slot
+    PSEL73(1, ierr);
+    EXPECT_EQ(ierr, -7314);
+    const std::vector<std::string> lines1 = iw_lines();
+    ASSERT_GE(lines1.size(), 3u);
+    EXPECT_EQ(lines1[lines1.size() - 3], " *** ERROR FROM PTCL73, ERROR FLAG= -7314");
+    EXPECT_EQ(lines1.back(), " *** ERROR RETURN FROM PSEL73, ERROR FLAG = -7314");
+    SAFE.IERR = 0;
+    EXPECT_TRUE(results_records(1).empty());
+    EXPECT_EQ(chain(1).back().name, "IEND");
     DATA_GROUP_TABLE.reset();
 
     // A directory that cannot be written: -7314.
