@@ -311,3 +311,172 @@ TEST(SequentialFixtures, UnformattedFileIsWhatGfortranWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string line16(const char* name, std::vector<const char*> values) {
+    std::string s = std::string(name) + std::string(8 - std::string(name).size(), ' ');
+    for (const char* v : values) s += std::string(16 - std::string(v).size(), ' ') + v;
+    return s + "\n";
+}
+std::string more16(std::vector<const char*> values) { return line16("", values); }
+
+std::string iostat_line(int ios) {
+    tuvel::FText<72> text;
+    IOSTAT_TEXT(ios, text);
+    return ("     " + text.trimmed());
+}
+
+// Damaged files give a status and their lines, never a crash or a hang.
+TEST_F(SequentialReaders, DamagedFiles) {
+    std::string amatrix50 = line16("AMATRIX", {"5.00000000E+01", "1.00000000E+00", "3.0", "4.0"});
+    for (int k = 0; k < 4; ++k) amatrix50 += more16({"1.0", "2.0", "3.0", "4.0"});
+    const std::string text5 = line16("TEXT", {"1.0", "0.0", "5.0", "72.0"}) + text_line(1) + "\n" + text_line(2) + "\n";
+    const std::string t1 = fio_test::slurp(DATA + "T1.FEM");
+    const std::string qiu = fio_test::slurp(DATA + "R1.QIU");
+    const struct Case {
+        const char* label;
+        std::string bytes;
+        bool formatted;
+        int ierr;
+        std::vector<std::string> lines;   // the first lines on the print unit
+    } cases[] = {
+        {"letters in a number field", "GNODE     1.00000000E+00ABC\n", true, -7326,
+         {"     Error reading formatted results file.", "     Fortran I/O Status value:    64 Unit  31", iostat_line(64),
+          " *** ERROR RETURN FROM GREC73, ERROR FLAG = -7326"}},
+        {"unformatted read as formatted", qiu, true, -7326, {"     Error reading formatted results file."}},
+        {"formatted read as unformatted", t1, false, -7327, {"     Error reading unformatted results file."}},
+        {"header beyond the buffer", line16("XGROUP", {"-1.00000000E+09", "1.0", "1.0", "1.0"}), true, -7326,
+         {"     Error reading formatted results file.", " *** ERROR: RBUF exceeds its limit of 1100 words"}},
+        {"TD line of 80 characters", line16("TDNODE", {"4.0", "1.0", "1.80000000E+02", "0.0"}), true, -7326,
+         {"     Error reading formatted results file.", " *** ERROR: TD line buffer exceeds its limit of 64 characters"}},
+        {"TD of 999 name lines", line16("TDNODE", {"4.0", "1.0", "9.99640000E+04", "0.0"}), true, -7326,
+         {"     Error reading formatted results file.", " *** ERROR: RBUF exceeds its limit of 1100 words"}},
+        {"length-prefixed record ends early", amatrix50, true, -7326,
+         {"     Error reading formatted results file.", "     Fortran I/O Status value:    -1 Unit  31", iostat_line(-1)}},
+        {"text record ends early", text5, true, -7326, {"     Error reading formatted results file."}},
+        {"counted record of negative size", line16("BNWALO", {"1.0", "0.0", "2.0", "-3.0"}), true, -7326,
+         {"     Error reading formatted results file.", " *** ERROR: count out of range in record BNWALO"}},
+        {"length beyond the integers", line16("AMATRIX", {"3.00000000E+38", "1.0", "0.0", "0.0"}), true, -7326,
+         {"     Error reading formatted results file.", " *** ERROR: count out of range in record AMATRIX"}},
+        {"overflow in a continuation", line16("AMATRIX", {"8.0", "1.0", "1.0", "1.0"}) + more16({"1.0E+39", "1.0"}), true,
+         -7326,
+         {"     Overflow or Underflow occurred when reading formatted results file.", "     Fortran I/O Status value:",
+          "     Error reading formatted results file."}},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        alarm(20);
+        reset_results_tables();
+        const std::string file = path("damaged" + std::to_string(++k));
+        fio_test::spit(file, c.bytes);
+        open_input(31, file, c.formatted);
+        iw_lines();
+        const Got g = next(GREC73);
+        EXPECT_EQ(g.ierr, c.ierr);
+        const auto lines = iw_lines();
+        ASSERT_GE(lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i], c.lines[i]) << i;
+        for (int u : units) fio::close_unit(u);
+        units.clear();
+    }
+}
+
+// An underflow in a continuation is read as zero: the lines, the status unchanged. The copy
+// routine's reader reports a read error without the unit and without the error-return line.
+TEST_F(SequentialReaders, UnderflowAndTheCopyReadersErrorLines) {
+    open_text_input(31, "under", line16("AMATRIX", {"8.0", "1.0", "1.0", "1.0"}) + more16({"1.0E-50", "2.0", "3.0", "4.0"}));
+    const Got g = next(GREC73_R);
+    EXPECT_EQ(g.ierr, 7309);
+    EXPECT_EQ(bits_of(g.w), bits_of({8, 1, 1, 1, 0, 2, 3, 4}));
+    EXPECT_EQ(iw_lines(), (std::vector<std::string>{"     Overflow or Underflow occurred when reading formatted results file.",
+                                                    "     Fortran I/O Status value:"}));
+    open_text_input(32, "letters", "GNODE     1.00000000E+00ABC\n");
+    EXPECT_EQ(next(GREC73_R).ierr, -7326);
+    EXPECT_EQ(iw_lines(), (std::vector<std::string>{"     Error reading formatted results file.",
+                                                    "     Fortran I/O Status value:    64", iostat_line(64)}));
+}
+
+// An unformatted length-prefixed record without a record size: cut at the buffer, then its rest
+// cannot be told from the next record and is refused.
+TEST_F(SequentialReaders, UnformattedRecordWithoutRecordSize) {
+    ASSERT_EQ(open_sequential(31, path("nosize.qiu"), false), 0);
+    const tuvel::FText<8> blank("");
+    ASSERT_EQ(fio::write_unf(31, {fio::Item(tuvel::FText<8>("AMATRIX")), fio::Item(std::vector<float>{20, 1, 2, 3})}), 0);
+    for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(fio::write_unf(31, {fio::Item(blank), fio::Item(std::vector<float>{4.0f + k, 5, 6, 7})}), 0);
+    fio::close_unit(31);
+    open_input(31, path("nosize.qiu"), false);
+    const Got g = next(GREC73, 12);
+    EXPECT_EQ(g.ierr, 7304);
+    EXPECT_EQ(g.nw, 12);
+    EXPECT_EQ(bits_of(g.w), bits_of({20, 1, 2, 3, 4, 5, 6, 7, 5, 5, 6, 7}));
+    iw_lines();
+    EXPECT_EQ(rest(GREM73, "AMATRIX", 100).ierr, -7327);
+    EXPECT_EQ(iw_lines()[0], "     Error reading unformatted results file.");
+}
+
+// The routines of direct-access files refuse a sequential input; the rewind does nothing there.
+TEST_F(SequentialReaders, DirectAccessRoutinesOnASequentialInput) {
+    open_text_input(31, "seq", fio_test::slurp(DATA + "T1.FEM"));
+    std::vector<float> buf(10);
+    int nwg = 0, ierr = 0;
+    const std::vector<int> ref{1};
+    GRES73("GNODE", nwg, ref, 1, buf, 10, ierr);
+    EXPECT_EQ(ierr, -7308);
+    EXPECT_EQ(iw_lines(), (std::vector<std::string>{"     Impossible file type for operation.FORMATTED",
+                                                    " *** ERROR RETURN FROM GRES73, ERROR FLAG = -7308"}));
+    tuvel::FText<8> tname;
+    std::vector<tuvel::FText<72>> text(2);
+    int nname = 0, nlin = 0;
+    GTXT73("DATE", ref, 0, tname, nname, 2, tuvel::TextFields(text), nlin, ierr);
+    EXPECT_EQ(ierr, -7308);
+    EXPECT_EQ(iw_lines().back(), " *** ERROR RETURN FROM GTXT73, ERROR FLAG = -7308");
+    int nrec = 5, nref = 0;
+    std::vector<int> maxref(3, 9);
+    GNRC73("GNODE", nrec, maxref, nref, ierr);
+    EXPECT_EQ(ierr, -7308);
+    EXPECT_EQ(nrec, 0);
+    EXPECT_EQ(iw_lines(), std::vector<std::string>{" *** ERROR GNRC73, FLAG= -7308 Impossible file type for operation."});
+    REWIND_DATA_GROUP("GNODE", 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(next(GREC73).name, "IDENT") << "the file's position stays";
+
+    // A freed entry has no kind.
+    RESULT_FILE_TABLE.input_entry()->release();
+    EXPECT_EQ(next(GREC73_R).ierr, -7308);
+    EXPECT_EQ(iw_lines(), (std::vector<std::string>{"     Impossible file type for operation.",
+                                                    " *** ERROR RETURN FROM GREC73_R, ERROR FLAG = -7308"}));
+}
+
+// A negative first value: a header for GREC73 always; for the copy routine's reader on a
+// formatted file only when the group is not open or not of an ordinary class.
+TEST_F(SequentialReaders, NegativeFirstValues) {
+    open_qin();
+    const std::vector<int> sizes{5, 0, 0};
+    int ierr = 0;
+    PTAB73("GCOORD", sizes, 21, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::string text = line16("GCOORD", {"-2.0", "7.0", "0.0", "0.0"}) + line16("IEND", {"1.0"});
+    open_text_input(31, "neg1", text);
+    const Got r = next(GREC73_R);
+    EXPECT_EQ(r.name, "GCOORD");
+    EXPECT_EQ(bits_of(r.w), bits_of({5, -2, 7, 0, 0}));
+    open_text_input(32, "neg2", text);
+    const Got h = next(GREC73);
+    EXPECT_EQ(h.ierr, 7302) << "the header was passed over";
+    EXPECT_EQ(group("GCOORD").NWALL, 7) << "and enlarged the table";
+}
+
+// A trace line of each reader.
+TEST_F(SequentialReaders, TraceLines) {
+    open_text_input(31, "trace", line16("GCOORD", {"1.0", "2.0", "3.0", "4.0"}) + line16("IEND", {"1.0"}));
+    DATA_GROUP_TABLE.IPRINT = 2;
+    next(GREC73);
+    next(GREC73_R);
+    EXPECT_EQ(iw_lines(), (std::vector<std::string>{"     GREC73, IDGR: GCOORD", "     GREC73_R, IDGR: IEND",
+                                                    "     End of superelement results."}));
+}
+
+}  // namespace
