@@ -85,7 +85,8 @@ bool references_agree(std::span<const float> rbuf, int nwg, bool whole, int nref
 void print_record_words(std::span<const float> rbuf, int filled) {
     const int n = std::clamp(filled, 0, 6);
     if (n == 0) vur::print("(A)", "     RECORD:");
-    else vur::print("(A,1P,5E12.4/(12X,1P,5E12.4))", "     RECORD:", rbuf.first(static_cast<std::size_t>(n)));
+    else vur::print("(A,1P,5E12.4)", "     RECORD:", rbuf.first(static_cast<std::size_t>(std::min(n, 5))));
+    if (n > 5) vur::print("(12X,1P,5E12.4)", rbuf.subspan(5, static_cast<std::size_t>(n - 5)));
 }
 
 // ---- walk order of GREC73 ----------------------------------------------------------------------
