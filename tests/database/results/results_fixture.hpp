@@ -44,6 +44,17 @@ inline void reset_results_tables() {
     ARRAY_SLOT_TABLE = ArraySlotTableBlock{};
 }
 
+// A group entry appended by hand; returns its address IND.
+inline int add_group_entry(const char* name, int file, int type) {
+    auto& t = DATA_GROUP_TABLE;
+    const int k = ++t.NGROUP;
+    t.name(k) = name;
+    const int ind = data_group_address(k);
+    t.word(ind, W_IFTAB) = file;
+    t.word(ind, W_NRTAB) = type;
+    return ind;
+}
+
 class ResultsLayer : public vur_test::Library {
 protected:
     void SetUp() override {
@@ -64,16 +75,7 @@ protected:
         if (output) RESULT_FILE_TABLE.output = i;
     }
 
-    // A group entry appended by hand; returns its address IND.
-    static int add_group(const char* name, int file, int type) {
-        auto& t = DATA_GROUP_TABLE;
-        const int k = ++t.NGROUP;
-        t.name(k) = name;
-        const int ind = data_group_address(k);
-        t.word(ind, W_IFTAB) = file;
-        t.word(ind, W_NRTAB) = type;
-        return ind;
-    }
+    static int add_group(const char* name, int file, int type) { return add_group_entry(name, file, type); }
 };
 
 // The data handling system started as the program starts it (the frame's words of SAFE, the
@@ -92,6 +94,7 @@ protected:
     }
 
     std::vector<std::string> iw_lines() { return lines_of(take_iw()); }
+    static int add_group(const char* name, int file, int type) { return add_group_entry(name, file, type); }
 
     // MAOP02 of MD-file f on unit u with the name and status; returns the status it leaves.
     static std::string open_md_file(int f, int u, const std::string& name, const std::string& status) {
