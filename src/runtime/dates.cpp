@@ -467,8 +467,8 @@ void FRONT_PAGE(int UNIT, std::string_view NAME, std::string_view TITLE, std::st
         u = bottom + (control ? 4 : 2);
     }
 
-    // Common part.
-    if (title.size() > 80) {
+    // Common part. A title field longer than 80 characters counts only when it holds text there.
+    if (tuvel::trim_right(title).size() > 80) {
         const std::string_view t2 = tuvel::trim_right(title.substr(80, 80));
         page.put(u, v - static_cast<int>(t2.size()) / 2, t2);
         u += (!wide && control) ? 3 : 2;

@@ -130,9 +130,9 @@ KeywordMatch compare_keyword(std::string_view w, std::string_view e) {
             return KeywordMatch::None;
         }
     }
-    // A word that goes on after the entry has ended does not abbreviate it.
-    if (i < w.size()) return KeywordMatch::None;
-    return (!skipped && j == e.size()) ? KeywordMatch::Exact : KeywordMatch::Abbreviated;
+    // The word and the entry agree up to the end of one of them: the entry matches, exactly
+    // when both are the same text. A word that goes on after the entry's end still selects it.
+    return (!skipped && i == w.size() && j == e.size()) ? KeywordMatch::Exact : KeywordMatch::Abbreviated;
 }
 
 }  // namespace

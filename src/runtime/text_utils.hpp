@@ -36,8 +36,9 @@ int JUSTIFY_TEXT(tuvel::TextField text, tuvel::TextIn mode);
 // ---- Keywords and fields ------------------------------------------------------------------------
 // Index (from 1) of the entry of table(1..n) that the word selects, case-insensitively: an exact
 // entry at once, else the only abbreviation (each hyphen part may be shortened); 0 when none,
-// minus their number when several match. A word longer than an entry (past its last part) does
-// not select it. n is limited to the table's size.
+// minus their number when several match. The word and an entry need only agree up to the end of
+// the shorter of the two, so a word that goes on past an entry's end also selects it. n is
+// limited to the table's size.
 int MATCH_KEYWORD(tuvel::TextIn word, const tuvel::TextList& table, int n);
 
 // The n-th field of a text whose fields are separated by runs of the separator text. Status 0;

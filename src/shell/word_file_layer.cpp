@@ -82,8 +82,10 @@ void DaFileRename(std::string_view OLD_NAME, std::string_view NEW_NAME, int& ERR
         return;
     }
     bool exists = false;
-    if (wordfile::exists(from, exists) != 0) {
-        STATUS = 0;  // the test failed for another reason than a missing file: nothing is done
+    if ((ERRNUM = wordfile::exists(from, exists)) != 0) {
+        // The test failed for another reason than a missing file: nothing is renamed, and that
+        // is a failed rename, never a success.
+        STATUS = -1;
         return;
     }
     if (!exists) {

@@ -43,7 +43,8 @@ void DaFileCommit(int HANDLE, int& ERRNUM, int& STATUS);
 void DaFileClose(int HANDLE, int& ERRNUM, int& STATUS);
 
 // Renames OLD_NAME to NEW_NAME (trailing blanks ignored), replacing an existing file.
-// STATUS: 0 done; 1 old file missing; -1 rename failed; -16 existing new file not removable;
+// STATUS: 0 done; 1 old file missing; -1 rename failed (also when the old file's existence
+// cannot be tested); -16 existing new file not removable;
 // -17 a name over 512 characters; -18 old file not writable (ERRNUM set where it applies).
 void DaFileRename(std::string_view OLD_NAME, std::string_view NEW_NAME, int& ERRNUM, int& STATUS);
 

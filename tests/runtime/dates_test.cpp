@@ -233,6 +233,13 @@ TEST_F(Dates, FormatsWithoutAPageAndUnknownFormats) {
     EXPECT_EQ(front_page("ODD"), front_page("LONG"));
 }
 
+TEST_F(Dates, BlankTitleFieldsOfAnyLengthGiveTheSamePage) {
+    // The start-up passes the title as a blank 100-character field.
+    EXPECT_EQ(front_page("LONG", std::string(100, ' ')), golden("front_page_long.txt"));
+    EXPECT_EQ(front_page("SHORT", std::string(200, ' ')), golden("front_page_short.txt"));
+    EXPECT_EQ(front_page("NARROW/SMALL", std::string(100, ' ')), golden("front_page_narrow_small.txt"));
+}
+
 TEST_F(Dates, LongTitlesAndNotesStayOnThePage) {
     const std::string title = std::string(80, 'T') + std::string(80, 'U') + std::string(95, 'V');
     const Lines page = front_page("LONG", title, std::string(3000, 'N'));

@@ -193,10 +193,16 @@ TEST_F(Files, FailedBakRenameEndsTheRun) {
     spit(path("out.lis"), "x\n");
     fs::create_directory(path("out.lis.bak"));
     spit(path("out.lis.bak/inside"), "y\n");
-    const std::string full = path("out.lis");
+    // The message is 90 characters in all: a long scratch path is cut.
+    const std::string message = ("RENAME FILE as .BAK FAILED: " + path("out.lis")).substr(0, 90);
+    std::string pattern;
+    for (char c : message) {
+        if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
     int iostat = 0;
     EXPECT_EXIT(OPEN_FILE(UNIT, dir_prefix(), "out", ".lis", "PRINT", "FORMATTED", iostat),
-                ::testing::ExitedWithCode(1), "RENAME FILE as \\.BAK FAILED: " + full);
+                ::testing::ExitedWithCode(1), "Error: " + pattern + "\n");
     // In a batch run no message box: nothing on standard error.
     BATCH_QUERY.cache = 1;
     EXPECT_EXIT(OPEN_FILE(UNIT, dir_prefix(), "out", ".lis", "NEW", "FORMATTED", iostat),

@@ -98,8 +98,10 @@ TEST(MatchKeyword, ExactAbbreviatedAmbiguousAndHyphenParts) {
     };
     const Case cases[] = {
         {"line", 1},          // exact at once although it also abbreviates LINEAR
-        {"LINEA", 2},         // a word longer than an entry does not abbreviate it
-        {"LINEARS", 0},
+        {"LINEA", -2},        // agrees with LINE up to LINE's end and abbreviates LINEAR
+        {"LINEARS", -2},      // agrees with both entries up to their ends
+        {"POINTS", 5},        // a word that goes on past the only entry it agrees with
+        {"PLOT-FORMATS", 3},
         {"LIN", -2},          // abbreviates two entries
         {"PL-F", 3},          // each hyphen part shortened
         {"P-P-S", 4},
@@ -117,7 +119,7 @@ TEST(MatchKeyword, ExactAbbreviatedAmbiguousAndHyphenParts) {
         EXPECT_EQ(MATCH_KEYWORD(c.word, table, static_cast<int>(table.size())), c.expected);
     }
     EXPECT_EQ(MATCH_KEYWORD("LINE", table, 0), 0);
-    EXPECT_EQ(MATCH_KEYWORD("LINEA", table, 1), 0);   // only the first n entries count
+    EXPECT_EQ(MATCH_KEYWORD("LINEA", table, 1), 1);   // only the first n entries count
     EXPECT_EQ(MATCH_KEYWORD("LINE", table, 99), 1);   // n beyond the table is cut to it
 
     // A blank in the part being skipped stops the match.

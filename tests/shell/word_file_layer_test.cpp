@@ -229,6 +229,16 @@ TEST(WordFileLayer, RenameStatuses) {
     EXPECT_NE(errnum, 0);
     EXPECT_TRUE(std::filesystem::exists(b));
 
+    // The old file's existence cannot be tested (a link that points to itself): a failed
+    // rename with the system's error, not a success.
+    const std::string loop = dir.file("loop");
+    ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+    errnum = 0;
+    DaFileRename(loop, a, errnum, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(errnum, ELOOP);
+    EXPECT_FALSE(std::filesystem::exists(a));
+
     if (::geteuid() != 0) {  // root may write any file
         ::chmod(b.c_str(), 0444);
         DaFileRename(b, a, errnum, status);
