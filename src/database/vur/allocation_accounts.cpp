@@ -294,7 +294,7 @@ int allocate(const AllocVariant& v, int& IFILE, int NW) {
     if (ipswal > 3) DUMP_ALLOCATION_ACCOUNT(used);
     if (ipswal > 2) {
         print_empty(1);
-        print("(5X,A,A,A,I15,A,I4)", "LEAVING ", v.name, " : IAMD03=", result, " IFILE=", IFILE);
+        print("(5X,A,A,A,A,A,I15,A,I4)", "LEAVING ", v.name, " : ", v.name, "=", result, " IFILE=", IFILE);
     }
     return static_cast<int>(result);
 }

@@ -375,3 +375,28 @@ TEST_F(ScratchModel, WriteBehind) {
     VUR_BUFFER_PARAMETERS.LASY = -1;
     run_model(4242u, 300);
 }
+
+TEST_F(Accounts, TraceLinesCarryTheNameOfEachVariant) {
+    SAFE.IPSWAL = 3;
+    struct Case {
+        const char* name;
+        int (*allocate)(int&, int);
+        const char* entering;
+        const char* leaving;
+    };
+    const Case cases[] = {
+        {"IAMD03", IAMD03, "\n     ENTERING IAMD03 : IFILE=    2 NW=     100\n",
+         "\n     LEAVING IAMD03 : IAMD03=           1025 IFILE=   2\n"},
+        {"IAMS03", IAMS03, "\n     ENTERING IAMS03 : IFILE=    2 NW=     100\n",
+         "\n     LEAVING IAMS03 : IAMS03=           1125 IFILE=   2\n"},
+        {"IAMI03", IAMI03, "\n     ENTERING IAMI03 : IFILE=    2 NW=     100\n",
+         "\n     LEAVING IAMI03 : IAMI03=           1225 IFILE=   2\n"},
+    };
+    for (const Case& c : cases) {
+        int f = 2;
+        c.allocate(f, 100);
+        const std::string out = take_iw();
+        EXPECT_NE(out.find(c.entering), std::string::npos) << c.name << "\n" << out;
+        EXPECT_NE(out.find(c.leaving), std::string::npos) << c.name << "\n" << out;
+    }
+}
