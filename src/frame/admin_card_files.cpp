@@ -16,6 +16,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/files.hpp"
 #include "runtime/listing_messages.hpp"
+#include "structure/load_pass_state.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "frame/card_interpreter.hpp"
 
@@ -155,6 +156,9 @@ void write_card_files(int nsea, int ndepths, int nfiles, int& status) {
             }
             times.from(sea.I(i, 4), sea.R4(i, 5), sea.R4(i, 6), row);
             const auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
+            // The load pass state names the wave in use, as during the load phase.
+            SEA_STEP_STATE.IW = row;
+            SEA_STEP_STATE.IWTHE = card_int_round(wave(row, 1));
             files.put("SEAS", {q, 0.0f, 1.0f, 7.0f, 1.0f, sea.R4(i, 8), wave(row, 4), wave(row, 8),
                                WATER_DEPTH_STATE.DEPTH, static_cast<float>(rc.LOADFS),
                                static_cast<float>(TANK_PARAMETERS.ACTIVE)});

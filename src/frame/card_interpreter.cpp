@@ -126,11 +126,12 @@ private:
 // too small for its precision (it reads as 0).
 bool read_ok(int ios) { return ios == 0 || ios == fio::IOS_EOF || ios == fio::IOS_FLOAT_RANGE; }
 
-// A number too large for its precision is no card value: its infinity would reach every result.
+// A number too large for its precision, or a field written as an infinity or NaN, is no card
+// value: it would reach every result.
 template <class T>
 bool all_finite(std::span<const T> v) {
     for (const T x : v)
-        if (std::isinf(x)) return false;
+        if (!std::isfinite(x)) return false;
     return true;
 }
 

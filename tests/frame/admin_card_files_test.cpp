@@ -9,6 +9,7 @@
 
 #include "frame/phase_driver.hpp"
 #include "frame/sea_input.hpp"
+#include "structure/load_pass_state.hpp"
 #include "postread_fixture.hpp"
 
 namespace {
@@ -89,7 +90,10 @@ TEST_F(CardFilesTest, CardsOfOneSeaState) {
     sea(1, 1);
     TANK_PARAMETERS.ACTIVE = 1;
     ASSERT_EQ(run_input(), 0);
+    SEA_STEP_STATE = SeaStepStateBlock{};
     ASSERT_EQ(qorinp(), 0);
+    EXPECT_EQ(SEA_STEP_STATE.IW, 1);      // the sea state's wave and its theory code (Airy)
+    EXPECT_EQ(SEA_STEP_STATE.IWTHE, 1);
     ASSERT_TRUE(exists("runS12.FEM"));
     const auto cards = read_cards("runS12.FEM");
     ASSERT_EQ(names(cards), (std::vector<std::string>{"LOHI", "SEAS", "TILO", "LCOM"}));

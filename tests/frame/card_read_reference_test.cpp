@@ -68,7 +68,8 @@ class CardReadReference : public CardInputTest {};
 
 // gfortran accepts a read that ends at the end of the image (status -1) as well as a full read;
 // a positive status is a card format error. Where gfortran stores an infinity (a number beyond
-// single precision) the card is refused: such a value is no card value.
+// single precision, or a field written as one) or a NaN the card is refused: such a value is no
+// card value.
 TEST_F(CardReadReference, CardValuesAreWhatGfortranReads) {
     const auto cases = read_cases();
     const auto expected = references(kData + "card_read_expected.txt");
@@ -86,7 +87,7 @@ TEST_F(CardReadReference, CardValuesAreWhatGfortranReads) {
         const int error = interpret(GEOMETRY_GROUP, "XXXX" + k.image.substr(std::min<std::size_t>(4, k.image.size())));
 
         bool infinite = false;
-        for (std::uint32_t b : e.bits) infinite = infinite || std::isinf(from_bits(b));
+        for (std::uint32_t b : e.bits) infinite = infinite || !std::isfinite(from_bits(b));
         const bool accepted = e.ios <= 0 && !infinite;
         EXPECT_EQ(error, accepted ? 0 : -1);
         if (!accepted) continue;
