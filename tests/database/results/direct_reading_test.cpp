@@ -3,6 +3,7 @@
 // records, and damaged tables and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,32 @@ TEST_F(DirectReaders, DoublePrecisionRecordInParts) {
     std::vector<float> all = a.w;
     all.insert(all.end(), b.w.begin(), b.w.end());
     EXPECT_EQ(bits_of(all), bits_of(rec));
+}
+
+// A trace line of each routine at print switch 4.
+TEST_F(DirectReaders, TraceLines) {
+    declare("GNODE", {20}, 31);
+    ASSERT_EQ(put("GNODE", {5, 1017, 17, 6, 0}), 0);
+    select_qin_input();
+    DATA_GROUP_TABLE.IPRINT = 4;
+    iw_lines();
+    const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    rest(GREM73, "GNODE", 1, 2, {17});
+    EXPECT_TRUE(has(iw_lines(), "     GREM73, IDGR: GNODE         17"));
+    int nrec = 0, nref = 0, ierr = 0;
+    std::vector<int> maxref(3);
+    GNRC73("GNODE", nrec, maxref, nref, ierr);
+    EXPECT_TRUE(has(iw_lines(), "     GNRC73, IDGR: GNODE    NREC:       1 IREF:      17"));
+    next(GREC73, 100, "GNODE");
+    EXPECT_TRUE(has(iw_lines(), "     GREC73, IDGR: GNODE"));
+    tuvel::FText<8> tname;
+    std::vector<tuvel::FText<72>> text(1);
+    int nname = 0, nlin = 0;
+    GTXT73("DATE", std::vector<int>{1}, 0, tname, nname, 1, tuvel::TextFields(text), nlin, ierr);
+    EXPECT_EQ(ierr, 7309);
+    EXPECT_TRUE(has(iw_lines(), "     GTXT73, IDGR: DATE           1"));
 }
 
 // A chain whose last link leads back to its first record is broken, not endless.
