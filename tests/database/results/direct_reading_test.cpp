@@ -3,10 +3,12 @@
 // records, and damaged tables and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "database/results/pointer_tables.hpp"
+#include "database/vur/file_catalogue.hpp"
 #include "database/vur/md_transfers.hpp"
 #include "reader_fixture.hpp"
 
@@ -290,6 +292,32 @@ TEST_F(DirectReaders, DoublePrecisionRecordInParts) {
     EXPECT_EQ(bits_of(all), bits_of(rec));
 }
 
+// A trace line of each routine at print switch 4.
+TEST_F(DirectReaders, TraceLines) {
+    declare("GNODE", {20}, 31);
+    ASSERT_EQ(put("GNODE", {5, 1017, 17, 6, 0}), 0);
+    select_qin_input();
+    DATA_GROUP_TABLE.IPRINT = 4;
+    iw_lines();
+    const auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    rest(GREM73, "GNODE", 1, 2, {17});
+    EXPECT_TRUE(has(iw_lines(), "     GREM73, IDGR: GNODE         17"));
+    int nrec = 0, nref = 0, ierr = 0;
+    std::vector<int> maxref(3);
+    GNRC73("GNODE", nrec, maxref, nref, ierr);
+    EXPECT_TRUE(has(iw_lines(), "     GNRC73, IDGR: GNODE    NREC:       1 IREF:      17"));
+    next(GREC73, 100, "GNODE");
+    EXPECT_TRUE(has(iw_lines(), "     GREC73, IDGR: GNODE"));
+    tuvel::FText<8> tname;
+    std::vector<tuvel::FText<72>> text(1);
+    int nname = 0, nlin = 0;
+    GTXT73("DATE", std::vector<int>{1}, 0, tname, nname, 1, tuvel::TextFields(text), nlin, ierr);
+    EXPECT_EQ(ierr, 7309);
+    EXPECT_TRUE(has(iw_lines(), "     GTXT73, IDGR: DATE           1"));
+}
+
 // A chain whose last link leads back to its first record is broken, not endless.
 TEST_F(DirectReaders, ChainLinkingBack) {
     declare("BNLOAD", {1, 3}, 52);
@@ -309,6 +337,148 @@ TEST_F(DirectReaders, ChainLinkingBack) {
     EXPECT_EQ(res("BNLOAD", {1, 3}).ierr, 7351);
     EXPECT_EQ(next(GREC73, 100, "BNLOAD").ierr, 7351);
     EXPECT_EQ(next(GREC73, 100, "BNLOAD").ierr, -7324);
+}
+
+}  // namespace
+
+namespace {
+
+// A word of a hand-made results data base: an integer, a real or four characters of a text.
+struct Word {
+    enum Tag { Int, Real, Text } tag;
+    std::int32_t bits;
+};
+Word I(int v) { return {Word::Int, v}; }
+Word R(float v) { return {Word::Real, bits_of(v)}; }
+std::vector<Word> packed_name(const std::string& text) {
+    std::vector<float> p = packed(text);
+    std::vector<Word> w{I(bits_of(p[0]))};
+    for (std::size_t k = 1; k < p.size(); ++k) w.push_back({Word::Text, bits_of(p[k])});
+    return w;
+}
+void add(std::vector<Word>& list, std::initializer_list<std::vector<Word>> parts) {
+    for (const auto& p : parts) list.insert(list.end(), p.begin(), p.end());
+}
+
+// The words in the machine's byte order or in the other one: numbers byte-reversed, texts kept
+// in text order.
+void write_words(const std::string& file, const std::vector<Word>& list, bool swapped) {
+    std::string bytes;
+    for (const Word& w : list) {
+        char b[4];
+        std::memcpy(b, &w.bits, 4);
+        if (swapped && w.tag != Word::Text) std::swap(b[0], b[3]), std::swap(b[1], b[2]);
+        bytes.append(b, 4);
+    }
+    fio_test::spit(file, bytes);
+}
+
+// Superelement 1 with "DATE" (two lines), "GNODE" (two records) and "BNLOAD" (a chain of two):
+// the control records from word 1, the directory and the groups from word 1025.
+std::vector<Word> superelement_words(int second_line_header) {
+    std::vector<Word> w;
+    add(w, {packed_name("TEBRIX"), {I(5), I(1136), I(1), I(1), I(0)}});
+    add(w, {packed_name("RESULTS"), {I(5), I(1), I(1025), I(0), I(0)}});
+    add(w, {packed_name("IEND"), {I(5), I(0), I(0), I(0), I(0)}});
+    w.resize(1024, I(0));
+    add(w, {packed_name("PTAB"), {I(5), I(1), I(1032), I(3), I(3)}, {I(1), I(1036), I(1088), I(1109)}});
+    add(w, {packed_name("DATE"), {I(5), I(40), I(1043), I(1), I(1)}, {I(0), I(1045)}});
+    add(w, {{R(43), R(1), R(0), R(2), R(72)}});
+    for (const char* line : {"FIRST LINE OF A DATE ON A FILE OF THE OTHER BYTE ORDER", "SECOND LINE"}) {
+        std::vector<Word> p = packed_name(pad72(line));
+        if (std::string(line) == "SECOND LINE") p[0] = I(second_line_header);
+        add(w, {p});
+    }
+    add(w, {packed_name("GNODE"), {I(5), I(31), I(1096), I(2), I(2)}, {I(0), I(1099), I(1104)}});
+    add(w, {{R(5), R(101), R(1), R(6), R(0)}, {R(5), R(102), R(2), R(6), R(123456)}});
+    add(w, {packed_name("BNLOAD"), {I(5), I(52), I(1117), I(100002), I(100002)}, {I(0), I(0), I(1121)}});
+    add(w, {{I(1129)}, {R(7), R(1), R(0), R(0), R(0), R(2), R(3.5f)}});
+    add(w, {{I(0)}, {R(7), R(1), R(0), R(0), R(0), R(2), R(4.5f)}});
+    return w;
+}
+
+class ByteOrder : public DirectReaders {
+protected:
+    // Opens file name as MD-file 1 with the status and selects its superelement.
+    void open_superelement(const std::string& name, const char* status) {
+        reset_results_tables();
+        SET_UP_ARRAY_SLOTS(99);
+        tuvel::FText<8> cstat(status);
+        OPEN73(1, dir.file(""), name, ".QIN", cstat);
+        ASSERT_EQ(cstat.trimmed(), "RESULTS");
+        int iref = 0, ierr = 0;
+        CSEL73(iref, ierr);
+        ASSERT_EQ(ierr, 0);
+        ASSERT_EQ(iref, 1);
+    }
+    // What the readers give of the superelement, as words and texts.
+    std::vector<std::string> readings() {
+        std::vector<std::string> out;
+        const auto show = [&](const Got& g) {
+            std::string s = g.name + " " + std::to_string(g.ierr) + ":";
+            for (int b : bits_of(g.w)) s += " " + std::to_string(b);
+            out.push_back(s);
+        };
+        show(res("DATE", {1}));
+        show(res("GNODE", {2}));
+        show(res("BNLOAD", {1, 2}));
+        show(next(GREC73, 100, "BNLOAD"));
+        int ierr = 0;
+        REWIND_DATA_GROUP("GNODE", 0, ierr);
+        show(next(GREC73, 100, "GNODE"));
+        for (const char* g : {"DATE", "GNODE", "BNLOAD"}) {
+            int nrec = 0, nref = 0;
+            std::vector<int> maxref(3);
+            GNRC73(g, nrec, maxref, nref, ierr);
+            out.push_back(std::string(g) + " " + std::to_string(nrec) + " " + std::to_string(maxref[0]) + " " +
+                          std::to_string(maxref[1]));
+        }
+        tuvel::FText<8> tname;
+        std::vector<tuvel::FText<72>> text(2);
+        int nname = 0, nlin = 0;
+        GTXT73("DATE", std::vector<int>{1}, 0, tname, nname, 2, tuvel::TextFields(text), nlin, ierr);
+        out.push_back(std::to_string(ierr) + " " + text[0].trimmed() + "|" + text[1].trimmed());
+        return out;
+    }
+};
+
+// A data base written in the other byte order reads as the same data base in the machine's.
+TEST_F(ByteOrder, SwappedFileReadsAsTheNativeOne) {
+    write_words(path("native.QIN"), superelement_words(18451), false);
+    write_words(path("swapped.QIN"), superelement_words(18451), true);
+    open_superelement("native", "READ");
+    const std::vector<std::string> native = readings();
+    EXPECT_EQ(native[2].substr(0, 12), "BNLOAD 7351:");
+    EXPECT_EQ(native[3].substr(0, 12), "BNLOAD 7352:");
+    EXPECT_EQ(native[8], "0 FIRST LINE OF A DATE ON A FILE OF THE OTHER BYTE ORDER|SECOND LINE");
+    EXPECT_EQ(native[7], "BNLOAD 2 1 2");
+
+    for (const char* status : {"READ", "OLD"}) {
+        SCOPED_TRACE(status);
+        iw_lines();
+        open_superelement("swapped", status);
+        EXPECT_EQ(FILE_SWAP_FLAG(0, 1), 2);
+        if (std::string(status) == "OLD") {
+            const std::string log = take_iw();
+            EXPECT_NE(log.find("Only Reading is allowed from existing file"), std::string::npos);
+        }
+        EXPECT_EQ(readings(), native);
+    }
+}
+
+// A text that counts no words ends the repair of the record's texts; the record comes whole.
+TEST_F(ByteOrder, TextCountingNoWordsEndsTheRepair) {
+    write_words(path("broken.QIN"), superelement_words(0), true);
+    open_superelement("broken", "READ");
+    const Got g = res("DATE", {1});
+    EXPECT_EQ(g.ierr, 0);
+    ASSERT_EQ(g.nw, 43);
+    std::string first(72, ' ');
+    int nchar = 0, nword = 0;
+    std::vector<int> words = bits_of(std::vector<float>(g.w.begin() + 5, g.w.begin() + 24));
+    PACK_TEXT_WORDS(first, nchar, words, nword, 2);
+    EXPECT_EQ(tuvel::FText<72>(first).trimmed(), "FIRST LINE OF A DATE ON A FILE OF THE OTHER BYTE ORDER");
+    EXPECT_EQ(bits_of(g.w[24]), 0);
 }
 
 }  // namespace
