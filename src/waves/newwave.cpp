@@ -65,6 +65,9 @@ bool set_up(int spectr, int idop, float grav, float acrest, float tp, float gamm
         tz = tp / ratio;
         st.HS = 2.0f * acrest / std::sqrt(0.5f * std::log(10800.0f / tz));
         st.M0 = 0.0625f * st.HS * st.HS;
+        // A peak period of 0 or less has no sea state (nor one too long for a 3-hour extreme):
+        // fail rather than hand on a period and a length of no meaning.
+        if (!(tz > 0.0f) || !std::isfinite(st.HS)) return false;
     }
     st.OMEGAZ = TWO_PI / tz;
     float omega_i = 0.0f;

@@ -486,3 +486,26 @@ TEST(NewwaveSpectra, MomentsAndTheTwoSpectrumForms) {
     WAVESP(11, 200, w, jw, HS, TZ, alpha, wpj, 0, 1, 0.07f, 0.09f, 9.81f, status);
     EXPECT_EQ(status, -1);
 }
+
+TEST_F(NewwaveTest, SetupRefusesAPeriodOfZeroOrLess) {
+    // The fit of the zero-crossing period to the peak period has no sea state for T <= 0: the
+    // set-up fails and stores nothing, instead of a period of 0 or less and a meaningless length.
+    for (const float T : {0.0f, -3.0f}) {
+        SCOPED_TRACE(testing::Message() << "T " << T);
+        NEWWAVE_STATE = NewwaveStateBlock{};
+        newwave_card(1);
+        WATER_DEPTH_STATE.DEPTH = 100;
+        set_wave_row(1, 8, 5, T, 0, 0);
+        const std::size_t before = listing().size();
+        int status = 0;
+        NEWW83(1, status);
+        EXPECT_EQ(status, -1);
+        const auto lines = listing();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
+                  (std::vector<std::string>{" *** ERROR RETURN FROM EVAI83", "     ERROR FLAG =    -1",
+                                            "     ERROR CALCULATING WAVE PARAMETERS"}));
+        EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(1, 5), T);
+        EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(1, 13), 0.0f);
+        EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(1, 12), 0.0f);
+    }
+}
