@@ -8,6 +8,18 @@ void ResultFileEntry::release() {
     selected_ref = -1;
 }
 
+void ResultFileEntry::take(int number, const tuvel::FText<11>& new_kind, bool input) {
+    file = number;
+    kind = new_kind;
+    if (input) record_name = "";
+    selected_ref = -1;
+    record_size = 0;
+    width = 0;
+    held = {};
+    format24 = {};
+    ptab_pointer = 0;
+}
+
 int CURRENT_INPUT_FILE_NUMBER() {
     const ResultFileEntry* e = RESULT_FILE_TABLE.input_entry();
     return e ? e->file : 0;

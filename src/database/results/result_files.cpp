@@ -162,9 +162,7 @@ bool select_side(Side side, int& IFN, tuvel::TextIn CK, int IPRINT, int& IERR, b
     const bool direct = kind_is(kind, "TEBRIX");
     if (sequential || direct) {
         ResultFileEntry& e = rt.entry(free_slot);
-        e.file = IFN;
-        e.kind = kind;
-        if (side == Side::Input) e.record_name = "";
+        e.take(IFN, kind, side == Side::Input);   // nothing of an earlier file's state carries over
         if (side == Side::Output && kind_is(kind, "UNFORMATTED")) e.record_size = 1024;
         current = free_slot;
         if (side == Side::Input) new_input = true;

@@ -24,6 +24,10 @@ struct ResultFileEntry {
     bool is_free() const { return file == 0 && kind == std::string_view(""); }
     // Frees the entry: file 0, blank kind and record name, no selected reference.
     void release();
+    // Takes the entry for a new file: the file's number and kind, and none of the state an earlier
+    // file left (width, record size, held values, "FORMAT24" values, selection). The record name
+    // is blanked for an input file only.
+    void take(int number, const tuvel::FText<11>& new_kind, bool input);
 };
 
 struct ResultFileTableBlock {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "database/results/pointer_tables.hpp"
+#include "database/results/record_writers.hpp"
 #include "platform/fortran_io.hpp"
+#include "record_fixture.hpp"
 #include "results_fixture.hpp"
 #include "model/windup.hpp"
 #include "runtime/message_module.hpp"
@@ -80,6 +82,78 @@ TEST_F(ResultsLayer, SequentialSelectionReleaseAndTheTenEntries) {
     for (int i = 1; i <= MAX_RESULT_FILES; ++i) EXPECT_EQ(RESULT_FILE_TABLE.entry(i).file, before.entry(i).file);
     EXPECT_EQ(select(0, "DEFAULT", 40, "FORMATTED", 0), 7399) << "the search comes before the kind";
     EXPECT_TRUE(iw_lines().empty());
+}
+
+// An entry taken again for a new file keeps nothing of the file it held before: a width of 24
+// left from a file with a "FORMAT24" record would write the next file in 24-character fields.
+TEST_F(ResultsLayer, ANewFileStartsWithoutTheStateOfAnEarlierFile) {
+    const std::string first = dir.file("first.qif"), second = dir.file("second.qif");
+    ASSERT_EQ(results_test::open_sequential(43, first, true), 0);
+    ASSERT_EQ(results_test::open_sequential(44, second, true), 0);
+    ASSERT_EQ(select(0, "DEFAULT", 43, "FORMATTED", 0), 0);
+    std::vector<float> format24{2.0f, 24.16f, 0.0f, 0.0f};
+    int nwmax = 4, ierr = -99;
+    PRES73("FORMAT24", 4, format24, nwmax, ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(RESULT_FILE_TABLE.output_entry()->width, 24);
+    ASSERT_EQ(select(0, "DEFAULT", -43, "FORMATTED", 0), 0);
+
+    ASSERT_EQ(select(0, "DEFAULT", 44, "FORMATTED", 0), 0);
+    ASSERT_EQ(RESULT_FILE_TABLE.output, 1) << "the freed entry is taken again";
+    std::vector<float> rec{5.0f, 0.1f, 1.0f, 2.0f, 3.0e10f};
+    nwmax = 5;
+    PRES73("GCOORD", 5, rec, nwmax, ierr);
+    EXPECT_EQ(ierr, 0);
+    fio::close_unit(44);
+    fio::close_unit(43);
+    EXPECT_EQ(fio_test::slurp(second),
+              "GCOORD    1.00000001E-01  1.00000000E+00  2.00000000E+00  3.00000010E+10\n");
+
+    // Every field of an earlier file, on an entry freed by a negative number or forgotten by
+    // another kind, is gone when a new file takes the entry on either side.
+    const struct {
+        const char* what;
+        int release_in, release_out;   // the call that gives the entry up
+        const char* release_kind;
+        bool input;                    // the new file's side
+        const char* kind;
+        int record_size;               // the new entry's record size
+    } cases[] = {
+        {"freed, new input", -12, 0, "UNFORMATTED", true, "UNFORMATTED", 0},
+        {"forgotten, new input", 0, 0, "NONE", true, "FORMATTED", 0},
+        {"freed, new output", -12, 0, "UNFORMATTED", false, "UNFORMATTED", 1024},
+        {"forgotten, new output", 0, 0, "NONE", false, "FORMATTED", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RESULT_FILE_TABLE.reset();
+        ASSERT_EQ(select(12, "UNFORMATTED", 0, "DEFAULT", 0), 0);
+        ResultFileEntry& old = RESULT_FILE_TABLE.entry(1);
+        old.record_name = "GNODE";
+        old.record_size = 2048;
+        old.width = 24;
+        old.selected_ref = 3;
+        old.ptab_pointer = 1025;
+        for (int i = 1; i <= 4; ++i) old.held(i) = old.format24(i) = 7.0f;
+        ASSERT_EQ(select(c.release_in, c.release_kind, 0, "DEFAULT", 0), 0);
+        ASSERT_TRUE(old.is_free());
+        ASSERT_EQ(c.input ? select(15, c.kind, 0, "DEFAULT", 0) : select(0, "DEFAULT", 15, c.kind, 0), 0);
+        const ResultFileEntry& e = RESULT_FILE_TABLE.entry(1);
+        EXPECT_EQ(c.input ? RESULT_FILE_TABLE.input : RESULT_FILE_TABLE.output, 1);
+        EXPECT_EQ(e.file, 15);
+        EXPECT_EQ(e.kind.trimmed(), c.kind);
+        EXPECT_EQ(e.record_size, c.record_size);
+        EXPECT_EQ(e.width, 0);
+        EXPECT_EQ(e.selected_ref, -1);
+        EXPECT_EQ(e.ptab_pointer, 0);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(e.held(i), 0.0f) << i;
+            EXPECT_EQ(e.format24(i), 0.0f) << i;
+        }
+        if (c.input) {
+            EXPECT_EQ(e.record_name.trimmed(), "");
+        }
+    }
 }
 
 TEST_F(StartedLayer, DirectAccessInputWithAndWithoutResultsRecord) {
