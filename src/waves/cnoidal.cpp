@@ -64,7 +64,11 @@ int solve_modulus(double& q) {
     for (;;) {
         double f = 0.0, df = 0.0;
         CNOIDAL_MODULUS_EQUATION(q, f, df);
+        // Step down until the residual is small enough; a wave whose residual stays large as the
+        // modulus shrinks (a negative height, for one) has no solution: stop before q reaches 0.
+        int reductions = 0;
         while (f > 1.0e-4) {
+            if (++reductions > 40) return -2;
             q /= 10.0;
             CNOIDAL_MODULUS_EQUATION(q, f, df);
         }

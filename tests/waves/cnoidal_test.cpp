@@ -191,8 +191,9 @@ TEST_F(WaveTheoryTest, LongCnoidalWaveTendsToTheSolitaryWave) {
 }
 
 TEST_F(WaveTheoryTest, CnoidalSetUpRefusesWavesThatDoNotExist) {
-    // The last three once drove the modulus to zero or below, where the set-up never ended.
-    struct Case { float d, H, T; } const cases[] = {{5, 1, 3}, {5, 0.1f, 5}, {50, 4, 8}, {50, 3, 15}};
+    // The last four once drove the modulus to zero or below, where the set-up never ended.
+    struct Case { float d, H, T; } const cases[] = {{5, 1, 3}, {5, 0.1f, 5}, {50, 4, 8}, {50, 3, 15},
+                                                    {100, -3, 0.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "d " << c.d << " H " << c.H << " T " << c.T);
         WAVE_THEORY_COEFFICIENTS.CNOIDAL(1, 1) = -7.0f;
@@ -203,7 +204,7 @@ TEST_F(WaveTheoryTest, CnoidalSetUpRefusesWavesThatDoNotExist) {
     const std::vector<std::string> block = {" *** ERROR RETURN FROM CNOD83", "     ERROR FLAG =    -2",
                                             "     NO CNOIDAL WAVE EXISTS WITH THESE PROPERTIES"};
     const auto lines = listing();
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 15u);
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], block[i % 3]);
 }
 
