@@ -115,6 +115,9 @@ struct Copy {
             // No group open on either sequential file: the lookup's status travels with the part.
             if (rst == 7309 || rst == 7331) rst = 0;
             if (rst != 0 && rst != 7304) return fail(rst);
+            // The reader counts a scanned record's words up to the last one read (a position in
+            // the record); a sequential output appends only the words of this part.
+            if (output_sequential() && s.IREC != 0 && s.IREC != 1 && s.IREC != 4) s.NW -= s.IPOS - 1;
             PREM73_R(s.name.view(), s.NW, refs, s.NREF, s.IPOS, buf, s.NWMAX, IERR);
             if (IERR < 0) return fail(IERR);
             if (IERR == 7304 || rst == 7304) {

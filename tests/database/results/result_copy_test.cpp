@@ -478,4 +478,28 @@ TEST_F(CopyFiles, FileIsNeverCopiedOntoItself) {
     EXPECT_EQ(iw_lines()[1], "     Input  file:TEBRIX      Unit   1");
 }
 
+
+TEST_F(CopyFiles, LongScannedRecordPassesWhole) {
+    // A class-2 record of 2000 values after its length word, longer than a copy part, then the
+    // next record: formatted -> unformatted -> formatted gives the input's lines back.
+    std::string text;
+    char num[32];
+    for (int i = 1; i <= 2000; ++i) {
+        if ((i - 1) % 4 == 0) text += std::string(i == 1 ? "GCOORD  " : "\n        ");
+        std::snprintf(num, sizeof num, "%16.8E", static_cast<double>(static_cast<float>(i) * 0.37f + 1.0f));
+        text += num;
+    }
+    text += "\n" + record_lines("GNODE", {101.0f, 1.0f, 6.0f, 123456.0f});
+    const std::string in = write_input("scan.qif", text + record_lines("IEND", {0.0f}));
+    const std::string mid = dir.file("scan.qiu");
+    const std::string out = dir.file("scan2.qif");
+    EXPECT_EQ(copy_sequential(in, true, mid, false), 0);
+    EXPECT_EQ(copy_sequential(mid, false, out, true), 0);
+    std::vector<std::string> got = lines_of(slurp(out));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().substr(0, 4), "IEND");
+    got.pop_back();
+    EXPECT_EQ(got, lines_of(text));
+}
+
 }  // namespace
