@@ -110,7 +110,15 @@ struct Copy {
         for (;;) {
             s.NWMAX = PART_SIZE;
             int rst = 0;
+            // Reader and writer keep their text-line state in the same input entry: the writer
+            // goes on from the line the reader went on from.
+            ResultFileEntry* in = RESULT_FILE_TABLE.input_entry();
+            const float text_state[2] = {in ? in->held(3) : 0.0f, in ? in->held(4) : 0.0f};
             GREM73_R(s.name.view(), s.NW, refs, s.NREF, s.IPOS, buf, s.NWMAX, rst);
+            if (in && s.IREC == 4 && output_sequential()) {
+                in->held(3) = text_state[0];
+                in->held(4) = text_state[1];
+            }
             if (rst == 7332) return Step::Next;
             // No group open on either sequential file: the lookup's status travels with the part.
             if (rst == 7309 || rst == 7331) rst = 0;

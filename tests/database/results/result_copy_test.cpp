@@ -502,4 +502,24 @@ TEST_F(CopyFiles, LongScannedRecordPassesWhole) {
     EXPECT_EQ(got, lines_of(text));
 }
 
+
+TEST_F(CopyFiles, LongTextRecordPassesWhole) {
+    // A text record of 60 lines, longer than a copy part, then the next record.
+    std::string text = "TEXT      1.00000000E+00  0.00000000E+00  6.00000000E+01  7.20000000E+01\n";
+    for (int i = 1; i <= 60; ++i) {
+        char l[80];
+        std::snprintf(l, sizeof l, "line %-67d", i);
+        text += std::string(l) + "\n";
+    }
+    text += record_lines("GNODE", {101.0f, 1.0f, 6.0f, 123456.0f});
+    const std::string in = write_input("t.qif", text + record_lines("IEND", {0.0f}));
+    const std::string out = dir.file("t2.qif");
+    EXPECT_EQ(copy_sequential(in, true, out, true), 0);
+    std::vector<std::string> got = lines_of(slurp(out));
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().substr(0, 4), "IEND");
+    got.pop_back();
+    EXPECT_EQ(got, lines_of(text));
+}
+
 }  // namespace
