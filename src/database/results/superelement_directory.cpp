@@ -258,10 +258,11 @@ void PSEL73(int ISEL, int& IERR) {
         }
     }
 
-    // The directory entry is given up; the output file now stands at superelement ISEL.
+    // The directory entry is given up; the input the superelement came from now stands at ISEL
+    // (the output's reference is cleared by the release that follows a save).
     ptab.IFTAB = 0;
     ptab.IPTAB = 0;
-    out.selected_ref = ISEL;
+    if (ResultFileEntry* in = RESULT_FILE_TABLE.input_entry()) in->selected_ref = ISEL;
 }
 
 void RSEL73(int& IERR) {

@@ -165,7 +165,7 @@ TEST_F(Directory, TwoSuperelementsSavedRegisteredAndRestored) {
     EXPECT_EQ(reg[4], 0);
     const int directory = reg[2];
     EXPECT_EQ(RESULT_FILE_TABLE.output_entry()->ptab_pointer, directory);
-    EXPECT_EQ(RESULT_FILE_TABLE.output_entry()->selected_ref, 1);
+    EXPECT_EQ(RESULT_FILE_TABLE.output_entry()->selected_ref, -1) << "the output's reference is not the saved one";
 
     // The directory: a "PTAB" header of form 5, slot 0 the reference, the entry count at
     // IPTAB - 2, slot v the header pointer of entry v.
@@ -392,6 +392,23 @@ TEST_F(Directory, ReferenceZeroAndOtherOutputs) {
     EXPECT_EQ(ierr, 0);
     EXPECT_TRUE(iw_lines().empty());
     EXPECT_EQ(DATA_GROUP_TABLE.NGROUP, groups);
+}
+
+TEST_F(Directory, SavedReferenceMarksTheInputItCameFrom) {
+    // A formatted input copied into the QIN: the input stands at the saved superelement.
+    new_qin("marks");
+    int in = 44, out = CURRENT_OUTPUT_FILE_NUMBER(), ierr = 0;
+    SELECT_RESULT_FILES(in, "FORMATTED", out, "TEBRIX", 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_NE(RESULT_FILE_TABLE.input_entry(), RESULT_FILE_TABLE.output_entry());
+    EXPECT_EQ(save(3, 2), 0);
+    EXPECT_EQ(RESULT_FILE_TABLE.input_entry()->selected_ref, 3);
+    EXPECT_EQ(RESULT_FILE_TABLE.output_entry()->selected_ref, -1);
+
+    // Without a current input nothing is marked, and the save still registers the reference.
+    RESULT_FILE_TABLE.input = 0;
+    EXPECT_EQ(save(4, 2), 0);
+    EXPECT_EQ(results_records(1).size(), 2u);
 }
 
 TEST_F(Directory, FailuresOfTheDirectoryGroupEndTheSave) {
