@@ -236,7 +236,12 @@ void read_chain(OpenCall& c, int f, int IUNIT, int depth) {
             file_word(pf, io_packet::END_POINTER) = v[1];
             const bool in_range = r.L >= 3 && r.L <= 10;
             if (in_range && (r.L < 4 || v[3] == 1)) {
-                file_word(pf, io_packet::LEVEL) = v[2];
+                // The open of a new file keeps only the real precision in V2; its integers are of
+                // data type 1, one word each. Without that integer precision the saved account
+                // would be read as no words and the file could take nothing more.
+                int level = v[2];
+                if (level >= 0 && level < 1000) level += 1000;
+                file_word(pf, io_packet::LEVEL) = level;
                 const int end = file_word(pf, io_packet::END_POINTER);
                 if (is(text_of(c.STATUS), "OLD") && (end <= p || end <= nwr())) set_text(c.STATUS, "EMPTY");
                 continue;

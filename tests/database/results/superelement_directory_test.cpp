@@ -524,6 +524,65 @@ TEST_F(Directory, ReleaseKeepsTheHierarchyUnlessSplit) {
     }
 }
 
+// A file written, closed and reopened "OLD" takes new groups and records behind the old ones:
+// its saved allocation account comes back, so nothing already on the file is handed out again.
+TEST_F(Directory, ReopenedFileTakesNewGroupsAndRecords) {
+    auto put_coord = [](int n, float x) {
+        std::vector<float> r = {5.0f, static_cast<float>(n), x, -x, 0.5f * x};
+        int nwmax = 5, ierr = 0;
+        PRES73("GCOORD", 5, r, nwmax, ierr);
+        return ierr;
+    };
+    auto coord = [](int n) {
+        std::vector<float> r(8, 0.0f);
+        const int ref[1] = {n};
+        int nw = 0, ierr = 0;
+        GRES73("GCOORD", nw, ref, 1, r, 8, ierr);
+        return ierr == 0 && nw == 5 && r[1] == static_cast<float>(n) && r[3] == -r[2] ? r[2] : -1.0f;
+    };
+
+    // One superelement: "GNODE" with a table of `size` slots, "GCOORD" in a temporary table.
+    auto write_superelement = [&](int ref, int size, float base) {
+        int ierr = 0;
+        const int sizes[1] = {size};
+        PTAB73("GNODE", sizes, 31, ierr);
+        ASSERT_EQ(ierr, 0);
+        for (int n = 1; n <= size; ++n) ASSERT_EQ(write_node(n, base + n), 0);
+        for (int n = 1; n < size; ++n) ASSERT_EQ(put_coord(n, base / 100.0f + n), 0);
+        PSEL73(ref, ierr);
+        ASSERT_EQ(ierr, 0);
+        RSEL73(ierr);
+        ASSERT_EQ(ierr, 0);
+    };
+
+    new_qin("reopen");
+    write_superelement(1, 4, 1000.0f);
+    const int high_water = account(1, 5);
+
+    reopen_qin("reopen");
+    EXPECT_EQ(account(1, 1), 2) << "the saved account is taken over";
+    EXPECT_EQ(account(1, 5), high_water);
+    ASSERT_EQ(select_output(1), 0);
+    write_superelement(2, 3, 2000.0f);
+    EXPECT_GT(account(1, 5), high_water);
+
+    // Read back in this run and after a second close and reopen.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1) reopen_qin("reopen");
+        EXPECT_EQ(restore(1), 0);
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(read_node(n), 1000.0f + n) << n;
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(coord(n), 10.0f + n) << n;
+        EXPECT_EQ(coord(4), -1.0f);
+        EXPECT_EQ(restore(2), 0);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(read_node(n), 2000.0f + n) << n;
+        EXPECT_EQ(read_node(4), -1.0f);
+        for (int n = 1; n <= 2; ++n) EXPECT_EQ(coord(n), 20.0f + n) << n;
+        EXPECT_EQ(coord(3), -1.0f);
+    }
+    EXPECT_EQ(SAFE.IERR, 0);
+}
+
 TEST_F(Directory, ReleaseStopsAtAnArraySlotItCannotFree) {
     ASSERT_EQ(select_output(2), 0);
     int ierr = 0;

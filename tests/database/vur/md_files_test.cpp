@@ -97,8 +97,13 @@ TEST_F(MdFiles, NewFileChainIsWrittenClosedAndReadBack) {
     at = ipt;
     MARD02(2, at, 300, back);
     EXPECT_TRUE(same_bits(back, data));
-    // The magic record carries only the real precision, so the saved account is not read.
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(account(2, i), 0) << i;
+    // The saved account comes back (with a fresh free-list block), and the next allocation
+    // starts behind the data already on the file.
+    EXPECT_EQ(packet(2, 13), 1001);
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 9, 10}) EXPECT_EQ(account(2, i), acc[static_cast<std::size_t>(i - 1)]) << i;
+    EXPECT_GT(account(2, 8), 0);
+    EXPECT_EQ(IAMD03(f, 10), 1325);
+    EXPECT_EQ(SAFE.IERR, 0);
 }
 
 TEST_F(MdFiles, OldFilesWithoutDataStopAtTheirFirstRecord) {
