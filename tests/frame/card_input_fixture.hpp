@@ -27,6 +27,8 @@
 #include "waves/seain_card.hpp"
 #include "waves/seain_fft_state.hpp"
 
+#include "listing_lines.hpp"
+
 namespace card_test {
 
 // What the fakes saw, and what they report.
@@ -54,12 +56,9 @@ inline void install_fakes() {
     INPUT_CALLEES.NEWWAVE_CARD_DEFAULTS = [] { ++CALLS.newwave; };
 }
 
-inline std::vector<std::string> read_lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using listing_lines::count_lines;
+using listing_lines::find_line;
+using listing_lines::read_lines;
 
 inline std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -167,18 +166,5 @@ protected:
         return r;
     }
 };
-
-// Index of the first line equal to text at or after from, or -1.
-inline long find_line(const std::vector<std::string>& lines, const std::string& text, long from = 0) {
-    for (long i = from; i < static_cast<long>(lines.size()); ++i)
-        if (lines[static_cast<std::size_t>(i)] == text) return i;
-    return -1;
-}
-
-inline int count_lines(const std::vector<std::string>& lines, const std::string& text) {
-    int n = 0;
-    for (const auto& l : lines) n += l == text;
-    return n;
-}
 
 }  // namespace card_test

@@ -30,6 +30,8 @@
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_fft_state.hpp"
 
+#include "listing_lines.hpp"
+
 namespace frame_test {
 
 // Calls seen by the fakes, and the status each fake returns (0 unless set).
@@ -104,12 +106,9 @@ inline void install_fakes() {
     c.QORINP = FRAME_FAKE(QORINP);
 }
 
-inline std::vector<std::string> read_lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using listing_lines::count_lines;
+using listing_lines::find_line;
+using listing_lines::read_lines;
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -164,18 +163,5 @@ protected:
     }
     static bool exists(const std::string& name) { return std::filesystem::exists(name); }
 };
-
-// Index of the first line equal to text at or after from, or -1.
-inline long find_line(const std::vector<std::string>& lines, const std::string& text, long from = 0) {
-    for (long i = from; i < static_cast<long>(lines.size()); ++i)
-        if (lines[static_cast<std::size_t>(i)] == text) return i;
-    return -1;
-}
-
-inline int count_lines(const std::vector<std::string>& lines, const std::string& text) {
-    int n = 0;
-    for (const auto& l : lines) n += l == text;
-    return n;
-}
 
 }  // namespace frame_test
