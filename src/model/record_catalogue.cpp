@@ -536,5 +536,5 @@ void RECORD_CATALOGUE(int MODE, tuvel::TextInOut NAME, tuvel::TextField GROUP, t
     }
     if (MODE == 1 || MODE == 2) state.walk_row = row;
     state.last_row = row;
-    ISTAT = MODE < 0 ? -1 : (row == RECORD_CATALOGUE_LAST ? 1 : 0);
+    ISTAT = MODE < 0 ? -1 : (MODE > 0 && row == RECORD_CATALOGUE_LAST ? 1 : 0);
 }
