@@ -188,6 +188,12 @@ TEST(InterfaceRecords, TextLinesOnlyUpToTheCallersLineLength) {
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[1], std::string(8, ' ') + "abcdefghij" + std::string(54, ' '));
     EXPECT_EQ(got[2], std::string(8, ' ') + "0123456789" + std::string(54, ' '));
+    // Two name lines: one is written, and the text lines start after both.
+    got = formatted_lines("TDSETNAM", {4, 3, 264, 164}, 4, tuvel::TextList(LINES80), w);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1], std::string(8, ' ') + LINES80[0].str().substr(0, 64));
+    EXPECT_EQ(got[2], std::string(8, ' ') + LINES80[2].str().substr(0, 64));
+    EXPECT_EQ(w.lines, 3);
 }
 
 TEST(InterfaceRecords, BadCountsAreReadAsZeroOrNearestIntegers) {
