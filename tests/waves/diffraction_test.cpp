@@ -271,3 +271,25 @@ TEST_F(DiffractionTest, OrderBeyondTheTablesIsRefused) {
     EXPECT_EQ(h[0], CF());
     EXPECT_EQ(listing(), std::vector<std::string>{" *** ERROR: HANKEL_SERIES exceeds its limit of 10, index 11"});
 }
+
+TEST_F(DiffractionTest, DebugPrintBySwitchMatchesTheGoldenListing) {
+    // Orders 0..2 at ka 1.5, one point outside and one inside the tank, print switches 6 to 9.
+    const auto sections = golden_sections("diffraction_debug.txt");
+    ASSERT_EQ(sections.size(), 4u);
+    std::size_t seen = 0;
+    for (const auto& [prsw, golden] : sections) {
+        SCOPED_TRACE(prsw);
+        LISTING_CONTROL.NLINE = 0;
+        Table h{}, hp{}, q{};
+        int n = 2;
+        HANKEL_SERIES(n, h, hp, 1.5f);
+        QNCOF(n, q, hp, 6, prsw);
+        CF sx, sy, sz;
+        SCAT(20, 3, 10, -3, 5, 0.3f, 0.4f, q, sx, sy, sz, n, 6, prsw);
+        SCAT(11, -3, 10, -3, 5, 0.3f, 0.4f, q, sx, sy, sz, n, 6, prsw);
+        const auto all = listing();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + long(seen), all.end()), golden);
+        EXPECT_EQ(LISTING_CONTROL.NLINE, int(golden.size()));   // every line reserved
+        seen = all.size();
+    }
+}

@@ -265,3 +265,20 @@ TEST_F(LargeCylinderTest, FailuresGiveZeroForceAndAStatus) {
     }
     EXPECT_TRUE(listing().empty());
 }
+
+TEST_F(LargeCylinderTest, DebugPrintBySwitchMatchesTheGoldenListing) {
+    // D 10, depth 50, T 6 at z = -20, print switches 5 to 8.
+    const auto sections = golden_sections("large_cylinder_debug.txt");
+    ASSERT_EQ(sections.size(), 4u);
+    std::size_t seen = 0;
+    for (const auto& [iprsw, golden] : sections) {
+        SCOPED_TRACE(iprsw);
+        LISTING_CONTROL.NLINE = 0;
+        const Force f = wacyls(10, 50, 6, -20, iprsw);
+        EXPECT_EQ(f.status, 0);
+        const auto all = listing();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + long(seen), all.end()), golden);
+        EXPECT_EQ(LISTING_CONTROL.NLINE, int(golden.size()));
+        seen = all.size();
+    }
+}
