@@ -186,6 +186,7 @@ void SCAT(const float& XP, const float& YP, const float& CX, const float& CY, co
         ADVANCE_LISTING_LINES(1);
         fio::write(LUN, "(A,I3)", "     Highest partial wave order was:", N);
     };
+    if (!order_fits("SCAT", N, Q.size())) return leave();
     // Without a tank radius or a wave number nothing is scattered (the limit ka -> 0).
     if (!(A > 0.0f) || !(WK > 0.0f)) return leave();
 

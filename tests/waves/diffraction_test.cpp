@@ -3,6 +3,7 @@
 // series, the degenerate tank and the debug print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -244,10 +245,13 @@ TEST_F(DiffractionTest, PointsInsideOnTheWallAndOnTheAxis) {
     EXPECT_EQ(s.sy, CF());
     ReferenceFactors r = reference_factors(12, 0, 0, 0, a, k, 0, 20);
     EXPECT_LT(std::abs(CD(s.sx) - r.sx), 1e-5);
-    s = tank_query(-12, 0, 0, 0, a, k, 0.0f, 20);
+    s = tank_query(-12, 0, 0, 0, a, k, 0.0f, 20, 8);
     r = reference_factors(-12, 0, 0, 0, a, k, 0, 20);
     EXPECT_LT(std::abs(CD(s.sz) - r.sz), 1e-5);
     EXPECT_LT(std::abs(s.sy), 1e-6);
+    const auto lines = listing();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "     THETA =     3.14159E+00"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "     THET  =     1.80000E+02"), 1);
     // N = 0: the angular sum is zero, so the factors are purely radial.
     Table q{};
     q[0] = CF(0.3f, -0.4f);
@@ -269,7 +273,15 @@ TEST_F(DiffractionTest, OrderBeyondTheTablesIsRefused) {
     std::array<CF, 11> h{}, hp{};
     HANKEL_SERIES(11, h, hp, 1.0f);
     EXPECT_EQ(h[0], CF());
-    EXPECT_EQ(listing(), std::vector<std::string>{" *** ERROR: HANKEL_SERIES exceeds its limit of 10, index 11"});
+    CF sx(9, 9), sy(9, 9), sz(9, 9);
+    SCAT(20, 3, 0, 0, 5, 0.3f, 0.2f, h, sx, sy, sz, 11, 6, 0);
+    EXPECT_EQ(sx, CF());
+    EXPECT_EQ(sz, CF());
+    Table big{};
+    SCAT(20, 3, 0, 0, 5, 0.3f, 0.2f, big, sx, sy, sz, 51, 6, 0);
+    EXPECT_EQ(listing(), (std::vector<std::string>{" *** ERROR: HANKEL_SERIES exceeds its limit of 10, index 11",
+                                                   " *** ERROR: SCAT exceeds its limit of 10, index 11",
+                                                   " *** ERROR: SCAT exceeds its limit of 50, index 51"}));
 }
 
 TEST_F(DiffractionTest, DebugPrintBySwitchMatchesTheGoldenListing) {
