@@ -4,6 +4,7 @@
 #include "waves/large_cylinder.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "frame/listing_control.hpp"
@@ -165,8 +166,9 @@ void DIFFRACTION_COEFFICIENT(const int& m, float& c1, float& c2, float& c3, floa
     }
 }
 
-void BES906(const int& NDOM, const float* X, Bes906Table& BES) {
-    for (int i = 1; i <= std::min(NDOM, BES906_REGIONS); ++i) {
+void BES906(const int& NDOM, std::span<const float> X, Bes906Table& BES) {
+    const int regions = std::min({NDOM, BES906_REGIONS, static_cast<int>(X.size())});
+    for (int i = 1; i <= regions; ++i) {
         for (int n = 1; n <= BES906_FILLED_ORDERS; ++n) {
             BES(1, n, i) = BESSEL_J_ANY_ORDER(n - 1, X[i - 1]);
             BES(2, n, i) = BESSEL_Y_ANY_ORDER(n - 1, X[i - 1]);
@@ -255,8 +257,6 @@ void WA906(DiffractionInputBlock& input, const float& RHO, const float& GRAV, co
     status = 0;
     const float pamp = 0.5f * RHO * GRAV * input.WH;
     const float hfac = HALF_PI * input.WH * input.RAD;
-    const float inner_depth = input.DEPTH - input.CYLLEN;
-    (void)inner_depth;   // 0 here: the cylinder reaches from the sea bed to the surface
 
     const int period = 1;
     const float t = input.PERMIN + static_cast<float>(period - 1) * input.PERSTP;
@@ -272,7 +272,9 @@ void WA906(DiffractionInputBlock& input, const float& RHO, const float& GRAV, co
         return;
     }
     const float kd = k * input.DEPTH;
-    const float x[BES906_REGIONS] = {k * input.RAD, 0.0f};
+    // The cylinder reaches from the sea bed through the surface: no inner depth, one region (the
+    // outside), and no wave number of a region above it.
+    const std::array<float, BES906_REGIONS> x{k * input.RAD, 0.0f};
     const int ndom = 1;
     const float kin = 0.0f, kinh = 0.0f;
 

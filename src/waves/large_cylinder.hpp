@@ -3,6 +3,8 @@
 // surface, from the linear diffraction (MacCamy-Fuchs) pressure around its circumference. All
 // values single precision; z upward from the still-water level, the sea bed at z = -DEPTH; the
 // pressure angles in degrees from the direction of wave travel.
+#include <span>
+
 #include "platform/table.hpp"
 
 namespace tuvel {
@@ -74,7 +76,7 @@ void WACYLS(const int& IRUN, const float& A, const float& WPER, const float& DEP
 void WA906(DiffractionInputBlock& input, const float& RHO, const float& GRAV, const int& REPORT,
            const int& IPRSW, DiffractionResultsBlock& results, int& status);
 // J_n and Y_n, n = 0..NORD-1, at x_I for the regions I = 1..NDOM.
-void BES906(const int& NDOM, const float* X, Bes906Table& BES);
+void BES906(const int& NDOM, std::span<const float> X, Bes906Table& BES);
 // Totals of force and moment on the cylinder (debug values).
 void FRC906(const float& DEPTH, const float& RAD, const float& HFAC, const float& WK, const float& WKIN,
             const float& WKD, const float& WKINH, const float& Z1, const float& Z2, const Bes906Table& BES,
