@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of the point queries: the shared blocks they read at their program-start state (the
-// member rotation the identity), the recording stand-ins and the NewWave state cleared, and an Airy wave set up from
+// member rotation the identity), the NewWave state cleared, and an Airy wave set up from
 // the test's own double-precision solution of the linear dispersion relation.
 #include <cmath>
 #include <complex>
