@@ -71,6 +71,14 @@ TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
     EXPECT_EQ(count_containing(r.listing, " E N D   O F   D A T A   C H E C K"), 1);
 }
 
+TEST(SampleDecks, TankDeckRunsWithTheTankCard) {
+    const DeckRun r = run_deck(example("tank.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, "    TANK             0.0       0.0      20.0"), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+}
+
 TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
     // A current level below the one before it.
     std::string deck = example("jacket-cards.inp");

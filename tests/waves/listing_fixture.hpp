@@ -28,3 +28,20 @@ private:
 };
 
 }  // namespace waves_test
+
+namespace waves_test {
+
+// The sections of a golden listing file, each under a line "# <switch name> <value>".
+inline std::vector<std::pair<int, std::vector<std::string>>> golden_sections(const std::string& name) {
+    std::vector<std::pair<int, std::vector<std::string>>> sections;
+    for (const auto& line : tuvel_test::read_lines(std::string(TUVEL_TEST_DATA_DIR) + "/waves/data/" + name)) {
+        if (line.rfind("# ", 0) == 0) {
+            sections.emplace_back(std::stoi(line.substr(line.rfind(' ') + 1)), std::vector<std::string>{});
+        } else if (!sections.empty()) {
+            sections.back().second.push_back(line);
+        }
+    }
+    return sections;
+}
+
+}  // namespace waves_test

@@ -1,11 +1,14 @@
-// Airy waves around the tank: the incident and the scattered wave kept by the wave option, with
-// the diffraction routines replaced by recording stand-ins that return set factors.
+// Airy waves around the tank: the incident and the scattered wave kept by the wave option, the
+// scattered factors checked against the double-precision MacCamy-Fuchs series and the wall
+// condition.
 #include <array>
 #include <cmath>
 #include <complex>
 #include <fstream>
 
+#include "diffraction_reference.hpp"
 #include "point_query_fixture.hpp"
+#include "waves/diffraction.hpp"
 #include "waves/point_kinematics.hpp"
 
 using namespace tuvel;
@@ -14,8 +17,6 @@ using namespace waves_test;
 namespace {
 
 using C = std::complex<double>;
-
-const std::complex<float> SX(0.3f, -0.2f), SY(-0.1f, 0.25f), SZ(0.4f, 0.15f);
 
 struct Point {
     float x, y, z, t;
@@ -28,15 +29,17 @@ protected:
         PointQueryTest::SetUp();
         w = set_airy(1, 10, 12, 50);
         set_heading(30);
-        DIFFRACTION_STANDIN.sx = SX;
-        DIFFRACTION_STANDIN.sy = SY;
-        DIFFRACTION_STANDIN.sz = SZ;
+    }
+    // The tank of most cases: centre (15, -5), diameter 20, orders up to 20.
+    ReferenceFactors factors(const Point& p) const {
+        return reference_factors(p.x, p.y, 15, -5, 10, w.k, PI / 6, 20);
     }
     double cb() const { return std::cos(PI / 6); }
     double sb() const { return std::sin(PI / 6); }
     double along(const Point& p) const { return p.x * cb() + p.y * sb(); }
-    double eta_s(double t) const {
-        return w.A * (SZ.imag() * std::cos(w.omega * t) + SZ.real() * std::sin(w.omega * t));
+    double eta_s(const Point& p) const {
+        const CD sz = factors(p).sz;
+        return w.A * (sz.imag() * std::cos(w.omega * p.t) + sz.real() * std::sin(w.omega * p.t));
     }
     // Global velocity and acceleration: real parts of the complex amplitudes under e^(i omega t).
     std::array<std::array<double, 3>, 2> expected(const Point& p, double zc, bool incident, bool scattered) const {
@@ -45,9 +48,10 @@ protected:
         std::array<C, 3> amp{};
         if (incident) amp = {w.omega * fc * cb() * E, w.omega * fc * sb() * E, I * w.omega * fs * E};
         if (scattered) {
-            amp[0] += w.omega * fc * C(SX);
-            amp[1] += w.omega * fc * C(SY);
-            amp[2] += w.omega * fs * C(SZ);
+            const ReferenceFactors s = factors(p);
+            amp[0] += w.omega * fc * s.sx;
+            amp[1] += w.omega * fc * s.sy;
+            amp[2] += w.omega * fs * s.sz;
         }
         std::array<std::array<double, 3>, 2> r{};
         for (int j = 0; j < 3; ++j) {
@@ -104,40 +108,60 @@ TEST_F(TankTest, SurfaceAddsTheScatteredElevationByWaveOption) {
             int ierr = 0;
             WSUR84(std::array<float, 3>{p.x, p.y, p.z}, zw, ierr);
             const double eta_i = w.A * std::cos(w.k * along(p) - w.omega * p.t);
-            EXPECT_NEAR(zw, w.d + (c.incident ? eta_i : 0.0) + eta_s(p.t), 1e-5 * w.d);
+            EXPECT_NEAR(zw, w.d + (c.incident ? eta_i : 0.0) + eta_s(p), 1e-5 * w.d);
         }
     }
 }
 
-TEST_F(TankTest, DiffractionRoutinesGetTheTankTheWaveAndTheLoweredOrder) {
-    set_tank(15, -5, 20, 0, 20);
-    TANK_PARAMETERS.PRSW = 3;
-    DIFFRACTION_STANDIN.qncof_n_out = 12;
+TEST_F(TankTest, SmallTankLowersTheOrderForEachQueryOnly) {
+    // ka about 0.09: the high orders overflow and drop out; MAXQ itself stays.
+    set_tank(15, -5, 6, 0, 20);
+    TANK_PARAMETERS.PRSW = 7;
     float zw = 0;
     int ierr = 0;
-    WSUR84(std::array<float, 3>{40, 10, 30}, zw, ierr);
-    const DiffractionStandinBlock& s = DIFFRACTION_STANDIN;
-    const float k = WAVE_THEORY_COEFFICIENTS.WAVENUMBER(1);
-    EXPECT_EQ(s.hankel_n, 20);
-    EXPECT_EQ(s.hankel_x, k * 10.0f);
-    EXPECT_EQ(s.qncof_n_in, 20);
-    EXPECT_EQ(s.qncof_prsw, 3);
-    EXPECT_EQ(s.qncof_lun, 6);
-    EXPECT_EQ(s.scat_n, 12);   // the coefficients' lowered order, for this query only
+    const Point p{40, 10, 45, 1.5f};
+    MEMBER_STATE.TIME = p.t;
+    WSUR84(std::array<float, 3>{p.x, p.y, p.z}, zw, ierr);
+    EXPECT_EQ(ierr, 0);
     EXPECT_EQ(TANK_PARAMETERS.MAXQ, 20);
-    EXPECT_EQ(s.scat_xp, 40.0f);
-    EXPECT_EQ(s.scat_yp, 10.0f);
-    EXPECT_EQ(s.scat_cx, 15.0f);
-    EXPECT_EQ(s.scat_cy, -5.0f);
-    EXPECT_EQ(s.scat_a, 10.0f);
-    EXPECT_EQ(s.scat_wk, k);
-    EXPECT_EQ(s.scat_beta, LCP_COEFFICIENT_STATE.BETA);
-    EXPECT_EQ(s.scat_prsw, 3);
-    // Nothing is kept: the next query computes the coefficients again.
-    WKIN84(std::array<float, 3>{40, 10, 30}, 0.0f, ierr);
-    EXPECT_EQ(s.hankel_calls, 2);
-    EXPECT_EQ(s.qncof_calls, 2);
-    EXPECT_EQ(s.scat_calls, 2);
+    const auto lines = listing();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "     Entering Subroutine QNCOF:");
+    EXPECT_EQ(lines[1], "     Exit from Subroutine QNCOF.");
+    const int n = std::stoi(lines[2].substr(std::string("     Highest partial wave order: ").size()));
+    EXPECT_GT(n, 2);
+    EXPECT_LT(n, 20);
+    EXPECT_EQ(lines[2], "     Highest partial wave order: " + std::string(5 - std::to_string(n).size(), ' ') +
+                            std::to_string(n));
+    EXPECT_EQ(lines[7], "     Highest partial wave order was:" + std::string(3 - std::to_string(n).size(), ' ') +
+                            std::to_string(n));
+    const CD sz = reference_factors(p.x, p.y, 15, -5, 3, w.k, PI / 6, n).sz;
+    const double eta_i = w.A * std::cos(w.k * along(p) - w.omega * p.t);
+    EXPECT_NEAR(zw, w.d + eta_i + w.A * (sz.imag() * std::cos(w.omega * p.t) + sz.real() * std::sin(w.omega * p.t)),
+                1e-5 * w.d);
+    // Nothing is kept: the next query computes the coefficients again from MAXQ.
+    WKIN84(std::array<float, 3>{p.x, p.y, p.z}, p.t, ierr);
+    const auto again = listing();
+    ASSERT_GE(again.size(), 16u);   // the factor print of WKIN84 follows
+    EXPECT_EQ(std::vector<std::string>(again.begin() + 8, again.begin() + 16), lines);
+}
+
+TEST_F(TankTest, TotalRadialVelocityVanishesOnTheWallAtEveryPhase) {
+    set_tank(15, -5, 20, 0);
+    const double fc_max = w.omega * w.A * std::cosh(w.k * 40) / w.sinhkd();
+    for (const double phi : {0.0, 0.7, 2.0, 3.0, 4.4, 5.9}) {
+        const double r = 10 + 2e-5;
+        const float x = float(15 + r * std::cos(phi)), y = float(-5 + r * std::sin(phi));
+        const double nx = (x - 15.0) / std::hypot(x - 15.0, y + 5.0), ny = (y + 5.0) / std::hypot(x - 15.0, y + 5.0);
+        for (int i = 0; i < 8; ++i) {
+            const float t = float(w.T * i / 8);
+            int ierr = 0;
+            WKIN84(std::array<float, 3>{x, y, 40}, t, ierr);
+            ASSERT_EQ(ierr, 0);
+            const auto v = wvel();
+            EXPECT_NEAR(v[0] * nx + v[1] * ny, 0.0, 1e-4 * fc_max) << "angle " << phi << " t " << t;
+        }
+    }
 }
 
 TEST_F(TankTest, KinematicsAreTheRealPartsOfIncidentAndScatteredAmplitudes) {
@@ -165,10 +189,10 @@ TEST_F(TankTest, WheelerStretchingUsesTheScatteredSurfaceUnlessOnlyTheIncidentWa
     int ierr = 0;
     set_tank(15, -5, 20, 1);
     WKIN84(std::array<float, 3>{p.x, p.y, p.z}, p.t, ierr);
-    expect_near(expected(p, zc(eta_i + eta_s(p.t)), false, true));
+    expect_near(expected(p, zc(eta_i + eta_s(p)), false, true));
     set_tank(15, -5, 20, 0);
     WKIN84(std::array<float, 3>{p.x, p.y, p.z}, p.t, ierr);
-    expect_near(expected(p, zc(eta_i + eta_s(p.t)), true, true));
+    expect_near(expected(p, zc(eta_i + eta_s(p)), true, true));
     set_tank(15, -5, 20, 2);
     WKIN84(std::array<float, 3>{p.x, p.y, p.z}, p.t, ierr);
     expect_near(expected(p, zc(eta_i), true, false));
@@ -176,7 +200,8 @@ TEST_F(TankTest, WheelerStretchingUsesTheScatteredSurfaceUnlessOnlyTheIncidentWa
 
 TEST_F(TankTest, DiffractionPrintAtSwitchSixMatchesTheGoldenListing) {
     // omega 0.5, deep water evaluated at still water (Fc = Fs = A = 2), direction terms 0.6 and
-    // 0.8, a point at 10 along the wave with k 0.05 (phase 0.5), time 0.
+    // 0.8, a point at 10 along the wave with k 0.05 (phase 0.5), time 0; a tank of diameter 20 at
+    // (100, 100), whose factors at the sea state's direction of 30 degrees the golden file holds.
     set_wave_row(1, 1, 4, 12.566371f, 10, 100);
     WAVE_THEORY_COEFFICIENTS.OMEGA(1) = 0.5f;
     WAVE_THEORY_COEFFICIENTS.WAVENUMBER(1) = 0.05f;
@@ -184,9 +209,6 @@ TEST_F(TankTest, DiffractionPrintAtSwitchSixMatchesTheGoldenListing) {
     WAVE_THEORY_COEFFICIENTS.SINHKD(1) = 0.0f;
     MEMBER_STATE.COSB = 0.6f;
     MEMBER_STATE.SINB = 0.8f;
-    DIFFRACTION_STANDIN.sx = {0.25f, -0.5f};
-    DIFFRACTION_STANDIN.sy = {0.1f, 0.2f};
-    DIFFRACTION_STANDIN.sz = {-0.3f, 0.4f};
     set_tank(100, 100, 20, 0);
     const std::array<float, 3> xp{6, 8, 50};
     int ierr = 0;
@@ -209,7 +231,6 @@ TEST_F(TankTest, PartialWaveOrderBeyondTheTablesIsAnError) {
     WSUR84(std::array<float, 3>{40, 10, 30}, zw, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(zw, -1.0f);
-    EXPECT_EQ(DIFFRACTION_STANDIN.hankel_calls, 0);
     EXPECT_EQ(listing(), (std::vector<std::string>{" *** ERROR: HANKEL_SERIES exceeds its limit of 50, index 51", "",
                                                    " *** ERROR RETURN FROM WSUR84", "     ERROR FLAG =    -1"}));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Fixture of the point queries: the shared blocks they read at their program-start state (the
-// member rotation the identity), the recording stand-ins and the NewWave state cleared, and an Airy wave set up from
+// member rotation the identity), the NewWave state cleared, and an Airy wave set up from
 // the test's own double-precision solution of the linear dispersion relation.
 #include <cmath>
 #include <complex>
@@ -14,7 +14,6 @@
 #include "loads/drivers/member_state.hpp"
 #include "structure/load_pass_state.hpp"
 #include "waves/cnoidal_state.hpp"
-#include "waves/diffraction_standin.hpp"
 #include "waves/newwave_state.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_card.hpp"
@@ -72,7 +71,6 @@ protected:
         STREAM_FUNCTION_STATE = StreamFunctionStateBlock{};
         NEWWAVE_STATE = NewwaveStateBlock{};
         NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
-        DIFFRACTION_STANDIN = DiffractionStandinBlock{};
         for (int i = 1; i <= 3; ++i) MEMBER_STATE.ROTM(i, i) = 1.0f;
         LISTING_CONTROL.BIG = 0x1p127f;   // the huge value the cnoidal set-up starts from
         RUN_CONTROL.LOADFS = 1;

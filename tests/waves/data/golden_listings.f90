@@ -42,10 +42,11 @@ program gen
   close(u)
 
   ! Diffraction print: omega 0.5, Fc = Fs = 2 (deep water at still water), direction terms
-  ! 0.6 and 0.8, phase k X = 0.5, scattered factors set by the test.
+  ! 0.6 and 0.8, phase k X = 0.5; the scattered factors of the test's tank (diameter 20 centred at
+  ! (100, 100), k 0.05, direction 30 degrees, point (6, 8)) as the diffraction routines give them.
   omega = 0.5; fc = 2.0; fs = 2.0; cb = 0.6; sb = 0.8; phi = 0.5
   e = cmplx(cos(phi), -sin(phi))
-  s = (/ (0.25, -0.5), (0.1, 0.2), (-0.3, 0.4) /)
+  s = (/ (-0.0224447362, -0.106649287), (-0.0269124322, -0.102934226), (-0.150646463, 0.0235559158) /)
   cv = (/ omega*fc*cb*e, omega*fc*sb*e, (0.0, 1.0)*omega*fs*e, (0.0, 0.0) /)
   sv = (/ omega*fc*s(1), omega*fc*s(2), omega*fs*s(3), (0.0, 0.0) /)
   cg = cv + sv
