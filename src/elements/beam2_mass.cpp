@@ -260,7 +260,7 @@ void BHYC35(std::span<float> EM, std::span<const float> Q, std::span<float> W, s
 
     if (IPSW >= 3) fio::write(IW, "(//,' LEAVING SUBROUTINE BHYC35')");
     if (IPSW >= 5) {
-        fio::write(IW, "(//,' WITH OUTPUT PARAMETERS',//,' UPDATED MASSMATRIX IN LOCAL COORDINATE SYSTEM')");
+        fio::write(IW, "(//,' WITH OUTPUT PARAMETERS',///,' UPDATED MASSMATRIX IN LOCAL COORDINATE SYSTEM')");
         PRINT_MATRIX(EM, kOrder, kOrder, IW);
     }
 }

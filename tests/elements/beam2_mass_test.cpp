@@ -407,3 +407,22 @@ TEST(BeamMass, TracesByPrintSwitch) {
     ASSERT_EQ(four.size(), three.size() + 3u + 28u);
     EXPECT_EQ(four[three.size() + 2], "   GLOBAL MASS MATRIX FOR ELEMENT NO    7");
 }
+
+TEST(BeamMass, HydrodynamicMassTraces) {
+    auto run = [](int ipsw) {
+        UnitOnFile iw(kIW);
+        Floats em(144, 0.0f), W(6), T = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        BHYC35(em, Floats(6, 1.0f), W, Floats{0, 1}, T, L, 1, 9, kIW, ipsw);
+        return iw.lines();
+    };
+    EXPECT_EQ(run(2), Lines{});
+    EXPECT_EQ(run(3), (Lines{"", "", " ENTRING SUBROUTINE BHYC35", "", "", " LEAVING SUBROUTINE BHYC35"}));
+    EXPECT_EQ(run(4), (Lines{"", "", " ENTRING SUBROUTINE BHYC35", " WITH INPUT PARAMETERS", " BL     = 0.125E+02",
+                             " NSE    =       1", " ID     =       9", " IW     =      17", " IPSW   =       4", "", "",
+                             " LEAVING SUBROUTINE BHYC35"}));
+    // 5 adds the four input matrices and the updated matrix, each after two empty lines.
+    const Lines five = run(5);
+    ASSERT_EQ(five.size(), 12u + 6u * 3u + 28u + 8u + 4u + 5u + 28u);
+    EXPECT_EQ(five[11], " EXISTING MASSMATRIX IN LOCAL COORDINATE SYSTEM");
+    EXPECT_EQ(five[five.size() - 29], " UPDATED MASSMATRIX IN LOCAL COORDINATE SYSTEM");
+}
