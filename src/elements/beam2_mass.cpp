@@ -28,7 +28,9 @@ Vec3 point(std::span<const float> X, std::span<const float> Y, std::span<const f
 }
 Vec3 difference(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
-void report_failure(int IERR, int IEL, int IW, int IPSW) {
+// The failure end: EM (its 144 values, as far as it holds them) set to zero, and the report.
+void report_failure(std::span<float> EM, int IERR, int IEL, int IW, int IPSW) {
+    std::fill_n(EM.begin(), std::min(EM.size(), kValues), 0.0f);
     if (IPSW < 0) return;
     fio::write(IW, "(/,' *** ERROR RETURN FROM BEAM_GLOBAL_MASS ***',/,'     ERROR FLAG =',I3,/,'     ELEMENT ',I6,' IN ERROR')",
                IERR, IEL);
@@ -62,12 +64,10 @@ int unusable_data(std::span<float> EM, std::span<const float> HYD, std::span<con
 void BEAM_GLOBAL_MASS(std::span<float> EM, std::span<float> HYD, std::span<const float> X, std::span<const float> Y,
                       std::span<const float> Z, float AREA, float ITOR, float RO, std::span<const float> ECC, int IAX,
                       int IEL, int IW, int IPSW, int& IERR) {
-    IERR = 0;
     long NP = 0;
     IERR = unusable_data(EM, HYD, X, Y, Z, ECC, NP);
     if (IERR != 0) {
-        std::fill(EM.begin(), EM.end(), 0.0f);
-        report_failure(IERR, IEL, IW, IPSW);
+        report_failure(EM, IERR, IEL, IW, IPSW);
         return;
     }
 
@@ -94,8 +94,7 @@ void BEAM_GLOBAL_MASS(std::span<float> EM, std::span<float> HYD, std::span<const
 
     if (!std::all_of(EM.begin(), EM.begin() + kValues, [](float v) { return std::isfinite(v); })) {
         IERR = -3;
-        std::fill(EM.begin(), EM.end(), 0.0f);
-        report_failure(IERR, IEL, IW, IPSW);
+        report_failure(EM, IERR, IEL, IW, IPSW);
         return;
     }
 

@@ -383,6 +383,20 @@ TEST(BeamMass, FailureStatuses) {
     }
 }
 
+TEST(BeamMass, ArraysTooShortGiveStatusMinusTwo) {
+    const Beam b = beam({0, 0, 0}, {L, 0, 0}, {0, 0, 1});
+    Floats em(143, 5.0f), hyd(4, 0.0f);
+    int ierr = 0;
+    BEAM_GLOBAL_MASS(em, hyd, b.X, b.Y, b.Z, AREA, ITOR, RO, Floats(6, 0.0f), 0, 1, kIW, -1, ierr);
+    EXPECT_EQ(ierr, -2);
+    EXPECT_EQ(em, Floats(143, 0.0f));
+    Floats em144(144), short_hyd(3, 0.0f);
+    BEAM_GLOBAL_MASS(em144, short_hyd, b.X, b.Y, b.Z, AREA, ITOR, RO, Floats(6, 0.0f), 0, 1, kIW, -1, ierr);
+    EXPECT_EQ(ierr, -2);
+    BEAM_GLOBAL_MASS(em144, hyd, b.X, b.Y, b.Z, AREA, ITOR, RO, Floats(5, 0.0f), 0, 1, kIW, -1, ierr);
+    EXPECT_EQ(ierr, -2);
+}
+
 TEST(BeamMass, TracesByPrintSwitch) {
     const Beam b = beam({0, 0, 0}, {L, 0, 0}, {0, 0, 1});
     auto run = [&](int ipsw) {
