@@ -156,6 +156,12 @@ inline std::vector<std::string> two_node_structure() {
             card("DIAM", {1, 2.0})};
 }
 
+// The cards of a and then of b.
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 namespace detail {
 
 inline std::vector<std::string> read_records(const std::string& path, bool trim) {

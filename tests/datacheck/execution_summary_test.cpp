@@ -58,10 +58,6 @@ int count_starting(const DeckRun& r, const std::string& text) {
     return n;
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 TEST(ExecutionSummary, TitleBoxAndHeadline) {
     const DeckRun r = run_deck(batch({"CHCK", "TITL First title line", "TITL Second"}));
