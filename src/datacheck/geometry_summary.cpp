@@ -72,7 +72,7 @@ void nodes(int& LOGERR) {
     }
 }
 
-void members(int& LOGERR) {
+void members(int ncat, int& LOGERR) {
     const GeometryCardsBlock& g = GEOMETRY_CARDS;
     if (g.NMEMB < 1) {
         reserve(-2);
@@ -89,7 +89,6 @@ void members(int& LOGERR) {
     RepeatedHeader header;
     header.written();
     const auto repeat = [&] { info(4, fmt, h1, h2, h3); };
-    const int ncat = summary::rows_within("DIAM", g.NDIAM, static_cast<int>(g.DIAM.rows()), LOGERR);
     const int n = summary::rows_within("MEMB", g.NMEMB, static_cast<int>(g.MEMB.rows()), LOGERR);
     bool undefined = false;
     for (int i = 1; i <= n; ++i) {
@@ -104,13 +103,12 @@ void members(int& LOGERR) {
     }
 }
 
-void categories(int& LOGERR) {
+void categories(int n, int& LOGERR) {
     const GeometryCardsBlock& g = GEOMETRY_CARDS;
     if (g.NDIAM < 1) {
         error(LOGERR, 2, "(/A)", "    *** ERROR: NO DIAMETER CATEGORIES DEFINED *** ");
         return;
     }
-    const int n = summary::rows_within("DIAM", g.NDIAM, static_cast<int>(g.DIAM.rows()), LOGERR);
     // Room for the table on this page when it fits, else a new page.
     reserve(-(n + 4));
     constexpr std::string_view columns = "    CATEGORYNUMBER      DIAMETER";
@@ -127,8 +125,9 @@ void batch_structure(int& LOGERR) {
     reserve(100);
     block_heading(" BATCH MODE STRUCTURE DEFENITION:", 32);
     nodes(LOGERR);
-    members(LOGERR);
-    categories(LOGERR);
+    const int ncat = summary::rows_within("DIAM", GEOMETRY_CARDS.NDIAM, static_cast<int>(GEOMETRY_CARDS.DIAM.rows()), LOGERR);
+    members(ncat, LOGERR);
+    categories(ncat, LOGERR);
 }
 
 void conductors() {

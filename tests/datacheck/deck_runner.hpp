@@ -13,6 +13,8 @@
 // `before` runs in the child before the reading: it sets blocks directly for the cases no card
 // reaches (they keep their value unless a card sets them). The child's exit code is 0 when the
 // reading and the probe ran to their end, the run's own code when a routine ended the run.
+// run_in_child(probe) runs a routine directly in the same setting; run_program(cards) runs the
+// built program on a deck (exit code and listing only).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,6 +247,28 @@ inline DeckRun run_deck(const std::vector<std::string>& cards, const ProbeFn& pr
         tuvel::READ_COMMAND_INPUT(data_check, status);
         if (probe) probe(p);
     });
+}
+
+// Runs the built program on the deck in a fresh working directory, as a user would: only the exit
+// code and the listing (trailing blanks removed) are filled.
+inline DeckRun run_program(const std::vector<std::string>& cards) {
+    char pattern[] = "/tmp/tuvel_program_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    DeckRun run;
+    if (made == nullptr) return run;
+    const std::string dir = made;
+    {
+        std::ofstream out(dir + "/deck.inp");
+        for (const std::string& c : cards) out << c << '\n';
+    }
+    const std::string cmd = "cd '" + dir + "' && '" + std::string(TUVEL_BINARY_DIR) +
+                            "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    run.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    run.listing = detail::read_records(dir + "/deck.lis", true);
+    run.error_text = detail::read_records(dir + "/stderr.txt", false);
+    std::filesystem::remove_all(dir);
+    return run;
 }
 
 // Runs body in a child with the listing on unit 6 and every block at its program-start state, for
