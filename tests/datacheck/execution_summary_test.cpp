@@ -1,4 +1,5 @@
 // The execution summary on small decks: its blocks, its settings and the cases no card reaches.
+// Its error and warning lines are checked, at two print levels, in summary_messages_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -257,23 +258,11 @@ TEST(ExecutionSummary, OptionFourByLoadType) {
           "      THE FORCE IS IN PHASE WITH WAVE PARTICLE ACCELERATION",
           "      MAC-CAMY FUCHS MODIFICATION WILL NOT AFFECT CONSTRAINED WAVE PART"},
          0},
-        {"time simulation, 1", 1, {}, {SEAS},
-         {"", " *** ERROR: OPTION (4) = 1 IS NOT AVAILABLE FOR TIME SIMULATION ANALYSIS"}, -1},
         {"deterministic Airy, 2, MFPR", 2, {card("MFPR", {1.5})}, {sea(1.0)},
          {"", " (4)  FOR SEASTATES DEFINED WITH AIRY WAVES AND MEMBERS WITH INCLINATION UP TO 10 DEGRESS",
           "      INERTIAL FORCES ARE CALCULATED ACCORDING TO MAC-CAMY AND FUCHS",
           "      THE FORCE IS IN PHASE WITH WAVE PARTICLE ACCELERATION", "", mfpr_line},
          0},
-        {"deterministic Stokes only, 2", 2, {}, {sea(5.0)},
-         {"", " *** WARNING: OPTION (4) = 2, MACCAMY-FUCHS IS NOT AVAILABLE FOR NON-AIRY WAVES",
-          "     AND WILL NOT BE APPLIED IN CURRENT ANALYSIS"},
-         0},
-        {"deterministic, 1", 1, {}, {sea(1.0)},
-         {"", " *** ERROR: OPTION (4) = 1 IS NOT AVAILABLE FOR DETERMINISTIC ANALYSIS"}, -1},
-        {"deterministic, negative MFPR", 2, {card("MFPR", {-1})}, {sea(1.0)},
-         {"", "  *** ERROR : INCORRECT SPECIFICATION OF 1ST PARAMETER ON CARD MFPR",
-          "              NEGATIVE VALUES ARE NOT ACCEPTED"},
-         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
