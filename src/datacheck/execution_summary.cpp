@@ -31,13 +31,11 @@ namespace {
 using summary::error;
 using summary::info;
 using summary::message;
+using summary::block_heading;
 using summary::reserve;
-
 
 std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
 
-// Two empty lines, the heading and its rule after one blank, an empty line (5 lines).
-void block_heading(std::string_view heading, int rule) { info(5, "(//A/1X,A/)", heading, dashes(rule)); }
 
 void title_box(int& LOGERR) {
     const int lines = summary::rows_within("TITL", RUN_TITLE.COUNT, MAX_TITLE_LINES, LOGERR);

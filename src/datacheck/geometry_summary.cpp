@@ -21,6 +21,7 @@ namespace tuvel {
 
 namespace {
 
+using summary::block_heading;
 using summary::error;
 using summary::info;
 using summary::message;
@@ -28,10 +29,6 @@ using summary::RepeatedHeader;
 using summary::reserve;
 
 int whole(float v) { return card_int_plus_tenth(v); }
-
-void block_heading(std::string_view heading, int rule) {
-    info(5, "(//A/1X,A/)", heading, std::string(static_cast<std::size_t>(rule), '-'));
-}
 
 // One informational table row: the line is counted first, and the column header is written again
 // when that started a new page.

@@ -1,11 +1,17 @@
 #include "datacheck/summary_listing.hpp"
 
+#include <string>
+
 #include "runtime/listing_messages.hpp"
 
 namespace tuvel::summary {
 
 void reserve(int n) {
     if (!info_muted()) ADVANCE_LISTING_LINES(n);
+}
+
+void block_heading(std::string_view heading, int rule) {
+    info(5, "(//A/1X,A/)", heading, std::string(static_cast<std::size_t>(rule < 0 ? 0 : rule), '-'));
 }
 
 void trace_entry(std::string_view name, std::string_view input_text, const int& LOGCHK, bool same_line) {

@@ -45,6 +45,10 @@ void error(int& LOGERR, int n, std::string_view fmt, const A&... a) {
     LOGERR = -1;
 }
 
+// The heading of a summary block (informational): two empty lines, the heading, one blank and rule
+// dashes, an empty line; 5 lines counted.
+void block_heading(std::string_view heading, int rule);
+
 // The rows of a card table a summary may list: count, or limit when count exceeds it, in which case
 // the bounds error line " *** ERROR: <table> exceeds its limit of <limit>" is written and LOGERR
 // set. A negative count gives 0 rows.
