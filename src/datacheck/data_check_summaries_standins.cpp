@@ -3,8 +3,6 @@
 
 namespace tuvel {
 
-void SEXE81(int&, int&) {}
-void SGEO81(int&, int&) {}
 void SHYD81(int&, int&) {}
 void SLOA81(int&, int&) {}
 

@@ -156,12 +156,12 @@ void end_of_reading(CommandReaderState& s, int& data_check_only, int& status) {
     if (s.ERROR_STATUS != 0) {
         status = -1;
     } else {
+        // The data check runs at every print level: its checks and settings do not depend on it,
+        // and a negative level of the data check only drops the informational lines.
         RESET_PRINT_LEVEL();
         SET_PRINT_LEVEL(KEY_DATA_CHECK);
-        if (LISTING_CONTROL.PRINT_LEVEL >= 0) {
-            INPUT_CALLEES.SUMM81(data_check_only, s.ERROR_STATUS);
-            if (s.ERROR_STATUS != 0) status = -1;
-        }
+        INPUT_CALLEES.SUMM81(data_check_only, s.ERROR_STATUS);
+        if (s.ERROR_STATUS != 0) status = -1;
         RESET_PRINT_LEVEL();
         SET_PRINT_LEVEL(KEY_INPUT);
     }

@@ -26,7 +26,8 @@ void SRTSEG(const int& nrows, const int& ld, const int& unit, std::span<float> t
 // Assigns the sea states to the water depths (deterministic runs), sets the skip flags and the
 // last computed depth; -1 on a depth-identifier or sea-state count error.
 void DEPTH_MEMBERSHIP_SETUP(int& status);
-// Driver of the data-check summaries (both arguments logicals).
+// Driver of the data-check summaries (both arguments logicals), called at every print level; the
+// summaries themselves drop their informational lines at a negative level.
 void SUMM81(int& LOGCHK, int& LOGERR);
 
 // The summaries SUMM81 runs, in its order; a test may put recorders in their place.

@@ -229,7 +229,7 @@ TEST_F(CardInputTest, StatusAndTheDataCheck) {
         {"card error", {"NONE"}, 0, 0, -1, 0, 0},
         {"processing after reading fails", {}, -1, 0, -1, 0, 0},
         {"the data check finds errors", {}, 0, -1, -1, 1, 0},
-        {"DBUG key 10 negative skips the check", {"DBUG            10.0      -1.0"}, 0, 0, 0, 0, 0},
+        {"DBUG key 10 negative still runs the check", {"DBUG            10.0      -1.0"}, 0, 0, 0, 1, 0},
         {"DBUG key 10 at level 0 runs it", {"DBUG            10.0       0.0"}, 0, 0, 0, 1, 0},
         {"level of key 1 afterwards", {"DBUG            10.0       5.0", "DBUG             1.0       3.0"}, 0, 0, 0, 1, 3},
     };
@@ -299,7 +299,11 @@ TEST_F(CardInputTest, DecksRunByTheProgram) {
     EXPECT_GE(find_line(bad.listing, "      *** ERROR CARD NO    3: UNKNOWN KEYWORD * CDRG *"), 0);
     EXPECT_GE(find_line(bad.listing, " I N P U T   E R R O R S   D E T E C T E D"), 0);
 
-    const ProgramRun check = run_deck(dir_, {"TUVEL", "CHCK", "LOAD", "DPTH           100.0", "END"});
+    // A data check of a complete batch deck: a structure on cards and a water depth.
+    const ProgramRun check = run_deck(dir_, {"TUVEL", "CHCK", "GEOM", "NODE              1.       0.0       0.0       0.0",
+                                             "NODE              2.       0.0       0.0     120.0",
+                                             "MEMB              1.        1.        2.        1.",
+                                             "DIAM              1.       2.0", "LOAD", "DPTH           100.0", "END"});
     EXPECT_EQ(check.exit_code, 0);
     EXPECT_FALSE(has_error_line(check.listing));
     EXPECT_EQ(check.listing.back(), " E N D   O F   D A T A   C H E C K");

@@ -145,8 +145,13 @@ TEST_F(EntryTest, ProgramParsesItsArgumentsAndEndsWithZero) {
     const std::string dir = make_temp_dir();
     // The main routine needs its command input files.
     std::filesystem::create_directories(dir + "/examples/a b");
-    std::ofstream(dir + "/examples/a b/Tuvel.inp") << "TUVEL\nEND\n";
-    std::ofstream(dir + "/Tuvel.inp") << "TUVEL\nEND\n";
+    // A batch deck with the least structure the data check accepts.
+    const std::string deck =
+        "TUVEL\nGEOM\nNODE              1.       0.0       0.0       0.0\n"
+        "NODE              2.       0.0       0.0     120.0\nMEMB              1.        1.        2.        1.\n"
+        "DIAM              1.       2.0\nEND\n";
+    std::ofstream(dir + "/examples/a b/Tuvel.inp") << deck;
+    std::ofstream(dir + "/Tuvel.inp") << deck;
     // A bare word joins the program name, so "next" is the first bare word of the run.
     const ProgramRun run = run_program({"word", "/ARGINFO=ALL", "/INPUT=examples/a b/Tuvel.inp", "next"}, dir);
     EXPECT_EQ(run.exit_code, 0);
