@@ -191,7 +191,7 @@ void READ_SEAIN_TIME_SERIES(std::string_view file_name, int& status) {
     if (open_file(file_name) != 0) {
         status = -1;
         ADVANCE_LISTING_LINES(6);
-        fio::write(lu(), "(/A/A,A//)", std::string(51, ' ') + "_____",
+        fio::write(lu(), "(/A/A/A,A//)", std::string(51, ' ') + "_____",
                    "    *** ERROR: CANNOT OPEN INPUT FILE SPECIFIED ON SEAIN COMMAND", "        FILE NAME SPECIFIED: ",
                    std::string(file_name));
         return;
