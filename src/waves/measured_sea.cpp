@@ -278,6 +278,9 @@ void MEASURED_SEA_PARAMETERS(const int& M, std::span<const float> A, std::span<c
         f = s.PREVIOUS_FRACTION;
     }
     if (c > 0.0f) s.PREVIOUS_FRACTION = static_cast<float>(f);
+    // A fraction of 0 removes no energy: no tail is cut (the energy test alone would take the
+    // last component of the high tail).
+    if (!(f > 0.0)) low = high = false;
     const double limit = (1.0 - (1.0 - f) * (1.0 - f)) * sum;
     low_limit = -1;
     high_limit = -1;

@@ -167,6 +167,8 @@ TEST_F(MeasuredSeaTest, SeaStateParametersAndTails) {
     };
     // E_i = i, E = 20; limit (1 - (1 - f)^2) E.
     const Case cases[] = {
+        {3.0f, -1, -1},  // no earlier call: fraction 0, nothing is cut
+        {2.0f, -1, -1},  // fraction 0 of the high tail: nothing is cut
         {0.0f, -1, -1},
         {0.1f, 1, 19},   // f 0.05: limit 1.95 per tail
         {1.3f, 10, -1},  // f 0.3: limit 10.2, low tail only
