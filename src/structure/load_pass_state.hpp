@@ -9,6 +9,7 @@ struct SeaStepStateBlock {
     int AIRY_KINEMATICS_OPTION = 0;  // continuation of an Airy wave above still water (0..3)
     int LOACON = 0;        // value 6 of the LOASIM card: 2 or more writes the surface series first
     int MEMCON = 0;        // member-load option of the LOASIM card
+    int CURRENT_TABLE_INDEX = 0;  // time simulation: position of the LOASIM current table among the CRNT tables
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
 };
 

@@ -79,6 +79,28 @@ TEST(SampleDecks, TankDeckRunsWithTheTankCard) {
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 
+TEST(SampleDecks, TimeSimulationOfAPileSetsUpItsSea) {
+    const DeckRun r = run_deck(example("timesim-pile.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 1);
+    // 600 s of 0.25 s steps: n = ceiling(log2 2400) = 12, 4096 x 0.25 s.
+    EXPECT_EQ(count_containing(r.listing, "       ACTUAL SIMULATION LENGTH           :  1024.0000"), 1);
+    EXPECT_EQ(count_containing(r.listing, "       SIGNIFICANT WAVE HEIGHT            :    12.0000"), 1);
+}
+
+TEST(SampleDecks, AnUndefinedCurrentTableOfTheLoadSimulationIsAnInputError) {
+    std::string deck = example("timesim-pile.inp");
+    const std::string loas = "LOAS             0.0     200.0      0.25       0.0";
+    const std::size_t at = deck.find(loas);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, loas.size(), "LOAS             0.0     200.0      0.25       9.0");
+    const DeckRun r = run_deck(deck);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(count_containing(r.listing, "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER ON LOASIM CARD"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 0);
+}
+
 TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
     // A current level below the one before it.
     std::string deck = example("jacket-cards.inp");

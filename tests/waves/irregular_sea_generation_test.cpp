@@ -1,0 +1,334 @@
+// Irregular sea set-up of a water depth on the grid path and the FFT path: banner, property block,
+// load steps, the length check against the FFT axis, the wave-height allowance, the reference wave
+// length and the error returns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame/depth_table.hpp"
+#include "frame/irregular_sea_data.hpp"
+#include "frame/load_cards.hpp"
+#include "frame/sea_state_layout.hpp"
+#include "frame/simulation_control.hpp"
+#include "frame/unit_factors.hpp"
+#include "listing_fixture.hpp"
+#include "waves/random_sea.hpp"
+#include "waves/sea_states.hpp"
+#include "waves/seain_fft_state.hpp"
+
+namespace {
+
+using namespace tuvel;
+
+// Linear wave length at period T in depth d (bisection on the dispersion relation, double).
+double wave_length(double T, double d, double g = 9.81) {
+    const double w = 2.0 * std::acos(-1.0) / T;
+    double a = 1e-9, b = 10.0;
+    for (int i = 0; i < 200; ++i) {
+        const double k = 0.5 * (a + b);
+        (g * k * std::tanh(k * d) < w * w ? a : b) = k;
+    }
+    return 2.0 * std::acos(-1.0) / (0.5 * (a + b));
+}
+
+class SeaGenerationTest : public waves_test::ListingTest {
+protected:
+    void SetUp() override {
+        ListingTest::SetUp();
+        PHYSICAL_CONSTANTS = PhysicalConstantsBlock{};
+        WATER_DEPTH_STATE = WaterDepthStateBlock{};
+        WATER_DEPTH_STATE.DEPTH = 100.0f;
+        FREQUENCY_SEA_PARAMETERS = FrequencySeaParametersBlock{};
+        FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 1.0f;   // LISGEN
+        FREQUENCY_SEA_PARAMETERS.SEASIM(5) = 30.0f;  // main direction
+        IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};
+        spectrum(1, 2, 12.0f, 11.0f);
+        SEASTS.fill(0.0f);
+        SEAIN_FFT_STATE = SeainFftStateBlock{};
+        SEAIN_FFT_STATE.NEXP = 12;
+        SEAIN_FFT_STATE.DT = 0.25f;
+        SEAIN_FFT_STATE.DT0 = 0.25f;
+        RANDOM_SEA_STATE = RandomSeaStateBlock{};
+        STEPS_PER_SEA_STATE = 0;
+    }
+    static void spectrum(long l, int type, float hs, float tz) {
+        IRREGULAR_SEA_DATA.ROW.I(l, 1) = static_cast<int>(l);
+        IRREGULAR_SEA_DATA.ROW.I(l, 2) = type;
+        IRREGULAR_SEA_DATA.ROW.set_R4(l, 19, hs);
+        IRREGULAR_SEA_DATA.ROW.set_R4(l, 20, tz);
+    }
+    static int run(bool grid) {
+        int status = 0;
+        if (grid) {
+            SEAS83(status);
+        } else {
+            SEAS83_FFT(status);
+        }
+        return status;
+    }
+    // The listing from the first line equal to text on.
+    std::vector<std::string> listing_from(const std::string& text) {
+        std::vector<std::string> lines = listing();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == text) return {lines.begin() + static_cast<long>(i), lines.end()};
+        }
+        return {};
+    }
+};
+
+const std::vector<std::string> BANNER_FFT = {
+    "",
+    " T I M E S I M U L A T I O N   O F   W A V E   K I N E M A T I C S :",
+    "",
+    "",
+    " SETTING UP SEA-STATE PARAMETERS",
+    " --------------------------------",
+};
+
+std::vector<std::string> property_block(const char* type, const char* hs, const char* tz, const char* length,
+                                        const char* written_label) {
+    return {
+        "",
+        "",
+        "    PROPERTIES OF THE GENERATED SEASTATE:",
+        "",
+        std::string("       SPECTRUM TYPE                      : ") + type,
+        std::string("       SIGNIFICANT WAVE HEIGHT            : ") + hs,
+        std::string("       ZERO UP-CROSSING PERIOD            : ") + tz,
+        "       CUTOFF WAVE PERIOD                 :     0.5000",
+        "       TIME INCREMENT                     :     0.2500",
+        "       NUMBER OF COMPONENT WAVE DIRECTIONS:   1",
+        "       MAIN COMPONENT WAVE APPROACH ANGLE :    30.0000",
+        std::string("       ACTUAL SIMULATION LENGTH           : ") + length,
+        "       NUMBER OF WORDS ALLOCATED ON MDFILE:          0",
+        std::string(written_label) + "         0",
+    };
+}
+
+TEST_F(SeaGenerationTest, FftPathBannerAndPropertyBlock) {
+    ASSERT_EQ(run(false), 0);
+    std::vector<std::string> expected = BANNER_FFT;
+    for (const std::string& l : property_block("  2", "   12.0000", "   11.0000", " 1024.0000",
+                                               "     NUMBER OF WORDS WRITTEN ON MDFILE  : "))
+        expected.push_back(l);
+    EXPECT_EQ(listing(), expected);
+    // The whole axis with the FFT step: exactly 2^n steps.
+    EXPECT_EQ(SEASTS(5), 1024.0f);
+    EXPECT_EQ(SEASTS(7), 0.25f);
+    EXPECT_EQ(SEASTS(6), 4096.0f);
+    EXPECT_EQ(STEPS_PER_SEA_STATE, 4096);
+    EXPECT_EQ(WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE, 24.0f);
+    EXPECT_NEAR(REFERENCE_WAVE_LENGTH, wave_length(11.0, 100.0), 0.01);
+    // The plan of the axis is made.
+    EXPECT_EQ(SEAIN_FFT_STATE.PLAN_N, 4096);
+}
+
+TEST_F(SeaGenerationTest, GridPathTracesAndDumpsAtRaisedPrintLevel) {
+    FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 1.9f;  // counts as 2
+    LISTING_CONTROL.PRINT_LEVEL = 5;
+    SEAIN_FFT_STATE.NEXP = 3;
+    SEASTS(14) = -93.97f;
+    SEASTS(5) = 2.0f;
+    SEASTS(7) = 0.5f;
+    ASSERT_EQ(run(true), 0);
+    EXPECT_EQ(LISTING_CONTROL.PRINT_LEVEL, 5);
+    const std::string zeros10 = "     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000";
+    const std::string more10 = "           " + zeros10;
+    std::vector<std::string> expected = {
+        "",
+        " ENTERING SUBROUTINE SEAS83",
+        "    WITH COMMON INPUT PARAMETERS:",
+        "    SEASTS:     0.0000     0.0000     0.0000     0.0000     2.0000     0.0000     0.5000     0.0000     0.0000     0.0000",
+        "    XYCORN:   -93.9700     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000",
+        "    WAVFRQ:" + zeros10, more10, more10, "                0.0000     0.0000     0.0000",
+        "    WAVAMP:" + zeros10, more10, more10,
+        "    DEPTH=    100.0000",
+        "",
+        " T I M E S I M U L A T I O N   O F   W A V E   K I N E M A T I C S :",
+        "",
+        "",
+        " GENERATION, SAVING OR RESTORING:",
+        " --------------------------------",
+    };
+    for (const std::string& l : property_block("  2", "   12.0000", "   11.0000", "    2.0000",
+                                               "       NUMBER OF WORDS WRITTEN ON MDFILE  : "))
+        expected.push_back(l);
+    expected.push_back(" SEAS83 XYCORN:    -93.970      0.000      0.000      0.000      0.000      0.000      0.000      0.000      0.000      0.000");
+    expected.push_back(" SEAS83 SEASTS:      0.000      0.000      0.000      0.000      2.000      4.000      0.500      0.000      0.000      0.000");
+    expected.push_back("");
+    expected.push_back(" LEAVING SUBROUTINE SEAS83");
+    expected.push_back("    WITH COMMON OUTPUT PARAMETERS:");
+    EXPECT_EQ(listing(), expected);
+}
+
+TEST_F(SeaGenerationTest, PrintOptionRoundsUpFromNinetyFiveHundredths) {
+    struct Case {
+        float lisgen;
+        bool block, dump;
+    };
+    for (const Case c : {Case{0.5f, false, false}, Case{0.95f, true, false}, Case{1.9f, true, true}}) {
+        SCOPED_TRACE(c.lisgen);
+        FREQUENCY_SEA_PARAMETERS.SEASIM(2) = c.lisgen;
+        SEASTS.fill(0.0f);
+        const std::size_t before = listing().size();
+        ASSERT_EQ(run(false), 0);
+        const std::vector<std::string> all = listing();
+        const std::vector<std::string> lines(all.begin() + static_cast<long>(before), all.end());
+        int block = 0, dump = 0;
+        for (const std::string& l : lines) {
+            block += l == "    PROPERTIES OF THE GENERATED SEASTATE:";
+            dump += l.rfind(" SEAS83 SEASTS:", 0) == 0;
+        }
+        EXPECT_EQ(block, c.block ? 1 : 0);
+        EXPECT_EQ(dump, c.dump ? 1 : 0);
+        EXPECT_EQ(LISTING_CONTROL.PRINT_LEVEL, 0);
+    }
+}
+
+TEST_F(SeaGenerationTest, LoadStepsRoundDifferentlyOnTheTwoPaths) {
+    struct Case {
+        float length, step;
+        int grid, fft;
+    };
+    const Case cases[] = {
+        {2.5f, 1.0f, 2, 3},
+        {2.9999998f, 1.0f, 3, 3},
+        {100.0f, 0.3f, 333, 333},
+        {1024.0f, 0.25f, 4096, 4096},  // a length equal to T is accepted
+    };
+    FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
+    for (const Case& c : cases) {
+        for (bool grid : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.length << (grid ? " grid" : " fft"));
+            SEASTS(5) = c.length;
+            SEASTS(7) = c.step;
+            ASSERT_EQ(run(grid), 0);
+            const int expected = grid ? c.grid : c.fft;
+            EXPECT_EQ(SEASTS(6), static_cast<float>(expected));
+            EXPECT_EQ(STEPS_PER_SEA_STATE, expected);
+            EXPECT_EQ(SEASTS(5), c.length);
+        }
+    }
+}
+
+TEST_F(SeaGenerationTest, TooLongALoadSimulation) {
+    FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
+    SEASTS(5) = 2000.0f;
+    SEASTS(7) = 0.5f;
+    // Grid path: -2 at once; nothing further is computed.
+    EXPECT_EQ(run(true), -2);
+    EXPECT_EQ(SEASTS(6), 0.0f);
+    EXPECT_EQ(WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE, 0.0f);
+    const std::vector<std::string> error = {
+        "",
+        " *** ERROR RETURN FROM SEAS83",
+        "     ERROR FLAG =    -2",
+        "     LOAD SIMULATION LENGTH TOO LONG,",
+        "     SIMTIM= 2000.0000 SIMLEN= 1024.0000",
+    };
+    std::vector<std::string> lines = listing();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), error);
+
+    // FFT path: -20, the steps, the allowance, the reference length and the block still produced.
+    FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 1.0f;
+    EXPECT_EQ(run(false), -20);
+    EXPECT_EQ(SEASTS(6), 4000.0f);
+    EXPECT_EQ(STEPS_PER_SEA_STATE, 4000);
+    EXPECT_EQ(WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE, 24.0f);
+    EXPECT_GT(REFERENCE_WAVE_LENGTH, 0.0f);
+    lines = listing();
+    std::vector<std::string> fft_error = error;
+    fft_error[2] = "     ERROR FLAG =   -20";
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), fft_error);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "    PROPERTIES OF THE GENERATED SEASTATE:"), 1);
+}
+
+TEST_F(SeaGenerationTest, DopplerAdviceGivesTheMinimumLength) {
+    FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
+    RANDOM_SEA_STATE.DOPPLER_SWITCH = -1;
+    RANDOM_SEA_STATE.MEAN_CURRENT_CUTOFF = 1.0f;
+    SEASTS(5) = 2000.0f;
+    EXPECT_EQ(run(false), -20);
+    // X = int(L (1/dt0 + pi U / (g dt0^2))) dt0, m = ceiling(log2(X / dt0)), Lmin = 2^(m-1) dt0.
+    const double X = std::floor(2000.0 * (4.0 + std::acos(-1.0) / (9.81 * 0.0625))) * 0.25;
+    const int m = static_cast<int>(std::ceil(std::log2(X / 0.25)));
+    char value[16];
+    std::snprintf(value, sizeof value, "%.3E", std::ldexp(1.0, m - 1) * 0.25);  // 4.096E+03
+    ASSERT_EQ(std::string(value), "4.096E+03");
+    const std::vector<std::string> expected = {
+        "     SIMTIM= 2000.0000 SIMLEN= 1024.0000",
+        "",
+        "     DOPPLER EFFECTS INCLUDED.",
+        "     FOR POSITIVE CURRENTS BOTH TIME STEP AND SIMULATION LENGTH",
+        "     RELEVANT TO THE FFT PROCEDURE DO DECREASE.",
+        "     EITHER DECREASE VALUE OF TIM PARAMETER ON THE LOASIM COMMAND",
+        "     OR INCREASE VALUE OF DESIRED SIMULATION LENGTH FOR THE ANALYSIS.",
+        "     IF EFFECT OF THE DOPPLER SHIFT IS TO BE COMPARED TO THE ANALYSIS",
+        "     CONDUCTED WITH DOPPLER SWITCH OFF, SIMULATION LENGTH NEEDS TO BE ADJUSTED",
+        "     FOR ALL ANALYSED CASES.",
+        "",
+        "     PLEASE SPECIFY SIMULATION LENGTH TO BE GREATER (NOT EQUAL) THAN: 0.410E+04",
+    };
+    EXPECT_EQ(listing_from("     SIMTIM= 2000.0000 SIMLEN= 1024.0000"), expected);
+}
+
+TEST_F(SeaGenerationTest, AllowanceAndReferenceLengthOfTwoSpectra) {
+    FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
+    IRREGULAR_SEA_DATA.NSPEC = 2;
+    struct Case {
+        float hs1, hs2;
+        float fft, grid;
+    };
+    for (const Case c : {Case{4.0f, 2.0f, 8.0f, 8.0f}, Case{2.0f, 4.0f, 8.0f, 4.0f}}) {
+        spectrum(1, 2, c.hs1, 8.0f);
+        spectrum(2, 2, c.hs2, 12.0f);
+        ASSERT_EQ(run(false), 0);
+        EXPECT_EQ(WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE, c.fft);
+        EXPECT_NEAR(REFERENCE_WAVE_LENGTH, 0.5 * (wave_length(8.0, 100.0) + wave_length(12.0, 100.0)), 0.01);
+        ASSERT_EQ(run(true), 0);
+        EXPECT_EQ(WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE, c.grid);
+        EXPECT_NEAR(REFERENCE_WAVE_LENGTH, wave_length(8.0, 100.0), 0.01);
+    }
+    // The dispersion table: d 30, T 8: 96.0540 m; d 100, T 12: 223.2201 m.
+    IRREGULAR_SEA_DATA.NSPEC = 1;
+    WATER_DEPTH_STATE.DEPTH = 30.0f;
+    spectrum(1, 2, 4.0f, 8.0f);
+    ASSERT_EQ(run(true), 0);
+    EXPECT_NEAR(REFERENCE_WAVE_LENGTH, 96.0540f, 0.002f);
+    WATER_DEPTH_STATE.DEPTH = 100.0f;
+    spectrum(1, 2, 4.0f, 12.0f);
+    ASSERT_EQ(run(false), 0);
+    EXPECT_NEAR(REFERENCE_WAVE_LENGTH, 223.2201f, 0.005f);
+}
+
+TEST_F(SeaGenerationTest, TwoSpectraBlocksAreNumbered) {
+    IRREGULAR_SEA_DATA.NSPEC = 2;
+    spectrum(2, 1, 2.0f, 6.0f);
+    ASSERT_EQ(run(false), 0);
+    const std::vector<std::string> lines = listing();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "    SPEC NO:  1"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "    SPEC NO:  2"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "       SIGNIFICANT WAVE HEIGHT            :     2.0000"), 1);
+}
+
+TEST_F(SeaGenerationTest, UserSpectrumTypeOnTheFftPathIsACalmSea) {
+    spectrum(1, 3, 0.0f, 0.0f);
+    ASSERT_EQ(run(false), 0);
+    EXPECT_EQ(WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE, 0.0f);
+    EXPECT_EQ(REFERENCE_WAVE_LENGTH, 0.0f);
+}
+
+TEST_F(SeaGenerationTest, FailedGenerationStepIsAnErrorReturn) {
+    SEAIN_FFT_STATE.NEXP = 40;  // no axis: the plan cannot be made
+    EXPECT_EQ(run(false), -1);
+    const std::vector<std::string> lines = listing();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"", " *** ERROR RETURN FROM SEAS83", "     ERROR FLAG =    -1"}));
+    EXPECT_EQ(STEPS_PER_SEA_STATE, 0);
+}
+
+}  // namespace
