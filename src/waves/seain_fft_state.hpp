@@ -1,5 +1,6 @@
 #pragma once
 // State of the FFT path of a time simulation and of the measured-sea input.
+#include <vector>
 
 namespace tuvel {
 
@@ -9,6 +10,9 @@ struct SeainFftStateBlock {
     int NSEAIN = 0;         // SEAIN cards read
     float TSKI_PERIOD = 0.0f;  // TSKI value 1: period limit of the component generation
     int TSKI_OPTION = 0;       // TSKI value 2, rounded to the nearest whole number
+    std::vector<float> SEAIN_GRID_PHASES;      // measured sea fitted to the FFT grid: phase per
+                                               // component (NF values, radians)
+    std::vector<float> SEAIN_GRID_AMPLITUDES;  // and value per component (NF values)
 };
 
 inline SeainFftStateBlock SEAIN_FFT_STATE;
