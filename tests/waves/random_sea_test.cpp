@@ -3,6 +3,7 @@
 // the measured sea, the component listing "COMP.lis", the failures, and Parseval's relation through
 // the radix-2 synthesis.
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -233,6 +234,7 @@ TEST_F(RandomSeaTest, MeasuredSeaGoesToDirectionOneOfSpectrumOne) {
     fio::format_records("(I10,4(1X,1PE20.8))",
                         {3, 2.0f * 0.02f, IRREGULAR_SEA_ARRAYS.OMEGA_GRID[2], 0.2f, IRREGULAR_SEA_ARRAYS.WAVE_NUMBERS[2]}, rec);
     EXPECT_EQ(comp[2], rec[0]);
+    std::remove("COMP.lis");
     // Too few fitted values for the grid: the bounds error, nothing generated.
     ASSERT_EQ(reopen_listing(), 0);
     const Grid big = run(7, 1.0f);
@@ -269,6 +271,7 @@ TEST_F(RandomSeaTest, ComponentListing) {
     for (int d = 1; d <= 5; ++d) IRREGULAR_SEA_DATA.SPECTRUM(1).EPART(d) = 0.2f;
     run(6, 1.0f);
     EXPECT_FALSE(std::ifstream("COMP.lis").good());
+    std::remove("sea1COMP.lis");
 }
 
 TEST_F(RandomSeaTest, FailuresStopTheGeneration) {
