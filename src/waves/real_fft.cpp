@@ -16,21 +16,17 @@ namespace {
 
 constexpr int RPS_EXIT_CODE = 3;
 
-// cos(2 pi i / N) for any i, from the table of the first quadrant.
-float cos_index(long i) {
+// cos(2 pi i / N) for -N < i < N, from the table of the first quadrant.
+inline float cos_index(long i) {
     const RealFftTablesBlock& t = REAL_FFT_TABLES;
-    const long n = t.N;
-    i %= n;
-    if (i < 0) i += n;
-    if (i > n / 2) i = n - i;
-    if (i == 0) return 1.0f;
+    if (i < 0) i = -i;
+    if (i > t.N2) i = t.N - i;
+    if (i < t.N4) return i == 0 ? 1.0f : t.WORK[static_cast<std::size_t>(i)];
     if (i == t.N4) return 0.0f;
-    if (i == t.N2) return -1.0f;
-    if (i < t.N4) return t.WORK[static_cast<std::size_t>(i)];
-    return -t.WORK[static_cast<std::size_t>(t.N2 - i)];
+    return i == t.N2 ? -1.0f : -t.WORK[static_cast<std::size_t>(t.N2 - i)];
 }
 // sine(2 pi i / N) = cos(pi/2 - 2 pi i / N).
-float sin_index(long i) { return cos_index(i - REAL_FFT_TABLES.N4); }
+inline float sin_index(long i) { return cos_index(i - REAL_FFT_TABLES.N4); }
 
 }  // namespace
 
