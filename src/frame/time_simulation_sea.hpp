@@ -30,6 +30,8 @@ struct IrregularSeaSpectrumRecord {
     float SP2 = 3.0f;            // 30: two-peak shape 2
 };
 
+static_assert(sizeof(IrregularSeaSpectrumRecord) == 30 * 4, "a spectrum record is 30 four-byte words");
+
 struct IrregularSeaDataBlock {
     Table1<IrregularSeaSpectrumRecord, 2> SPECTRUM{};  // one record per spectrum
     int NSPEC = 1;               // number of spectra (2 only for a bi-directional sea)

@@ -112,6 +112,24 @@ TEST_F(JonswapTest, OnlyUpwardCorrectionsAreListed) {
     }
 }
 
+TEST_F(SpectraTest, JonswapParameterBlocks) {
+    grid(2049, 8.0f);
+    record().TYPE = 2;
+    record().HS = 4.0f;
+    record().TZ = 8.0f;
+    spectr(2);
+    record().TYPE = 12;
+    spectr(12);
+    // Golden blocks (the fitted TP near the published 1.2863 TZ; the full-range TP near it too).
+    EXPECT_EQ(listing(), (std::vector<std::string>{
+                             "", "    JONSWAP (JW) SPECTRUM (COMPUTED) :", "",
+                             "       HS    =    4.00  TZ    =    8.00  ALPHA =  0.0048  TP    =   10.26",
+                             "       GAMMA =    3.30  SIGMAA=  0.0700  SIGMAB=  0.0900", "",
+                             "", "    JONSWAP SPECTRUM  (FULL FREQUENCY RANGE) (COMPUTED) :", "",
+                             "       HS    =    4.00  TZ    =    8.02  ALPHA =  0.0047  TP    =   10.29",
+                             "       GAMMA =    3.30  SIGMAA=  0.0700  SIGMAB=  0.0900", ""}));
+}
+
 TEST_F(SpectraTest, TypeZeroIsASinglePassJonswapWithoutParameterBlock) {
     grid(1025, 4.0f);
     record().TYPE = 0;
