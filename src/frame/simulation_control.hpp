@@ -19,6 +19,24 @@ namespace tuvel {
 // 24 GRID value 2
 inline Table1<float, 24> SEASTS{};
 
+// Words of SEASTS.
+enum SeastsWord {
+    SEASTS_ROTATION = 1,         // rotation angle between simulation and structure axes, degrees
+    SEASTS_START = 2,            // load start time
+    SEASTS_LENGTH = 5,           // load-simulation length
+    SEASTS_STEPS = 6,            // number of load steps (real)
+    SEASTS_TIME_STEP = 7,        // load time step
+    SEASTS_CURRENT_TABLE = 8,    // current table: its position among the CRNT tables (real)
+    SEASTS_LOACON = 9,
+    SEASTS_MEMCON = 10,
+    SEASTS_BLOCKAGE = 11,        // global current blockage factor (-1.0: not given)
+    SEASTS_KIN_REDUCTION = 12,   // reduction of the horizontal irregular-sea kinematics (-1.0)
+    SEASTS_CW_REDUCTION = 13,    // the same for the constrained wave (-1.0)
+    SEASTS_XYCORN = 14,          // 14-23: five corner points (x, y) of the simulation area
+    SEASTS_GRID_VALUE = 24,      // GRID value 2
+};
+
+
 // First word of XYCORN in SEASTS.
 inline constexpr int XYCORN_WORD = 14;
 

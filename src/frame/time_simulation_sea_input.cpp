@@ -68,41 +68,41 @@ bool fill_spectrum(long l) {
     IrregularSeaDataBlock& d = IRREGULAR_SEA_DATA;
     const FrequencySeaParametersBlock& f = FREQUENCY_SEA_PARAMETERS;
     const SeaCardModulesBlock& m = SEA_CARD_MODULES;
-    d.ROW.I(l, 1) = static_cast<int>(l);
+    d.set_I(l, 1, static_cast<int>(l));
     int type = 0;
     if (l == 1) {
         type = card_int_round(f.SEASIM(3) + 0.1f);
-        d.ROW.set_R4(l, 3, m.LOASIM1(5));
-        d.ROW.I(l, 18) = card_int_trunc(f.SEASIM(7));
+        d.set_R4(l, 3, m.LOASIM1(5));
+        d.set_I(l, 18, card_int_trunc(f.SEASIM(7)));
     } else {
         type = card_int_round(m.BISEA(2));
-        d.ROW.set_R4(l, 3, m.BISEA(1));
-        d.ROW.I(l, 18) = card_int_round(m.BISEA(3));
+        d.set_R4(l, 3, m.BISEA(1));
+        d.set_I(l, 18, card_int_round(m.BISEA(3)));
     }
-    d.ROW.I(l, 2) = type;
+    d.set_I(l, 2, type);
 
     const int neldir = card_int_trunc(f.SEASIM(4));
-    d.ROW.I(l, 12) = neldir;
+    d.set_I(l, 12, neldir);
     if (neldir > 1) {
-        for (long j = 1; j <= 5; ++j) d.ROW.set_R4(l, 12 + j, m.ERG(l, j));
+        for (long j = 1; j <= 5; ++j) d.set_R4(l, 12 + j, m.ERG(l, j));
     } else if (neldir == 1) {
-        d.ROW.set_R4(l, 13, 1.0f);
+        d.set_R4(l, 13, 1.0f);
     }
 
     const auto P = [&](long j) { return m.SPECTR(l, j); };
     if (type < 3 || type > 10) {
-        d.ROW.set_R4(l, 19, P(2));
-        d.ROW.set_R4(l, 20, P(3));
+        d.set_R4(l, 19, P(2));
+        d.set_R4(l, 20, P(3));
     } else if (type == 4) {
-        for (long j = 0; j < 6; ++j) d.ROW.set_R4(l, 25 + j, P(2 + j));
+        for (long j = 0; j < 6; ++j) d.set_R4(l, 25 + j, P(2 + j));
     } else if (type == 5 || type == 6) {
-        d.ROW.set_R4(l, 25, P(2));
-        d.ROW.set_R4(l, 26, P(3));
+        d.set_R4(l, 25, P(2));
+        d.set_R4(l, 26, P(3));
     }
     if (type == 2 || type == 12) {
         constexpr long WORD_OF[4] = {21, 22, 24, 23};  // P4, P5, P6, P7
         for (long j = 0; j < 4; ++j) {
-            if (P(4 + j) >= 1e-6f) d.ROW.set_R4(l, WORD_OF[j], P(4 + j));
+            if (P(4 + j) >= 1e-6f) d.set_R4(l, WORD_OF[j], P(4 + j));
         }
     }
     if (type != 3) return true;
@@ -223,10 +223,10 @@ void SPRS81(int& status) {
     for (long j = 1; j <= 3; ++j) SEASTS(10 + j) = m.LOASIM2(j);
 
     if (measured) {
-        d.ROW.set_R4(1, 19, fft.HS);
-        d.ROW.set_R4(1, 20, fft.TZ);
-        d.ROW.I(1, 12) = 1;
-        d.ROW.set_R4(1, 3, m.LOASIM1(5));
+        d.set_R4(1, 19, fft.HS);
+        d.set_R4(1, 20, fft.TZ);
+        d.set_I(1, 12, 1);
+        d.set_R4(1, 3, m.LOASIM1(5));
         SEASIM_PARAMETERS(8) = 2.0f * fft.DT;
         fft.DT0 = fft.DT;
     }

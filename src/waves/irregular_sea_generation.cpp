@@ -18,6 +18,7 @@
 #include "timesim/fft_sea_setup.hpp"
 #include "timesim/grid_simulation.hpp"
 #include "waves/fft_synthesis.hpp"
+#include "waves/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/sea_states.hpp"
 #include "waves/seain_fft_state.hpp"
@@ -86,20 +87,20 @@ void property_block(long l, float T, float dt, long words_allocated, long words_
         ADVANCE_LISTING_LINES(1);
         fio::write(lu(), "(A,I3)", label, v);
     };
-    int_line("       SPECTRUM TYPE                      : ", s.ROW.I(l, 2));
-    real_line("       SIGNIFICANT WAVE HEIGHT            : ", s.ROW.R4(l, 19));
-    real_line("       ZERO UP-CROSSING PERIOD            : ", s.ROW.R4(l, 20));
+    int_line("       SPECTRUM TYPE                      : ", s.I(l, 2));
+    real_line("       SIGNIFICANT WAVE HEIGHT            : ", s.R4(l, 19));
+    real_line("       ZERO UP-CROSSING PERIOD            : ", s.R4(l, 20));
     real_line("       CUTOFF WAVE PERIOD                 : ", 2.0f * dt);
     real_line("       TIME INCREMENT                     : ", dt);
-    const int neldir = s.ROW.I(l, 12);
+    const int neldir = s.I(l, 12);
     int_line("       NUMBER OF COMPONENT WAVE DIRECTIONS: ", neldir);
     real_line("       MAIN COMPONENT WAVE APPROACH ANGLE : ", FREQUENCY_SEA_PARAMETERS.SEASIM(5));
     real_line("       ACTUAL SIMULATION LENGTH           : ", T);
     if (neldir > 1) {
         ADVANCE_LISTING_LINES(1);
         fio::write(lu(), "(A,5(A,I1,A,F5.3))", "       ENERGY IN EACH COMPONENT WAVE      :", " EPART", 1, "=",
-                   s.ROW.R4(l, 13), " EPART", 2, "=", s.ROW.R4(l, 14), " EPART", 3, "=", s.ROW.R4(l, 15), " EPART", 4,
-                   "=", s.ROW.R4(l, 16), " EPART", 5, "=", s.ROW.R4(l, 17));
+                   s.R4(l, 13), " EPART", 2, "=", s.R4(l, 14), " EPART", 3, "=", s.R4(l, 15), " EPART", 4,
+                   "=", s.R4(l, 16), " EPART", 5, "=", s.R4(l, 17));
     }
     ADVANCE_LISTING_LINES(2);
     fio::write(lu(), "(A,I10/A,I10)", "       NUMBER OF WORDS ALLOCATED ON MDFILE: ", words_allocated,
@@ -112,7 +113,7 @@ float doppler_minimum_length(float L) {
     const SeainFftStateBlock& f = SEAIN_FFT_STATE;
     const float dt0 = f.DT0;
     const float g = PHYSICAL_CONSTANTS.G4;
-    const float U = RANDOM_SEA_STATE.MEAN_CURRENT_CUTOFF;
+    const float U = IRREGULAR_SEA_ARRAYS.CUTOFF_MEAN_CURRENT;
     const float X = static_cast<float>(static_cast<long>(L * (1.0f / dt0 + 3.1415927f * U / (g * dt0 * dt0)))) * dt0;
     int m = 0;
     FFT_EXPONENT(dt0, X, m);
@@ -126,7 +127,7 @@ void error_return(int status, float requested, float T, bool fft) {
     ADVANCE_LISTING_LINES(2);
     fio::write(lu(), "(A/A,F10.4,A,F10.4)", "     LOAD SIMULATION LENGTH TOO LONG,", "     SIMTIM=", requested, " SIMLEN=",
                T);
-    if (!fft || RANDOM_SEA_STATE.DOPPLER_SWITCH == 0) return;
+    if (!fft || IRREGULAR_SEA_ARRAYS.DOPPLER_IN_FORCE == 0) return;
     ADVANCE_LISTING_LINES(12);
     fio::write(lu(), "(/8(5X,A/)/5X,A,E9.3)", "DOPPLER EFFECTS INCLUDED.",
                "FOR POSITIVE CURRENTS BOTH TIME STEP AND SIMULATION LENGTH", "RELEVANT TO THE FFT PROCEDURE DO DECREASE.",
@@ -193,8 +194,8 @@ void SEAS83(int& status) {
     STEPS_PER_SEA_STATE = steps;
 
     const IrregularSeaDataBlock& s = IRREGULAR_SEA_DATA;
-    REFERENCE_WAVE_LENGTH = wave_length_at(s.ROW.R4(1, 20), g, d);
-    WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE = 2.0f * s.ROW.R4(1, 19);
+    REFERENCE_WAVE_LENGTH = wave_length_at(s.R4(1, 20), g, d);
+    WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE = 2.0f * s.R4(1, 19);
 
     if (P >= 1) property_block(1, T, SEAIN_FFT_STATE.DT, allocated, written, true);
     if (P > 1) {
@@ -237,11 +238,11 @@ void SEAS83_FFT(int& status) {
     const IrregularSeaDataBlock& s = IRREGULAR_SEA_DATA;
     const bool two = s.NSPEC == 2;
     if (two) {
-        REFERENCE_WAVE_LENGTH = 0.5f * (wave_length_at(s.ROW.R4(1, 20), g, d) + wave_length_at(s.ROW.R4(2, 20), g, d));
-        WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE = std::max(2.0f * s.ROW.R4(1, 19), 2.0f * s.ROW.R4(2, 19));
+        REFERENCE_WAVE_LENGTH = 0.5f * (wave_length_at(s.R4(1, 20), g, d) + wave_length_at(s.R4(2, 20), g, d));
+        WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE = std::max(2.0f * s.R4(1, 19), 2.0f * s.R4(2, 19));
     } else {
-        REFERENCE_WAVE_LENGTH = wave_length_at(s.ROW.R4(1, 20), g, d);
-        WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE = 2.0f * s.ROW.R4(1, 19);
+        REFERENCE_WAVE_LENGTH = wave_length_at(s.R4(1, 20), g, d);
+        WATER_DEPTH_STATE.WAVE_HEIGHT_ALLOWANCE = 2.0f * s.R4(1, 19);
     }
 
     if (P >= 1) {

@@ -101,6 +101,29 @@ TEST(SampleDecks, AnUndefinedCurrentTableOfTheLoadSimulationIsAnInputError) {
     EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 0);
 }
 
+TEST(SampleDecks, DopplerShiftedNewWaveOnACurrent) {
+    const std::string deck = example("newwave-doppler.inp");
+    const DeckRun r = run_deck(deck);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_GE(count_containing(r.listing, "NEWWAVE PARAMETERS :"), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+    // Without the Doppler current on the NEWWAVE card the crest travels with another length.
+    std::string still = deck;
+    const std::string card = "NEWW             2.0       1.0       3.3       0.0       1.0       0.0       1.0";
+    ASSERT_NE(still.find(card), std::string::npos);
+    still.replace(still.find(card), card.size(), card.substr(0, card.size() - 3) + "0.0");
+    const DeckRun s = run_deck(still);
+    EXPECT_EQ(s.exit_code, 0);
+    auto length = [](const DeckRun& run) {
+        for (const auto& l : run.listing)
+            if (l.find("APPARENT WAVE LENGTH") != std::string::npos) return l;
+        return std::string();
+    };
+    EXPECT_FALSE(length(r).empty());
+    EXPECT_NE(length(r), length(s));
+}
+
 TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
     // A current level below the one before it.
     std::string deck = example("jacket-cards.inp");

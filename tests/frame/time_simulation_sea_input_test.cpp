@@ -61,7 +61,7 @@ protected:
         SPRS81(status);
         return status;
     }
-    static const WordTable2<2, 30>& row() { return IRREGULAR_SEA_DATA.ROW; }
+    static const IrregularSeaDataBlock& row() { return IRREGULAR_SEA_DATA; }
 };
 
 TEST_F(TimeSeaInputTest, SpectrumTypesSeedsAndDirections) {

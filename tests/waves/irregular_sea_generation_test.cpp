@@ -15,6 +15,7 @@
 #include "frame/simulation_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "listing_fixture.hpp"
+#include "waves/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/sea_states.hpp"
 #include "waves/seain_fft_state.hpp"
@@ -51,14 +52,14 @@ protected:
         SEAIN_FFT_STATE.NEXP = 12;
         SEAIN_FFT_STATE.DT = 0.25f;
         SEAIN_FFT_STATE.DT0 = 0.25f;
-        RANDOM_SEA_STATE = RandomSeaStateBlock{};
+        IRREGULAR_SEA_ARRAYS = IrregularSeaArraysBlock{};
         STEPS_PER_SEA_STATE = 0;
     }
     static void spectrum(long l, int type, float hs, float tz) {
-        IRREGULAR_SEA_DATA.ROW.I(l, 1) = static_cast<int>(l);
-        IRREGULAR_SEA_DATA.ROW.I(l, 2) = type;
-        IRREGULAR_SEA_DATA.ROW.set_R4(l, 19, hs);
-        IRREGULAR_SEA_DATA.ROW.set_R4(l, 20, tz);
+        IRREGULAR_SEA_DATA.set_I(l, 1, static_cast<int>(l));
+        IRREGULAR_SEA_DATA.set_I(l, 2, type);
+        IRREGULAR_SEA_DATA.set_R4(l, 19, hs);
+        IRREGULAR_SEA_DATA.set_R4(l, 20, tz);
     }
     static int run(bool grid) {
         int status = 0;
@@ -248,8 +249,8 @@ TEST_F(SeaGenerationTest, TooLongALoadSimulation) {
 
 TEST_F(SeaGenerationTest, DopplerAdviceGivesTheMinimumLength) {
     FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
-    RANDOM_SEA_STATE.DOPPLER_SWITCH = -1;
-    RANDOM_SEA_STATE.MEAN_CURRENT_CUTOFF = 1.0f;
+    IRREGULAR_SEA_ARRAYS.DOPPLER_IN_FORCE = -1;
+    IRREGULAR_SEA_ARRAYS.CUTOFF_MEAN_CURRENT = 1.0f;
     SEASTS(5) = 2000.0f;
     EXPECT_EQ(run(false), -20);
     // X = int(L (1/dt0 + pi U / (g dt0^2))) dt0, m = ceiling(log2(X / dt0)), Lmin = 2^(m-1) dt0.

@@ -483,7 +483,7 @@ TEST(NewwaveSpectra, MomentsAndTheTwoSpectrumForms) {
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(wpj, wp, 2e-3 * wp);
     for (int i = 0; i < 200; i += 17) EXPECT_NEAR(jw[static_cast<std::size_t>(i)], pm[static_cast<std::size_t>(i)], 5e-3 * pm[47]) << i;
-    WAVESP(11, 200, w, jw, HS, TZ, alpha, wpj, 0, 1, 0.07f, 0.09f, 9.81f, status);
+    WAVESP(3, 200, w, jw, HS, TZ, alpha, wpj, 0, 1, 0.07f, 0.09f, 9.81f, status);
     EXPECT_EQ(status, -1);
 }
 
