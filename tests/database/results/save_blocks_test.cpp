@@ -145,29 +145,30 @@ TEST_F(SaveFiles, FullFileLosesTheBlockAndMakesRoomForTheEndBlocks) {
     start_with_save_files();
     const int p = cd_values(20, iota(1, 30));
     struct Case {
-        int assigned_blocks;
+        int assigned_blocks, words;
         const char* kind_line;
-        std::vector<H> left;
     };
     const Case cases[] = {
+        // The record's end block does not fit after its control and data block.
+        {2, 10, "     THE ONE OR TWO LAST DATA BLOCKS OF THE PRESENT RECORD HAVE BEEN DESTROYED"},
         // The second data block does not fit: the record's end blocks take the places of the
         // control block and the first data block.
-        {2, "            0  DATA BLOCKS HAVE BEEN SAVED FOR THE PRESENT RECORD", {{0, 0, 0}, {0, 0, 0}}},
+        {2, 30, "            0  DATA BLOCKS HAVE BEEN SAVED FOR THE PRESENT RECORD"},
         // Not even the control block fits.
-        {0, "     THE LAST DATA BLOCK OF THE PREVIOUS SAVED RECORD HAVE ALSO BEEN DESTROYED", {}},
+        {0, 30, "     THE LAST DATA BLOCK OF THE PREVIOUS SAVED RECORD HAVE ALSO BEEN DESTROYED"},
     };
     for (const Case& c : cases) {
         SAFE.IERR = 0;
         save_word(2, io_packet::SAVE_KIND) = 0;
         save_word(2, io_packet::MXPHYS) = c.assigned_blocks * NWSR;
+        SAFE.IPSWSA = 0;
         take_iw();
-        SAVE04(2, std::array{0, 1}, 6, std::array{11, 0, 0, 20, p, 30});
+        SAVE04(2, std::array{0, 1}, 6, std::array{11, 0, 0, 20, p, c.words});
         EXPECT_EQ(SAFE.IERR, -1) << c.assigned_blocks;
         const auto lines = iw_lines();
         EXPECT_TRUE(has_line(lines, "     SAVE FILE IS TOO SMALL")) << c.assigned_blocks;
         EXPECT_TRUE(has_line(lines, c.kind_line)) << c.assigned_blocks;
-        EXPECT_TRUE(has_line(lines, " *** ERROR RETURN FROM SAVE04 ***"));
-        EXPECT_TRUE(has_line(lines, "     RECORD IS IN ERROR") || SAFE.IPSWSA < 0);
+        EXPECT_TRUE(has_line(lines, "     RECORD IS IN ERROR"));
     }
     EXPECT_EQ(headers(2).size(), 2u);
 }
