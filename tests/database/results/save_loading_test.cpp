@@ -87,9 +87,15 @@ TEST_F(SaveLoading, RecordsAreChosenByTheirMarks) {
 
     script = Script{};
     script.records = three;
+    SAFE.IPSWSA = 4;
     load({0, 0});
     EXPECT_EQ(script.ltyp.size(), 3u);
-    EXPECT_TRUE(has_line(iw_lines(), "     NO. OF RECORDS LOADED   :       3"));
+    const auto traced = iw_lines();
+    EXPECT_TRUE(has_line(traced, "     NO. OF RECORDS LOADED   :       3"));
+    EXPECT_TRUE(has_line(traced, "  ENTERING ADDF04 : IFLAG=   2 IARR=   9 IFILE=   3 IAF=   0 IAFREE=       0 NPMARK=   2 NNMARK=   0"));
+    EXPECT_TRUE(has_line(traced, "     SAVE RECORD WITH ID. MARK       5       1 ACCEPTED"));
+    EXPECT_TRUE(has_line(traced, "     SAVE RECORD WITH ID. MARK       3       2 LOADED"));
+    EXPECT_TRUE(has_text(traced, "  LEAVING ADDF04 : IPFREE="));
 }
 
 TEST_F(SaveLoading, LoadModeAndTargetFile) {

@@ -173,3 +173,19 @@ TEST_F(SaveFiles, ElementTypeTableEntries) {
     // Every record, also the ignored one, is closed by its end blocks.
     EXPECT_EQ(headers(1), (std::vector<H>{{1, -2, 1}, {0, 0, 0}, {1, -3, 1}, {0, 0, 0}, {1, -1, 1}, {0, 0, 0}, {0, 0, 0}}));
 }
+
+TEST_F(SaveFiles, TracesAtTheHighestPrintSwitch) {
+    start_with_save_files();
+    const int p = cd_values(20, iota(1, 20));
+    SAFE.IPSWSA = 4;
+    SAVE04(2, std::array{0, 3}, 12, std::array{11, 0, 0, 20, p, 20, 13, 0, 0, 0, 0, 0});
+    ASSERT_EQ(SAFE.IERR, 0);
+    const auto lines = iw_lines();
+    for (const char* line : {"     ENTERING SAVE04 : ISFILE=  2 MARK=       0       3 NMASK=  12 MASK=",
+                             "     ENTERING TPWT04 : ISFILE=  2", "     LEAVING TPWT04 : ISTAT=   16 IPOS=        16",
+                             "     ENTERING CLOS04", "     LEAVING SAVE04",
+                             "     SAVED FREE CD OR MD WITH MASK=      11       0       0      20       1      20",
+                             "     FINISHED SAVING OF RECORD WITH MARK(1)=     0 MARK(2)=     3"})
+        EXPECT_TRUE(has_line(lines, line)) << line;
+    EXPECT_TRUE(has_text(lines, "  1 ISFILE:  2 NWSR:   16 NWBLKH: 3"));
+}

@@ -118,6 +118,13 @@ TEST_F(SaveFiles, LayerSetUpRefusesTooSmallWorkAreas) {
     SADM04(1);
     EXPECT_EQ(SAFE.IERR, -4);
     EXPECT_TRUE(blocks(1).empty());
+    // A block too short for its header and a data word would never fill.
+    SAFE.IERR = 0;
+    SAFE.NIWORK = 500000;
+    save_word(1, io_packet::BLOCK_CODE) = 4;
+    SADM04(1);
+    EXPECT_EQ(SAFE.IERR, -2);
+    save_word(1, io_packet::BLOCK_CODE) = NWSR;
 }
 
 TEST_F(SaveFiles, ElementTypeMasks) {
