@@ -179,3 +179,18 @@ TEST_F(SaveFiles, ElementTypeMasks) {
     EXPECT_EQ(SAFE.IERR, -3);
     EXPECT_EQ(headers(2).back(), (std::array<int, 3>{0, 0, 0}));
 }
+
+TEST_F(SaveFiles, SimpleElementTypeDefinition) {
+    start_with_save_files();
+    SAFE.NELTYP = 1;
+    SAFE.NWTYPE = 14;
+    const int d = cd_values(20, {55, 56});
+    // Pointer area: header with one free data word and one free array, then one reference word.
+    const int f = cd_values(12, {0, 1, 1, 0, 77, 20, d, 2, 0});
+    std::vector<int> entry{0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, f, 9};
+    cd_values(11, entry);
+    SAVE04(1, std::array{1, 1}, 3, std::array{1, -5, 2});
+    ASSERT_EQ(SAFE.IERR, 0);
+    EXPECT_EQ(stream(1, 1), (std::vector<int>{1, 1, 14, 0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, f, 9, 0, 1, 1, 0, 77, 2, 55,
+                                              56, 0}));
+}
