@@ -61,6 +61,11 @@ struct SafeBlock {
     int32_t& IPSWMD = W(21);   // print switch of the MD-file routines and the file catalogue
     int32_t& IPSWAL = W(22);   // print switch of start, IDHS00, buffer pool set-up, allocation
     int32_t& IPSWSA = W(23);   // print switch of save files
+    int32_t& NWTYPE = W(30);   // words per element-type entry in CD array 11 (14)
+    int32_t& NMARS = W(32);    // retrack (matrix-area) entries in use in CD array 38
+    int32_t& NWRETR = W(33);   // words per retrack block in CD array 40 (15)
+    int32_t& NWMARS = W(34);   // words per retrack entry in CD array 38 (6, at least 3)
+    int32_t& NELTYP = W(40);   // highest element-type number in use
     int32_t& LENGT = W(57);    // length of the buffer area in words (at most BUFFER_WORDS)
     int32_t& NWR = W(60);      // buffer size in words
     int32_t& NCDF = W(64);     // number of CD files: 2 with master file and CD-file, else 0

@@ -23,6 +23,7 @@ enum Word : int {
     EXTENSION = 9,   // link to the packet of an extension MD-file
     SAVE_KIND = 10,  // save files: -1 sequential, 0 direct access
     MD_STATUS = 11,  // status word of the MD-file layer (words pending of a direct transfer)
+    SAVE_HIGH_WATER = 11,  // save files: largest extent in words reached on the file (0 at open)
     PENDING = 12,    // pending write-behind of the buffer pool: -v, 0 none
     LEVEL = 13,      // level word of the MD-file layer (1000 x integer + real precision)
     BLOCK_CODE = 14, // block-size code: 1 NWR, >1 sector size, <0 unbuffered direct transfers

@@ -7,7 +7,7 @@
 
 #include "database/vur/buffer_pool.hpp"
 #include "database/vur/buffer_pool_internal.hpp"
-#include "database/vur/cd_arrays_standin.hpp"
+#include "database/vur/cd_arrays.hpp"
 #include "database/vur/control_record_buffer.hpp"
 #include "database/vur/file_catalogue.hpp"
 #include "database/vur/md_transfers.hpp"

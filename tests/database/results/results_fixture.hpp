@@ -20,20 +20,7 @@
 
 namespace results_test {
 
-// The lines of a text, without their trailing blanks.
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out.push_back(line);
-        start = end + 1;
-    }
-    return out;
-}
+using vur_test::lines_of;
 
 // Program-start state of the results layer's tables and the toolkit's slots.
 inline void reset_results_tables() {

@@ -18,6 +18,22 @@ namespace vur_test {
 
 inline constexpr int IW_UNIT = 77;
 
+// The lines of a text, without their trailing blanks.
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out.push_back(line);
+        start = end + 1;
+    }
+    return out;
+}
+
+
 class Library : public ::testing::Test {
 protected:
     fio_test::TempDir dir;
