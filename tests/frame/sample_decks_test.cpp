@@ -82,4 +82,31 @@ TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
     EXPECT_EQ(count_containing(r.listing, " I N P U T   E R R O R S   D E T E C T E D"), 1);
 }
 
+// Card values that a plain int cannot hold end the run with input errors, never with a wrapped or
+// truncated number: step counts of two SEA cards at one depth whose sum passes the int range, and
+// DBUG values past it.
+TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
+    std::string steps = example("Tuvel.inp");
+    const std::size_t at = steps.find("SEA ");
+    steps.replace(at, steps.find('\n', at) + 1 - at,
+                  "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -1E9        0.0\n"
+                  "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -2E10       0.0\n");
+    const struct Case {
+        std::string deck;
+        std::string line;
+    } cases[] = {
+        {steps, "    *** ERROR: TOTAL NUMBER OF TIME STEPS TOO LARGE NSTAT=4294967294"},
+        {"TUVEL\nDBUG      1E20\nEND\n", "      *** ERROR CARD NO   2: VALUE OUT OF RANGE : DBUG      1E20"},
+        {"TUVEL\nDBUG            3.     -1E38\nEND\n",
+         "      *** ERROR CARD NO   2: VALUE OUT OF RANGE : DBUG            3.     -1E38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const DeckRun r = run_deck(c.deck);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(count_containing(r.listing, c.line), 1);
+        EXPECT_EQ(count_containing(r.listing, "N O R M A L   E N D"), 0);
+    }
+}
+
 }  // namespace
