@@ -388,9 +388,9 @@ int close_unit(int unit, std::string_view status) {
     Unit u = std::move(it->second);
     detail::units().erase(it);
     int result = IOS_OK;
-    // A flush from outside the layer (fflush of every stream) that failed leaves only the
-    // stream's error mark: the records it held are lost all the same.
-    if (u.can_write && u.lost == IOS_OK && std::ferror(u.fp())) u.lost = IOS_WRITE;
+    // A flush from outside the layer (fflush of every stream) that failed after writes leaves
+    // only the stream's error mark: the records it held are lost all the same.
+    if (u.last == Unit::Op::Write && u.lost == IOS_OK && std::ferror(u.fp())) u.lost = IOS_WRITE;
     const bool ok = u.standard ? detail::flush_stream(u) : std::fclose(u.stream.release()) == 0;
     if (!ok) result = (errno == ENOSPC || errno == EDQUOT) ? IOS_NO_SPACE : IOS_CLOSE;
     // A record lost by an earlier write is lost whatever the close itself says.

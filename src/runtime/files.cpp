@@ -72,15 +72,27 @@ enum class Existing {
     None,       // nothing (or a link to nothing): the file is created
     Regular,    // a regular file, or a link to one: kept as ".bak", a new file made
     Stream,     // a character device, FIFO or socket: written to as it is
+    Standard,   // the regular file behind a standard stream (/dev/stdout redirected): written after
+                // what it holds
     Other,      // a directory or any other kind: never renamed, the open fails
 };
+
+// Whether the file is the one behind the process's standard input, output or error (as
+// /dev/stdout is when the output is redirected to a file).
+bool is_standard_stream(const struct stat& file) {
+    for (int fd = 0; fd <= 2; ++fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino) return true;
+    }
+    return false;
+}
 
 Existing existing_kind(const std::string& full) {
     struct stat link {};
     if (::lstat(full.c_str(), &link) != 0) return Existing::None;
     struct stat target {};
     if (::stat(full.c_str(), &target) != 0) return S_ISLNK(link.st_mode) ? Existing::None : Existing::Other;
-    if (S_ISREG(target.st_mode)) return Existing::Regular;
+    if (S_ISREG(target.st_mode)) return is_standard_stream(target) ? Existing::Standard : Existing::Regular;
     if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode)) return Existing::Stream;
     return Existing::Other;
 }
@@ -116,11 +128,14 @@ void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn
         return;
     }
     // Outside input names the path of a new file: only a regular file is moved aside; a device,
-    // FIFO or socket is written to as it stands, and a directory is never touched.
+    // FIFO, socket or the file behind a standard stream is written to as it stands, and a
+    // directory is never touched.
     std::string open_status(row->status);
     std::string action;
+    std::string position = "ASIS";
     if (row->keep_old && !full.empty()) {
-        switch (existing_kind(full)) {
+        const Existing existing = existing_kind(full);
+        switch (existing) {
             case Existing::None: break;
             case Existing::Regular:
                 // A file the run may not write is refused, not moved aside.
@@ -131,8 +146,10 @@ void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn
                 keep_earlier_version(full);
                 break;
             case Existing::Stream:
+            case Existing::Standard:
                 open_status = "OLD";
                 action = "WRITE";
+                if (existing == Existing::Standard) position = "APPEND";
                 break;
             case Existing::Other: iostat = fio::IOS_OPEN_FAILED; return;
         }
@@ -146,9 +163,10 @@ void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn
     options.access = "SEQUENTIAL";
     options.recl = recl > 0 ? recl : 0;
     if (row->word == "READ") options.action = "READ";
+    options.position = position;
     if (row->word == "APPEND") options.position = "APPEND";
     iostat = fio::open_unit(unit, options);
-    if (iostat == 0 && row->word != "APPEND") fio::rewind_unit(unit);
+    if (iostat == 0 && options.position != "APPEND") fio::rewind_unit(unit);
 }
 
 void OPEN_SEQ_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn status_word,

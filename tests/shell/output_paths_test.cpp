@@ -93,6 +93,15 @@ TEST_F(OutputPaths, FifoHandsTheListingToItsReader) {
     EXPECT_FALSE(exists("pipe.lis.bak"));
 }
 
+// Standard output redirected to a file, named through its link (as /dev/stdout is): the listing
+// follows what is already there, and no link is moved.
+TEST_F(OutputPaths, StandardOutputRedirectedToAFileTakesTheListing) {
+    const ProgramRun r = run("/proc/self/fd/1");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find(" P R O G R A M   N O R M A L   E N D"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(OutputPaths, DirectoryOrMissingDirectoryFailsTheOpenAndMovesNothing) {
     ASSERT_TRUE(std::filesystem::create_directory(d + "/listing"));
     ProgramRun r = run("listing");
