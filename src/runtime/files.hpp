@@ -13,11 +13,11 @@ inline constexpr int FULL_NAME_LIMIT = 255;
 
 // Opens the unit; iostat 0 or the status of the failed open. A status word outside the table
 // opens nothing and gives 45; a full name over 255 characters gives 43 (with an error line on
-// the listing). With "NEW" or "PRINT" an existing regular file (or a link to one) is moved to the
-// name + ".bak" first, and when that rename fails the process ends with code 1 (a file the
-// process may not write is left alone and gives 600); a character
-// device, FIFO or socket is opened as it is for writing; a directory or any other kind is left
-// alone and gives 30.
+// the listing). With "NEW" or "PRINT" an existing regular file (or a link to one; the link is
+// moved) goes to the name + ".bak" first, and when that rename fails the process ends with code 1;
+// a file the process may not write is left alone and gives 600. A character device, FIFO or socket
+// (or the file behind a standard stream) is opened as it is, for writing; a directory or any other
+// kind is left alone and gives 30.
 void OPEN_FILE(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel::TextIn extension,
                tuvel::TextIn status_word, tuvel::TextIn form, int& iostat);
 void OPEN_SEQ_FILE(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel::TextIn extension,
