@@ -310,6 +310,11 @@ void CARD_FORMAT_ERROR(const FText<40>& format, const int& card_number, int& err
     error_line_done(error_status);
 }
 
+void CARD_VALUE_ERROR(const int& card_number, const CardImage& card, int& error_status) {
+    fio::write(lu(), "(6X,A,I4,A,A)", "*** ERROR CARD NO", card_number, ": VALUE OUT OF RANGE : ", card.trimmed());
+    error_line_done(error_status);
+}
+
 void CARD_COUNT_ERROR(const int& card_number, const int& limit, const FText<4>& keyword, int& error_status) {
     fio::write(lu(), "(6X,A,I4,A,I4,A,A,A4,A)", "*** ERROR CARD NO", card_number, ": ALREADY ", limit, " CARD(S)",
                " OF TYPE *", keyword, "* HAVE BEEN INPUT");

@@ -71,6 +71,9 @@ void CARD81(const int& data_set, const FText<4>& keyword, const int& card_number
 // The error lines of a faulty card; each advances the listing one line and sets error_status -1.
 void CARD_FORMAT_ERROR(const FText<40>& format, const int& card_number, int& error_status);
 void CARD_COUNT_ERROR(const int& card_number, const int& limit, const FText<4>& keyword, int& error_status);
+// A card value outside what its field can mean (a whole number past the int range, NaN): the card
+// number and the card's text.
+void CARD_VALUE_ERROR(const int& card_number, const CardImage& card, int& error_status);
 void MEMBER_RANGE_ERROR(const int& card_number, const FText<4>& keyword, int& error_status);
 void UNKNOWN_KEYWORD_ERROR(const int& card_number, const FText<4>& keyword, int& error_status);
 
@@ -88,6 +91,8 @@ bool CARD_FORMAT_USABLE(std::string_view format, bool numbers);
 // the current card and returns false (the card is then not stored).
 bool COUNT_CARD(int& count, const int& limit, const int& card_number, int& error_status);
 
+// Whether a card value can be taken as a whole number of the int range (NaN cannot).
+inline bool card_value_fits_int(float v) { return v > -2147483904.0f && v < 2147483648.0f; }
 // Card values taken as whole numbers, safe for any value a card can hold (NaN gives 0).
 inline int card_int_trunc(float v) {
     if (std::isnan(v)) return 0;

@@ -4,6 +4,7 @@
 
 #include "frame/card_cases.hpp"
 #include "frame/card_counts.hpp"
+#include "frame/card_interpreter.hpp"
 #include "frame/control_tables.hpp"
 #include "frame/debug_table.hpp"
 #include "frame/file_prefixes.hpp"
@@ -99,6 +100,12 @@ void CONTROL_CARD(int row, const int& card_number, const CardImage& card, int& d
         case ROW_CHCK: data_check = -1; break;
         case ROW_CONS: constants_card(); break;
         case ROW_DBUG:
+            // Phase keys and print levels are whole numbers: a value past the int range is refused.
+            for (int k = 1; k <= 6; ++k)
+                if (!card_value_fits_int(value(k))) {
+                    CARD_VALUE_ERROR(card_number, card, error_status);
+                    return;
+                }
             if (!counted(DBUG.NDBUG)) break;
             for (int k = 1; k <= 6; ++k) DBUG.VALUES(DBUG.NDBUG, k) = value(k);
             break;

@@ -1,6 +1,7 @@
 // Sea input of a deterministic run: the SEA cards become sea states and distinct waves, with their
 // load steps per pass and the layout of their load cases over the water depths.
 #include <algorithm>
+#include <climits>
 
 #include "frame/card_counts.hpp"
 #include "frame/current_profile_table.hpp"
@@ -185,12 +186,15 @@ long long largest_step_count(int nsea, int ndepths) {
             if (member(i, d) <= 0) continue;
             ++depths;
             lc.WAVE_NUMBER(d, i) = WAVE_INPUT_LIST.COL.I(i, 10);
-            lc.DEPTH_SECOND_PASS(d) += SEA_STATE_STEP_COUNTS.SECOND(i);
             first_per_depth[d - 1] += SEA_STATE_STEP_COUNTS.FIRST(i);
             second_per_depth[d - 1] += SEA_STATE_STEP_COUNTS.SECOND(i);
         }
         nstat = std::max(nstat, static_cast<long long>(SEA_STATE_STEP_COUNTS.FIRST(i)) * depths);
     }
+    // Counts from the cards can reach INT_MAX each: the sums are made in 64 bits, and a sum past
+    // the int range (refused below as too many steps) is kept as INT_MAX.
+    for (int d = 1; d <= ndepths; ++d)
+        lc.DEPTH_SECOND_PASS(d) = static_cast<int>(std::min<long long>(second_per_depth[d - 1], INT_MAX));
     for (int d = 0; d < ndepths; ++d) nstat = std::max({nstat, first_per_depth[d], second_per_depth[d]});
     return nstat;
 }
@@ -243,8 +247,9 @@ void SPRD81(int& status) {
         int first = s.I(i, 7);
         int second = option >= 1 && option <= 6 ? DESIGN_STEPS[option - 1] : first;
         if (s.I(i, 18) > 0 && s.I(i, 19) == 1) {
-            first += 2;
-            second += 2;
+            // Two steps more, kept within the int range (a count at INT_MAX is refused anyway).
+            first = static_cast<int>(std::min<long long>(first + 2LL, INT_MAX));
+            second = static_cast<int>(std::min<long long>(second + 2LL, INT_MAX));
         }
         SEA_STATE_STEP_COUNTS.FIRST(i) = first;
         SEA_STATE_STEP_COUNTS.SECOND(i) = second;

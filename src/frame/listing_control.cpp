@@ -4,6 +4,7 @@
 #include <string>
 
 #include "database/vur/control_block.hpp"
+#include "frame/card_interpreter.hpp"
 #include "frame/debug_table.hpp"
 #include "numerics/machine_constants.hpp"
 #include "platform/fortran_io.hpp"
@@ -58,8 +59,8 @@ void SET_PRINT_LEVEL(const int& key) {
     // A refused card may have raised the count past the rows: search only the rows there are.
     const int rows = std::min(DBUG.NDBUG, MAX_DBUG_ROWS);
     for (int n = 1; n <= rows; ++n) {
-        if (static_cast<int>(DBUG.VALUES(n, DBUG_ISUB)) != key) continue;
-        const auto value = [n](int k) { return static_cast<int>(DBUG.VALUES(n, k)); };
+        if (card_int_trunc(DBUG.VALUES(n, DBUG_ISUB)) != key) continue;
+        const auto value = [n](int k) { return card_int_trunc(DBUG.VALUES(n, k)); };
         LISTING_CONTROL.PRINT_LEVEL = value(DBUG_IPRSW);
         SAFE.IPSW08 = value(DBUG_IPRSW);
         SAFE.IPSW09 = value(DBUG_IPRSW);

@@ -11,6 +11,7 @@
 #include "frame/listing_control.hpp"
 #include "frame/phase_callees.hpp"
 #include "frame/run_control.hpp"
+#include "runtime/files.hpp"
 #include "runtime/message_module.hpp"
 #include "runtime/program_start.hpp"
 #include "runtime/listing_messages.hpp"
@@ -156,7 +157,17 @@ void RUN_PHASES() {
             if (status < 0) return false;
         }
         IDPTH = ndepths + 1;
-        if (trf) fio::close_unit(TRF_UNIT);
+        // A wave-table file that did not all reach the disk fails the run like the MD-files.
+        bool trf_lost = false;
+        if (trf) {
+            if (const int ios = fio::close_unit(TRF_UNIT); ios != fio::IOS_OK) {
+                FText<72> text;
+                IOSTAT_TEXT(ios, text);
+                ADVANCE_LISTING_LINES(1);
+                fio::write(lu(), "(A,A)", " *** ERROR: file TRF.out could not be written: ", text.trimmed());
+                trf_lost = true;
+            }
+        }
 
         RELEASE_CGWD_TABLES();
         RELEASE_STRUCTURE_ARRAYS();
@@ -165,7 +176,7 @@ void RUN_PHASES() {
         if (DPTH.IDENTIFIER_FLAG == 1 && RUN_CONTROL.LOAD_FILE != 0) PHASE_CALLEES.QORINP(status);
         PHASE_CALLEES.MACL02(0);
         // A failed close of the MD-files fails the run like a failed card-file writer.
-        if (SAFE.IERR < 0 && status >= 0) status = -1;
+        if ((SAFE.IERR < 0 || trf_lost) && status >= 0) status = -1;
 
         const float cpu_used = cpu_seconds() - cpu_start;
         ADVANCE_LISTING_LINES(-4);

@@ -183,11 +183,11 @@ int general(R m, double v, const RealEdit& f, std::string& out) {
 
 std::string integer_field(long long v, int w, int m, bool plus) {
     unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    std::string digits = (m == 0 && v == 0) ? "" : std::to_string(mag);
+    // Iw.0 of zero is all blanks (one for I0.0), whatever the sign control.
+    if (m == 0 && v == 0) return std::string(static_cast<std::size_t>(w > 0 ? w : 1), ' ');
+    std::string digits = std::to_string(mag);
     if (m > 0 && static_cast<int>(digits.size()) < m) digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
-    std::string body = sign_text(v < 0, plus) + digits;
-    if (w == 0 && body.empty()) body = "0";
-    return right(body, w);
+    return right(sign_text(v < 0, plus) + digits, w);
 }
 
 int real_field(double v, bool single, const RealEdit& f, std::string& out) {

@@ -11,6 +11,13 @@ using namespace detail;
 
 constexpr int IOS_INFINITE_FORMAT_LOOP = 60;  // reversion through a format without data descriptors
 
+// The longest record the engine makes or reads: no width, decimal count, exponent width or
+// position in a format may exceed it.
+constexpr int LONGEST_RECORD = 1'000'000;
+// Descriptors (and group repeats and "/" records) walked between two data items: beyond this a
+// format only spins (nested repeats that multiply past any record), and is refused.
+constexpr long MAX_WALKED_DESCRIPTORS = 1'000'000;
+
 // ---- Format texts ------------------------------------------------------------------------------
 
 // One descriptor of a parsed format, or a group of them.
@@ -35,6 +42,17 @@ public:
         skip_blanks();
         if (!take('(')) return IOS_FORMAT_SYNTAX;
         return list(root.kids);  // text after the closing parenthesis is not read
+    }
+
+    // A width, decimal count, exponent width or position past the longest record.
+    static bool too_long(const Node& n) {
+        switch (n.type) {
+            case Node::Type::Data: return n.w > LONGEST_RECORD || n.d > LONGEST_RECORD || n.e > LONGEST_RECORD || n.m > LONGEST_RECORD;
+            case Node::Type::Skip:
+            case Node::Type::Tab:
+            case Node::Type::TabLeft: return n.n > LONGEST_RECORD;
+            default: return false;
+        }
     }
 
 private:
@@ -81,6 +99,7 @@ private:
             Node node;
             int st = item(node);
             if (st) return st;
+            if (too_long(node)) return IOS_FORMAT_SYNTAX;
             out.push_back(std::move(node));
         }
     }
@@ -255,7 +274,8 @@ public:
     // the descriptors that follow the last item, up to a data descriptor, a colon or the end.
     int next(bool have_item, Transfer& t, const Node*& data) {
         data = nullptr;
-        for (;;) {
+        for (long walked = 0;; ++walked) {
+            if (walked > MAX_WALKED_DESCRIPTORS) return IOS_FORMAT_SYNTAX;
             Frame& f = stack_.back();
             if (f.idx >= f.list->size()) {
                 if (stack_.size() > 1) {
@@ -293,7 +313,8 @@ public:
                     if (!have_item) return 0;
                     break;
                 case Node::Type::Slash:
-                    for (int r = 0; r < n.rep; ++r) {
+                    for (int r = 0; r < n.rep; ++r, ++walked) {
+                        if (walked > MAX_WALKED_DESCRIPTORS) return IOS_FORMAT_SYNTAX;
                         int st = t.next_record();
                         if (st) return st;
                     }

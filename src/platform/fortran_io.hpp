@@ -126,9 +126,16 @@ int rewind_unit(int unit);
 int backspace_unit(int unit);
 int endfile_unit(int unit);
 int flush_unit(int unit);
+// A unit whose close (or an earlier write on it) failed: what was written did not all arrive.
+struct CloseFailure {
+    int unit = 0;
+    std::string name;  // file name, or "standard output" / "standard error" / "standard input"
+    int status = 0;    // I/O status of the close, or of the first write that failed
+};
 // Flush and close every unit (scratch files removed): the normal end of the process. Units 0, 5
-// and 6 are connected to the standard streams again afterwards.
-void close_all_units();
+// and 6 are connected to the standard streams again afterwards. Returns the units that failed,
+// in unit order.
+std::vector<CloseFailure> close_all_units();
 
 struct InquireInfo {
     bool exists = false;

@@ -85,7 +85,7 @@ Unit* unformatted_unit(int number, bool direct, long rec, int& status) {
 int failed_write(Unit& u) {
     const int err = errno;
     std::clearerr(u.fp());
-    return write_failure(err);
+    return write_failure(u, err);
 }
 
 }  // namespace

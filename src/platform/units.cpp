@@ -150,7 +150,7 @@ int write_lines(Unit& u, const std::vector<std::string>& records) {
         if (std::fwrite(r.data(), 1, r.size(), f) != r.size() || std::fputc('\n', f) == EOF) {
             const int err = errno;
             std::clearerr(f);
-            return write_failure(err);
+            return write_failure(u, err);
         }
     }
     return IOS_OK;
@@ -225,7 +225,13 @@ Unit* transfer_unit(int number, int& status) {
     return u;
 }
 
-int write_failure(int err) { return (err == ENOSPC || err == EDQUOT) ? IOS_NO_SPACE : IOS_WRITE; }
+int write_failure_status(int err) { return (err == ENOSPC || err == EDQUOT) ? IOS_NO_SPACE : IOS_WRITE; }
+
+int write_failure(Unit& u, int err) {
+    const int status = write_failure_status(err);
+    if (u.lost == IOS_OK) u.lost = status;
+    return status;
+}
 
 int begin_write(Unit& u) {
     if (!u.can_write) return u.action == "READ" ? IOS_WRITE_READONLY : IOS_WRITE;
@@ -240,11 +246,11 @@ int begin_write(Unit& u) {
     if (pos < 0 || fseeko(f, pos, SEEK_SET) != 0) return IOS_WRITE;
     if (!u.direct) {
         // A sequential write makes its record the last one of the file.
-        if (file_size(u) > pos && ::ftruncate(::fileno(f), pos) != 0) return write_failure(errno);
+        if (file_size(u) > pos && ::ftruncate(::fileno(f), pos) != 0) return write_failure(u, errno);
         // A last record read without its LF gets one before the next record follows it.
         if (u.formatted && pos > 0) {
             const int before = byte_at(u, pos - 1);
-            if (before >= 0 && before != '\n' && std::fputc('\n', f) == EOF) return write_failure(errno);
+            if (before >= 0 && before != '\n' && std::fputc('\n', f) == EOF) return write_failure(u, errno);
         }
     }
     u.at_eof = false;
@@ -382,28 +388,44 @@ int close_unit(int unit, std::string_view status) {
     Unit u = std::move(it->second);
     detail::units().erase(it);
     int result = IOS_OK;
+    // A flush from outside the layer (fflush of every stream) that failed after writes leaves
+    // only the stream's error mark: the records it held are lost all the same.
+    if (u.last == Unit::Op::Write && u.lost == IOS_OK && std::ferror(u.fp())) u.lost = IOS_WRITE;
     const bool ok = u.standard ? detail::flush_stream(u) : std::fclose(u.stream.release()) == 0;
     if (!ok) result = (errno == ENOSPC || errno == EDQUOT) ? IOS_NO_SPACE : IOS_CLOSE;
+    // A record lost by an earlier write is lost whatever the close itself says.
+    if (u.lost != IOS_OK) result = u.lost;
     if (how == "DELETE" && !u.standard && !u.scratch && ::unlink(u.name.c_str()) != 0 && result == IOS_OK)
         result = IOS_CLOSE;
     return result;
 }
 
-void close_all_units() {
-    std::vector<int> numbers;
-    for (const auto& [n, u] : detail::units()) numbers.push_back(n);
-    for (int n : numbers) close_unit(n);
-    std::fflush(stdout);
+std::vector<CloseFailure> close_all_units() {
+    std::vector<CloseFailure> failures;
+    std::vector<std::pair<int, std::string>> open;
+    for (const auto& [n, u] : detail::units()) {
+        std::string name = u.name;
+        if (u.standard) name = u.fp() == stdout ? "standard output" : u.fp() == stderr ? "standard error" : "standard input";
+        open.emplace_back(n, std::move(name));
+    }
+    for (const auto& [n, name] : open)
+        if (const int st = close_unit(n); st != IOS_OK) failures.push_back({n, name, st});
+    // Text printed on standard output past unit 6 (or after unit 6 was closed) is flushed here.
+    const bool stdout_failed = std::any_of(failures.begin(), failures.end(),
+                                           [](const CloseFailure& f) { return f.name == "standard output"; });
+    if (std::fflush(stdout) != 0 && !stdout_failed)
+        failures.push_back({6, "standard output", detail::write_failure_status(errno)});
     std::fflush(stderr);
     // The standard streams stay the process's: they are connected again as at start.
     detail::connect_standard_units(detail::units());
+    return failures;
 }
 
 int flush_unit(int unit) {
     if (unit < 0) return IOS_NEGATIVE_UNIT;
     Unit* u = detail::find_unit(unit);
     if (!u) return IOS_OK;
-    if (!detail::flush_stream(*u)) return detail::write_failure(errno);
+    if (!detail::flush_stream(*u)) return detail::write_failure(*u, errno);
     return IOS_OK;
 }
 
@@ -539,7 +561,7 @@ int write_fmt_rec(int unit, long rec, std::string_view fmt, Items items) {
         if (std::fwrite(r.data(), 1, r.size(), u->fp()) != r.size()) {
             const int err = errno;
             std::clearerr(u->fp());
-            return detail::write_failure(err);
+            return detail::write_failure(*u, err);
         }
     }
     return IOS_OK;

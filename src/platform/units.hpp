@@ -41,6 +41,7 @@ struct Unit {
     bool seekable = false;
     dev_t dev = 0;               // identity of the file, for INQUIRE by name
     ino_t ino = 0;
+    int lost = 0;                // status of the first write that did not reach the file, 0 none
 
     std::FILE* fp() const { return stream.get(); }
 };
@@ -53,8 +54,10 @@ Unit* transfer_unit(int number, int& status);
 int begin_write(Unit& u);
 int begin_read(Unit& u);
 
-// I/O status of a failed write (608 for a full disc, else 38) from errno.
-int write_failure(int err);
+// I/O status of a failed write (608 for a full disc, else 38) from errno; the unit keeps the
+// first one, so that its close reports the loss even when later writes and the close succeed.
+int write_failure(Unit& u, int err);
+int write_failure_status(int err);
 
 // Moves the stream to a byte offset (direct access); status on failure.
 int seek_to(Unit& u, std::int64_t offset, int failure_status);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
@@ -65,7 +67,38 @@ void split_form(TextIn form, std::string& kind, int& recl) {
     kind = f;
 }
 
-// Keeps the earlier version of a new file as name + ".bak"; a failed rename ends the run.
+// What stands at the path of a new file, which decides what the open does with it.
+enum class Existing {
+    None,       // nothing (or a link to nothing): the file is created
+    Regular,    // a regular file, or a link to one: kept as ".bak", a new file made
+    Stream,     // a character device, FIFO or socket: written to as it is
+    Standard,   // the regular file behind a standard stream (/dev/stdout redirected): written after
+                // what it holds
+    Other,      // a directory or any other kind: never renamed, the open fails
+};
+
+// Whether the file is the one behind the process's standard input, output or error (as
+// /dev/stdout is when the output is redirected to a file).
+bool is_standard_stream(const struct stat& file) {
+    for (int fd = 0; fd <= 2; ++fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino) return true;
+    }
+    return false;
+}
+
+Existing existing_kind(const std::string& full) {
+    struct stat link {};
+    if (::lstat(full.c_str(), &link) != 0) return Existing::None;
+    struct stat target {};
+    if (::stat(full.c_str(), &target) != 0) return S_ISLNK(link.st_mode) ? Existing::None : Existing::Other;
+    if (S_ISREG(target.st_mode)) return is_standard_stream(target) ? Existing::Standard : Existing::Regular;
+    if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode) || S_ISSOCK(target.st_mode)) return Existing::Stream;
+    return Existing::Other;
+}
+
+// Keeps the earlier version of a new file as name + ".bak" (a link is moved, never its target);
+// a failed rename ends the run.
 void keep_earlier_version(const std::string& full) {
     int status = 0;
     RENAME_FILE(full, full + ".bak", status);
@@ -94,18 +127,46 @@ void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn
         iostat = IOS_FILE_NAME;
         return;
     }
-    if (row->keep_old && !full.empty()) keep_earlier_version(full);
+    // Outside input names the path of a new file: only a regular file is moved aside; a device,
+    // FIFO, socket or the file behind a standard stream is written to as it stands, and a
+    // directory is never touched.
+    std::string open_status(row->status);
+    std::string action;
+    std::string position = "ASIS";
+    if (row->keep_old && !full.empty()) {
+        const Existing existing = existing_kind(full);
+        switch (existing) {
+            case Existing::None: break;
+            case Existing::Regular:
+                // A file the run may not write is refused, not moved aside.
+                if (::access(full.c_str(), W_OK) != 0) {
+                    iostat = fio::IOS_ACCESS_DENIED;
+                    return;
+                }
+                keep_earlier_version(full);
+                break;
+            case Existing::Stream:
+            case Existing::Standard:
+                open_status = "OLD";
+                action = "WRITE";
+                if (existing == Existing::Standard) position = "APPEND";
+                break;
+            case Existing::Other: iostat = fio::IOS_OPEN_FAILED; return;
+        }
+    }
 
     fio::OpenOptions options;
     if (row->uses_name) options.file = full;
-    options.status = std::string(row->status);
+    options.status = open_status;
+    options.action = action;
     options.form = kind;
     options.access = "SEQUENTIAL";
     options.recl = recl > 0 ? recl : 0;
     if (row->word == "READ") options.action = "READ";
+    options.position = position;
     if (row->word == "APPEND") options.position = "APPEND";
     iostat = fio::open_unit(unit, options);
-    if (iostat == 0 && row->word != "APPEND") fio::rewind_unit(unit);
+    if (iostat == 0 && options.position != "APPEND") fio::rewind_unit(unit);
 }
 
 void OPEN_SEQ_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn status_word,
@@ -234,5 +295,18 @@ void IOSTAT_TEXT(int iostat, TextField text) {
     if (text.size() >= 36) line += std::string(30 - line.size(), ' ') + key;
     text.assign(line);
 }
+
+namespace runtime {
+
+void report_unwritten_file(std::string_view what, std::string_view name, int iostat) {
+    tuvel::FText<72> row;
+    IOSTAT_TEXT(iostat, row);
+    const std::string line = " *** ERROR: " + std::string(what) + " " + std::string(name) +
+                             " could not be written: " + row.trimmed() + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace runtime
 
 void PUT_FILE_IDENT(TextIn /*request*/, TextIn /*file_class*/, TextIn /*prefix*/, TextIn /*name*/) {}

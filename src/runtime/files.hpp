@@ -13,7 +13,11 @@ inline constexpr int FULL_NAME_LIMIT = 255;
 
 // Opens the unit; iostat 0 or the status of the failed open. A status word outside the table
 // opens nothing and gives 45; a full name over 255 characters gives 43 (with an error line on
-// the listing). When the ".bak" rename before a new file fails the process ends with code 1.
+// the listing). With "NEW" or "PRINT" an existing regular file (or a link to one; the link is
+// moved) goes to the name + ".bak" first, and when that rename fails the process ends with code 1;
+// a file the process may not write is left alone and gives 600. A character device, FIFO or socket
+// (or the file behind a standard stream) is opened as it is, for writing; a directory or any other
+// kind is left alone and gives 30.
 void OPEN_FILE(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel::TextIn extension,
                tuvel::TextIn status_word, tuvel::TextIn form, int& iostat);
 void OPEN_SEQ_FILE(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel::TextIn extension,
@@ -38,6 +42,12 @@ void RENAME_FILE(tuvel::TextIn old_name, tuvel::TextIn new_name, int& status);
 // The text of an I/O status: its row of the table ("    29:FILE NOT FOUND"), else
 // "OPERATING SYSTEM MESSAGE NO.:" with the number in columns 31 to 36 when the text has room.
 void IOSTAT_TEXT(int iostat, tuvel::TextField text);
+
+namespace runtime {
+// The line " *** ERROR: <what> <name> could not be written: <IOSTAT_TEXT row>" on standard error,
+// for a file whose records did not all arrive (what: "listing", "file").
+void report_unwritten_file(std::string_view what, std::string_view name, int iostat);
+}  // namespace runtime
 
 // File-announcement hook of the result writers; does nothing.
 void PUT_FILE_IDENT(tuvel::TextIn request, tuvel::TextIn file_class, tuvel::TextIn prefix,

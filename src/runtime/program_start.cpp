@@ -74,8 +74,16 @@ void OPEN_INPUT_FILE(std::string_view /*NAME*/, int INPUT_UNIT) {
 void PROGRAM_STOP(std::string_view /*NAME*/) {
     int input_unit = 0, print_unit = 0;
     PUTGET_UNITS(2, input_unit, print_unit);
+    fio::InquireInfo listing;
+    fio::inquire_unit(print_unit, listing);
     int iostat = 0;
     CLOSE_UNIT(print_unit, iostat);
+    // A listing that did not reach its file cannot carry its own error: the line goes to standard
+    // error, and the run cannot end as a success.
+    if (iostat != 0 && listing.opened) {
+        runtime::report_unwritten_file("listing", listing.name.empty() ? "standard output" : listing.name, iostat);
+        SET_OUTPUT_LOST();
+    }
     tuvel::FText<90> inpfile;
     PUTGET_SETTING("GET", "INPFILE", inpfile);
     if (!inpfile.trimmed().empty()) CLOSE_UNIT(input_unit, iostat);

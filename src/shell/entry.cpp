@@ -8,9 +8,13 @@
 
 #include "frame/app_main.hpp"
 #include "platform/fortran_io.hpp"
+#include "runtime/files.hpp"
 #include "shell/arguments.hpp"
 
 namespace {
+
+// End code of a run that would have ended cleanly but lost written records.
+constexpr int OUTPUT_LOST_EXIT_CODE = 3;
 
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -62,9 +66,14 @@ int Qafmain(const void* /*instance*/, const char* program_name, const char* comm
 }
 
 void EXIT_RUN(const int& code) {
-    fio::close_all_units();
-    ExitProcessCode(code);
+    for (const fio::CloseFailure& f : fio::close_all_units()) {
+        runtime::report_unwritten_file("file", f.name, f.status);
+        WINDOW_SHELL.output_lost = true;
+    }
+    ExitProcessCode(code == 0 && WINDOW_SHELL.output_lost ? OUTPUT_LOST_EXIT_CODE : code);
 }
+
+void SET_OUTPUT_LOST() { WINDOW_SHELL.output_lost = true; }
 
 void ExitProcessCode(int code) {
     std::fflush(nullptr);

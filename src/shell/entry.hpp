@@ -17,6 +17,7 @@ struct WindowShellBlock {
     int exit_code = 0;          // exit code of WinMain
     int batch = 0;              // 1 batch mode, 0 system-window mode
     int run_end_code = 0;       // exit code handed to EXIT_RUN when AppMain returns
+    bool output_lost = false;   // a written file did not all arrive: the run cannot end with 0
 };
 inline WindowShellBlock WINDOW_SHELL;
 
@@ -32,8 +33,13 @@ int WinMain(const void* instance, const void* previous_instance, const char* com
 // and stores no window or instance handle. Always returns 0.
 int Qafmain(const void* instance, const char* program_name, const char* command_text, int batch);
 
-// Ends the process with the code after flushing and closing every record unit. Does not return.
+// Ends the process with the code after flushing and closing every record unit. A unit whose
+// records did not all arrive is named on standard error (" *** ERROR: file <name> could not be
+// written: <status text>"), and then, as after SET_OUTPUT_LOST, a code 0 becomes 3. Does not
+// return.
 [[noreturn]] void EXIT_RUN(const int& code);
+// Marks that a written file was lost (already reported): the run's end code is then never 0.
+void SET_OUTPUT_LOST();
 // The plain process exit with the code.
 [[noreturn]] void ExitProcessCode(int code);
 

@@ -156,6 +156,35 @@ TEST_F(CardInputTest, DbugRowsAndTheEleventhCard) {
     EXPECT_EQ(listing().back(), "      *** ERROR CARD NO  41: ALREADY   10 CARD(S) OF TYPE *DBUG* HAVE BEEN INPUT");
 }
 
+// A DBUG value that no whole number of the int range can be is a card error; the card is neither
+// counted nor stored. Values just inside the range are kept.
+TEST_F(CardInputTest, DbugValuesPastTheIntRangeAreRefused) {
+    const struct Case {
+        const char* card;
+        int error;
+    } cases[] = {
+        {"DBUG      1E20", -1},
+        {"DBUG            3.     -1E38", -1},
+        {"DBUG      3.        3E9", -1},
+        {"DBUG      3.        2.147483E9-2.14748E9", 0},
+    };
+    int number = 10;
+    std::vector<std::string> errors;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        const int before = DBUG.NDBUG;
+        EXPECT_EQ(interpret(CONTROL_GROUP, c.card, ++number), c.error);
+        EXPECT_EQ(DBUG.NDBUG, before + (c.error == 0 ? 1 : 0));
+        if (c.error != 0)
+            errors.push_back("      *** ERROR CARD NO  " + std::to_string(number) + ": VALUE OUT OF RANGE : " + c.card);
+    }
+    EXPECT_EQ(DBUG.VALUES(DBUG.NDBUG, 2), 2147483008.0f);
+    EXPECT_EQ(DBUG.VALUES(DBUG.NDBUG, 3), -2147480064.0f);
+    const std::vector<std::string> lines = listing();
+    ASSERT_GE(lines.size(), errors.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(errors.size()), lines.end()), errors);
+}
+
 TEST_F(CardInputTest, TitleLinesAreNineteenWordsOfColumnsFiveToEighty) {
     std::string line1 = "TITL";
     for (int i = 0; i < 19; ++i) line1 += std::string(1, static_cast<char>('a' + i)) + "bc" + std::to_string(i % 10);

@@ -1,11 +1,14 @@
 // The sample decks of the cards run by the built program, each in a fresh working directory, and a
 // deck with a refused card, which ends the run with the input-error exit code.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,18 +38,19 @@ struct DeckRun {
     std::vector<std::string> trf;
 };
 
-// Runs the program on the deck text in a fresh directory.
-DeckRun run_deck(const std::string& deck_text) {
+// Runs the program on the deck text in a fresh directory (prepared by the caller's step).
+DeckRun run_deck(const std::string& deck_text, const std::function<void(const std::string&)>& prepare = {}) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::ofstream(d + "/deck.inp") << deck_text;
+    if (prepare) prepare(d);
     const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
                             "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
     DeckRun r;
     r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.listing = lines_of(d + "/deck.lis");
-    r.trf = lines_of(d + "/TRF.out");
+    if (std::filesystem::is_regular_file(d + "/TRF.out")) r.trf = lines_of(d + "/TRF.out");
     return r;
 }
 
@@ -133,6 +137,46 @@ TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(count_containing(r.listing, "CURRENT CARDS SHOULD BE PLACED IN INCREASING Z ."), 1);
     EXPECT_EQ(count_containing(r.listing, " I N P U T   E R R O R S   D E T E C T E D"), 1);
+}
+
+// Card values that a plain int cannot hold end the run with input errors, never with a wrapped or
+// truncated number: step counts of two SEA cards at one depth whose sum passes the int range, and
+// DBUG values past it.
+TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
+    std::string steps = example("Tuvel.inp");
+    const std::size_t at = steps.find("SEA ");
+    steps.replace(at, steps.find('\n', at) + 1 - at,
+                  "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -1E9        0.0\n"
+                  "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -2E10       0.0\n");
+    const struct Case {
+        std::string deck;
+        std::string line;
+    } cases[] = {
+        {steps, "    *** ERROR: TOTAL NUMBER OF TIME STEPS TOO LARGE NSTAT=4294967294"},
+        {"TUVEL\nDBUG      1E20\nEND\n", "      *** ERROR CARD NO   2: VALUE OUT OF RANGE : DBUG      1E20"},
+        {"TUVEL\nDBUG            3.     -1E38\nEND\n",
+         "      *** ERROR CARD NO   2: VALUE OUT OF RANGE : DBUG            3.     -1E38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const DeckRun r = run_deck(c.deck);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(count_containing(r.listing, c.line), 1);
+        EXPECT_EQ(count_containing(r.listing, "N O R M A L   E N D"), 0);
+    }
+}
+
+// A wave-table file that cannot be written (its name a link to a device that refuses every byte)
+// fails the run: the line on the listing, the abort banners and exit code 3.
+TEST(SampleDecks, WaveTableFileThatCannotBeWrittenFailsTheRun) {
+    struct stat st {};
+    if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
+    const DeckRun r = run_deck(example("Tuvel.inp"), [](const std::string& d) {
+        ASSERT_EQ(::symlink("/dev/full", (d + "/TRF.out").c_str()), 0);
+    });
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(count_containing(r.listing, " *** ERROR: file TRF.out could not be written:    608:NO SPACE LEFT ON DEVICE"), 1);
+    EXPECT_EQ(count_containing(r.listing, " E X E C U T I O N   E R R O R S   D E T E C T E D"), 1);
 }
 
 }  // namespace

@@ -51,6 +51,45 @@ TEST(FormatErrors, StatusOfFormatsAndItems) {
     EXPECT_EQ(fio::read_internal("  1.5", "(F5.1)", {k}), fio::IOS_FORMAT_TYPE);
 }
 
+// Formats that would spin for minutes or take hundreds of MB are refused before any record is
+// made: a width or decimal count past the longest record, or repeats that walk past a million
+// descriptors without reaching a data item. Formats just inside the bounds still work.
+TEST(FormatErrors, RunawayFormatsAreRefusedUpFront) {
+    struct Case {
+        const char* fmt;
+        int status;
+    };
+    const double x = 1.5;
+    for (const Case& c : std::vector<Case>{{"(99(99(99(99(99(1X))))),F5.0)", 62},
+                                           {"(413G160221210)", 62},
+                                           {"(F0.2555555)", 62},
+                                           {"(1000001X,F5.0)", 62},
+                                           {"(T1000001,F5.0)", 62},
+                                           {"(E12.4E1000001)", 62},
+                                           {"(99(99(99(99(99(/))))),F5.0)", 62},
+                                           {"(99(99(99(99(99()))))),F5.0)", 62},
+                                           {"(9(99(99(1X))),F5.0)", 0},
+                                           {"(F1000000.2)", 0}}) {
+        SCOPED_TRACE(c.fmt);
+        std::vector<std::string> recs;
+        EXPECT_EQ(fio::format_write_records(c.fmt, {fio::Item(x)}, recs), c.status);
+        double v = 0;
+        const std::string record = "1.5";
+        bool given = false;
+        const int read_status = fio::format_read_records(c.fmt, {fio::Item(v)}, [&](std::string& r) {
+            r = given ? std::string() : record;
+            given = true;
+            return 0;
+        });
+        if (c.status != 0) {
+            EXPECT_EQ(read_status, c.status);
+        }
+    }
+    // A format with nothing to edit walks its descriptors once, up to the same bound.
+    std::vector<std::string> recs;
+    EXPECT_EQ(fio::format_write_records("(99(99(99(99(99(1X))))))", {}, recs), 62);
+}
+
 TEST(FormatErrors, BadInputFields) {
     struct Case {
         const char* record;

@@ -286,4 +286,43 @@ TEST(Units, EndOfProcessLeavesRecordsAndNoScratchFiles) {
     EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
+// A device that refuses every byte: each record written to it is lost, and the loss is reported
+// by the write that saw it, by the close, and by the end of the process.
+bool have_dev_full() {
+    struct stat st {};
+    return ::stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+OpenOptions dev_full(const char* form) {
+    OpenOptions o = options("/dev/full", "OLD", form);
+    o.action = "WRITE";
+    return o;
+}
+
+TEST(Units, LostWritesAreReportedByTheCloseAndTheEndOfTheProcess) {
+    if (!have_dev_full()) GTEST_SKIP() << "no /dev/full";
+    const std::string record(5000, 'x');  // past the stream's buffer: the write itself fails
+    ASSERT_EQ(open_unit(62, dev_full("FORMATTED")), 0);
+    EXPECT_EQ(write(62, "(A)", record), IOS_NO_SPACE);
+    EXPECT_EQ(close_unit(62), IOS_NO_SPACE);
+
+    ASSERT_EQ(open_unit(63, dev_full("UNFORMATTED")), 0);
+    EXPECT_EQ(write_unf(63, {fio::Item(record)}), IOS_NO_SPACE);
+    EXPECT_EQ(close_unit(63), IOS_NO_SPACE);
+
+    // A short record stays in the buffer: only the close finds it lost.
+    ASSERT_EQ(open_unit(64, dev_full("FORMATTED")), 0);
+    EXPECT_EQ(write(64, "(A)", "short"), 0);
+    TempDir dir;
+    const std::string kept = dir.file("kept.txt");
+    ASSERT_EQ(open_unit(65, options(kept, "NEW")), 0);
+    EXPECT_EQ(write(65, "(A)", "kept"), 0);
+    const std::vector<CloseFailure> failures = close_all_units();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].unit, 64);
+    EXPECT_EQ(failures[0].name, "/dev/full");
+    EXPECT_EQ(failures[0].status, IOS_NO_SPACE);
+    EXPECT_EQ(fio_test::slurp(kept), "kept\n");
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 // Opening, closing and renaming files, and the I/O status texts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -64,6 +67,35 @@ TEST_F(Files, PrintKeepsOneEarlierVersion) {
     OPEN_PRINT_FILE(UNIT, dir_prefix(), "p", ".lis", "NEW", iostat);
     EXPECT_EQ(iostat, 0);
     EXPECT_EQ(slurp(path("p.lis.bak")), "earlier\n");
+}
+
+// Only a regular file is moved aside: whatever else stands at the path keeps its kind.
+TEST_F(Files, NewMovesOnlyARegularFileAside) {
+    int iostat = -5;
+    // A directory is never renamed; the open fails.
+    fs::create_directory(path("dir.lis"));
+    OPEN_FILE(UNIT, dir_prefix(), "dir.lis", " ", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 30);
+    EXPECT_TRUE(fs::is_directory(path("dir.lis")));
+    EXPECT_FALSE(fs::exists(path("dir.lis.bak")));
+
+    // A link to nothing is neither moved nor followed: nothing is created at its target.
+    fs::create_symlink(path("nowhere.lis"), path("dangling.lis"));
+    OPEN_FILE(UNIT, dir_prefix(), "dangling.lis", " ", "PRINT", "FORMATTED", iostat);
+    EXPECT_NE(iostat, 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path("dangling.lis.bak"))));
+    EXPECT_FALSE(fs::exists(path("nowhere.lis")));
+
+    // A character device is written to as it stands.
+    if (::geteuid() != 0) GTEST_SKIP() << "making a device with mknod needs root";
+    ASSERT_EQ(::mknod(path("null.lis").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    OPEN_FILE(UNIT, dir_prefix(), "null.lis", " ", "PRINT", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+    EXPECT_EQ(fio::write(UNIT, "(A)", "RECORD"), 0);
+    CLOSE_UNIT(UNIT, iostat);
+    EXPECT_EQ(iostat, 0);
+    EXPECT_EQ(fs::status(path("null.lis")).type(), fs::file_type::character);
+    EXPECT_FALSE(fs::exists(path("null.lis.bak")));
 }
 
 TEST_F(Files, NewWithoutEarlierFileAndTheFullName) {

@@ -1,6 +1,8 @@
 #include "runtime/program_start.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/dates.hpp"
 #include "runtime/settings.hpp"
+#include "shell/entry.hpp"
 #include "shell/system_services.hpp"
 #include "unit_capture.hpp"
 
@@ -115,12 +118,47 @@ TEST_F(ProgramStart, CommandInputClosedWhenInpfileIsSet) {
 
 TEST_F(ProgramStart, ListingThatCannotBeOpenedEndsTheRun) {
     InTempDir here;
-    // A directory of the listing's name would be moved to ".bak" like an old listing; a listing in
-    // a directory that does not exist cannot be opened.
+    // A listing in a directory that does not exist cannot be opened.
     put("OUTNAME", "nodir/out.lis");
     EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), "Error: Error opening nodir/out.lis\nError: +[0-9]+:");
     BATCH_QUERY.cache = 1;  // a batch run shows no boxes
     EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), "^$");
+}
+
+// A listing whose records did not reach it cannot report that itself: one line on standard
+// error, and the run is marked as not ending cleanly.
+TEST_F(ProgramStart, ListingThatCannotBeWrittenIsReportedOnStandardError) {
+    struct stat st {};
+    if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
+    InTempDir here;
+    // Standard error into a file, without flushing the listing's stream on the way.
+    const auto stop_and_read_stderr = [] {
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        const int fd = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+        PROGRAM_STOP("TUVEL");
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        std::ifstream in("stderr.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    put("OUTNAME", "/dev/full");
+    WINDOW_SHELL.output_lost = false;
+    EXPECT_TRUE(start());
+    EXPECT_EQ(stop_and_read_stderr(), " *** ERROR: listing /dev/full could not be written:    608:NO SPACE LEFT ON DEVICE\n");
+    EXPECT_TRUE(WINDOW_SHELL.output_lost);
+    EXPECT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    WINDOW_SHELL.output_lost = false;
+
+    // A listing that arrived whole: nothing on standard error.
+    put("OUTNAME", "out.lis");
+    EXPECT_TRUE(start());
+    EXPECT_EQ(stop_and_read_stderr(), "");
+    EXPECT_FALSE(WINDOW_SHELL.output_lost);
 }
 
 TEST_F(ProgramStart, CommandInputThatCannotBeOpenedEndsTheRun) {

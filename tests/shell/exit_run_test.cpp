@@ -73,4 +73,30 @@ TEST(ExitRun, UnflushedRecordReachesTheFileAndScratchIsGone) {
     EXPECT_NE(stat(scratch_name.c_str(), &st), 0) << scratch_name << " still there";
 }
 
+// A unit whose records did not arrive (a device that refuses every byte) is named on standard
+// error when the process ends; a run that would have ended with 0 ends with 3, any other code stays.
+void lose_a_record_and_exit(int code, bool lost_before) {
+    fio::OpenOptions o;
+    o.file = "/dev/full";
+    o.status = "OLD";
+    o.action = "WRITE";
+    if (fio::open_unit(30, o) != 0) std::_Exit(90);
+    if (fio::write(30, "(A)", "RECORD") != 0) std::_Exit(91);  // held in the buffer until the close
+    if (lost_before) {
+        fio::close_unit(30);
+        SET_OUTPUT_LOST();
+    }
+    EXIT_RUN(code);
+}
+
+TEST(ExitRun, LostRecordsNeverEndTheRunWithZero) {
+    struct stat st {};
+    if (stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
+    const char* line = "^ \\*\\*\\* ERROR: file /dev/full could not be written:    608:NO SPACE LEFT ON DEVICE\n$";
+    EXPECT_EXIT(lose_a_record_and_exit(0, false), ::testing::ExitedWithCode(3), line);
+    EXPECT_EXIT(lose_a_record_and_exit(5, false), ::testing::ExitedWithCode(5), line);
+    // Reported already by its closer: the end only keeps the run from ending with 0.
+    EXPECT_EXIT(lose_a_record_and_exit(0, true), ::testing::ExitedWithCode(3), "^$");
+}
+
 }  // namespace

@@ -328,8 +328,10 @@ void CLOS73(int IOPT, int& IERR) {
             return;
         }
     }
+    // A formatted file whose records did not all reach it fails the close like an MD-file.
+    bool close_failed = false;
     if (out && out->file != 0 && out->kind == std::string_view("FORMATTED")) {
-        fio::close_unit(out->file);
+        if (fio::close_unit(out->file) != fio::IOS_OK) close_failed = true;
         if (in && in != out && in->file == out->file && in->kind == std::string_view("FORMATTED")) {
             in->file = 0;
             in->kind = "";
@@ -338,9 +340,14 @@ void CLOS73(int IOPT, int& IERR) {
         out->kind = "";
     }
     if (in && in->file != 0 && in->kind == std::string_view("FORMATTED")) {
-        fio::close_unit(in->file);
+        if (fio::close_unit(in->file) != fio::IOS_OK) close_failed = true;
         in->file = 0;
         in->kind = "";
+    }
+    if (close_failed) {
+        IERR = -7349;
+        vur::print("(A,I6,A)", " *** ERROR CLOS73, FLAG=", IERR, " Error closing result file.");
+        return;
     }
     if (IOPT < 0) {
         tuvel::FText<8> name;

@@ -64,5 +64,6 @@ void OPEN73(int IFILE, tuvel::TextIn CDIR, tuvel::TextIn CNAME, tuvel::TextIn CE
 
 // Releases every data group and closes the current direct-access and formatted results files; a
 // negative IOPT then closes the run's files down. IERR 0, 1 (a slot was already free), -7311,
-// -7349, or the status of the record-space release.
+// -7349 (an MD-file, or a formatted file whose records did not all arrive, failed to close), or
+// the status of the record-space release.
 void CLOS73(int IOPT, int& IERR);

@@ -138,7 +138,9 @@ void SequentialReader::run() {
             is_header = !f_.formatted || (!open_group && cls != 2 && cls != 3 && cls != 4);
         }
         if (is_header) {
-            if (!header(NW_)) return;
+            // The header's word count must be a count before any arithmetic on it.
+            int nw = 0;
+            if (!count(1, nw) || !header(nw)) return;
             continue;
         }
         if (name_ == std::string_view("IEND")) {

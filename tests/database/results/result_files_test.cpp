@@ -3,6 +3,7 @@
 #include "database/results/result_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -374,6 +375,29 @@ TEST_F(StartedLayer, CloseErrorsAndTheEndOfTheRun) {
     EXPECT_FALSE(info.opened);
     print_unit = 6;
     PUTGET_UNITS(1, input_unit, print_unit);
+}
+
+// A formatted results file whose records did not reach it (a device that refuses every byte)
+// fails the close: -7349 and its line; the entry is freed all the same.
+TEST_F(ResultsLayer, FormattedFileThatCannotBeWrittenFailsTheClose) {
+    struct stat st {};
+    if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
+    fio::OpenOptions o;
+    o.file = "/dev/full";
+    o.status = "OLD";
+    o.action = "WRITE";
+    ASSERT_EQ(fio::open_unit(42, o), 0);
+    EXPECT_EQ(select(0, "DEFAULT", 42, "FORMATTED", 0), 0);
+    EXPECT_EQ(fio::write(42, "(A8,4E16.8)", "GNODE", 1.0f, 2.0f, 3.0f, 4.0f), 0);
+    iw_lines();
+    int ierr = 0;
+    CLOS73(0, ierr);
+    EXPECT_EQ(ierr, -7349);
+    EXPECT_EQ(iw_lines(), std::vector<std::string>{" *** ERROR CLOS73, FLAG= -7349 Error closing result file."});
+    fio::InquireInfo info;
+    fio::inquire_unit(42, info);
+    EXPECT_FALSE(info.opened);
+    EXPECT_EQ(CURRENT_OUTPUT_FILE_NUMBER(), 0);
 }
 
 TEST_F(ResultsLayer, WindupClosesTheResultsFiles) {

@@ -359,6 +359,8 @@ TEST_F(SequentialReaders, DamagedFiles) {
          {"     Error reading formatted results file.", " *** ERROR: count out of range in record BNWALO"}},
         {"length beyond the integers", line16("AMATRIX", {"3.00000000E+38", "1.0", "0.0", "0.0"}), true, -7326,
          {"     Error reading formatted results file.", " *** ERROR: count out of range in record AMATRIX"}},
+        {"header count beyond the integers", line16("MYGRP", {"-3.00000000E+20", "1.00000000E+00", "1.0", "1.0"}), true,
+         -7326, {"     Error reading formatted results file.", " *** ERROR: count out of range in record MYGRP"}},
         {"overflow in a continuation", line16("AMATRIX", {"8.0", "1.0", "1.0", "1.0"}) + more16({"1.0E+39", "1.0"}), true,
          -7326,
          {"     Overflow or Underflow occurred when reading formatted results file.", "     Fortran I/O Status value:",
@@ -396,6 +398,11 @@ TEST_F(SequentialReaders, UnderflowAndTheCopyReadersErrorLines) {
     EXPECT_EQ(next(GREC73_R).ierr, -7326);
     EXPECT_EQ(iw_lines(), (std::vector<std::string>{"     Error reading formatted results file.",
                                                     "     Fortran I/O Status value:    64", iostat_line(64)}));
+    // A header count beyond the integers, in the copy routine's reader too.
+    open_text_input(33, "header", line16("MYGRP", {"-3.00000000E+20", "1.00000000E+00", "1.0", "1.0"}));
+    EXPECT_EQ(next(GREC73_R).ierr, -7326);
+    EXPECT_EQ(iw_lines(), (std::vector<std::string>{"     Error reading formatted results file.",
+                                                    " *** ERROR: count out of range in record MYGRP"}));
 }
 
 // An unformatted length-prefixed record without a record size: cut at the buffer, then its rest
