@@ -8,8 +8,10 @@
 namespace elements_test {
 
 class OnPrintUnit : public ::testing::Test {
-protected:
+public:
     static constexpr int kIW = 17;
+
+protected:
     void SetUp() override {
         saved_ = ::SAFE.IW;
         ::SAFE.IW = kIW;
