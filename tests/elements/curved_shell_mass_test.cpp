@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "print_unit_fixture.hpp"
+#include "rotation_matrix.hpp"
 #include "symmetric_eigen.hpp"
 
 using namespace tuvel;
@@ -190,11 +191,7 @@ TEST_F(CurvedShellMass, RotaryInertiaOfTheFlatSquare) {
 }
 
 TEST_F(CurvedShellMass, RotatedElement) {
-    const Vec a = {0.48, -0.6, 0.64};
-    const double c = std::cos(1.1), s = std::sin(1.1), t = 1 - c;
-    const std::array<double, 9> Q = {t * a[0] * a[0] + c,        t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1],
-                                     t * a[0] * a[1] + s * a[2], t * a[1] * a[1] + c,        t * a[1] * a[2] - s * a[0],
-                                     t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], t * a[2] * a[2] + c};
+    const std::array<double, 9> Q = elements_test::rotation_matrix({0.48, -0.6, 0.64}, 1.1);
     Element tapered = quad8(kTrapezoid, 0.02f, {0.5, 1.0 / 3.0, 0.5, 0.5});
     for (std::size_t k = 0; k < 8; ++k) tapered.TH[k] += 0.01f * static_cast<float>(k);
     for (const Element& e : {cylinder_panel(5.0, M_PI / 6, 2.0, 0.05f), tapered, tri6(kTriangle, 0.02f)}) {

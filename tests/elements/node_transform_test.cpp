@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "print_unit_fixture.hpp"
+#include "rotation_matrix.hpp"
 
 using namespace tuvel;
 
@@ -23,22 +24,12 @@ using Lines = std::vector<std::string>;
 
 class NodeTransform : public elements_test::OnPrintUnit {};
 
-// Orthogonal 3 x 3 matrix (row-major) from an axis and an angle (Rodrigues).
-std::array<double, 9> rotation(std::array<double, 3> a, double angle) {
-    const double n = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-    for (double& c : a) c /= n;
-    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-    return {t * a[0] * a[0] + c,        t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1],
-            t * a[0] * a[1] + s * a[2], t * a[1] * a[1] + c,        t * a[1] * a[2] - s * a[0],
-            t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], t * a[2] * a[2] + c};
-}
-
 // Node matrices in the layout of T: Tk(i,j) at (k-1) + nnod ((i-1) + 3 (j-1)).
 Floats node_matrices(int nnod, std::mt19937& gen) {
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     Floats T(static_cast<std::size_t>(9 * nnod));
     for (int k = 1; k <= nnod; ++k) {
-        const auto q = rotation({u(gen), u(gen), u(gen) + 0.1}, 3.0 * u(gen));
+        const auto q = elements_test::rotation_matrix({u(gen), u(gen), u(gen) + 0.1}, 3.0 * u(gen));
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j)
                 T[static_cast<std::size_t>((k - 1) + nnod * ((i - 1) + 3 * (j - 1)))] =

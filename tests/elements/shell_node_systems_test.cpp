@@ -11,6 +11,7 @@
 
 #include "elements/curved_shell_mass.hpp"
 #include "print_unit_fixture.hpp"
+#include "rotation_matrix.hpp"
 
 using namespace tuvel;
 using runtime_test::UnitOnFile;
@@ -103,13 +104,7 @@ void expect_orthonormal_right_handed(const Floats& V, int nnode) {
 }
 
 // A rotation about a skew axis (row-major).
-const std::array<double, 9> kQ = [] {
-    const Vec a = {0.48, -0.6, 0.64};
-    const double c = std::cos(0.9), s = std::sin(0.9), t = 1 - c;
-    return std::array<double, 9>{t * a[0] * a[0] + c,        t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1],
-                                 t * a[0] * a[1] + s * a[2], t * a[1] * a[1] + c,        t * a[1] * a[2] - s * a[0],
-                                 t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], t * a[2] * a[2] + c};
-}();
+const std::array<double, 9> kQ = elements_test::rotation_matrix({0.48, -0.6, 0.64}, 0.9);
 
 }  // namespace
 
