@@ -64,7 +64,9 @@ void BTSS35(int IOP, std::span<float> ELMASS, std::span<const float> EPM, std::s
     // Checks before anything is computed: the rule, the arrays, then the work array.
     const bool arrays_fit = ELMASS.size() >= kOrder * kOrder && EPM.size() >= 4 && EPC.size() >= 9 &&
                             XG.size() >= 3 * kNodes && ECC.size() >= 3 * kNodes && DPV.size() >= 3 * kNodes;
-    if (INT < 1 || INT > 3 || !arrays_fit) {
+    const bool numbers = arrays_fit && std::isfinite(EPM[2]) && std::isfinite(EPC[0]) && std::isfinite(EPC[2]) &&
+                         std::isfinite(EPC[3]) && std::isfinite(EPC[4]);
+    if (INT < 1 || INT > 3 || !numbers) {
         IERR = -1;
     } else if (NWARR < work_values(INT) || static_cast<long long>(WORK.size()) < NWARR) {
         IERR = -4;

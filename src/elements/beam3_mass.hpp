@@ -18,8 +18,9 @@ namespace tuvel {
 // IOP 0 consistent mass; 1 the lumped masses in column 1 (the rest of the accumulated upper triangle
 // left in place); 2 as 1 with the rotational entries of column 1 scaled by 0.001; other values the
 // upper triangle only. INT: integration points, 1 to 3. WORK: at least 21 INT + 216 values (NWARR).
-// IERR: 0; -1 INT outside 1 to 3 or an array too short for its data (ELMASS untouched); -2 degenerate
-// geometry (ELMASS zero); -4 NWARR below 21 INT + 216 or WORK shorter than NWARR (ELMASS untouched).
+// IERR: 0; -1 INT outside 1 to 3, an array too short for its data, or a density or section value
+// that is not a finite number (ELMASS untouched); -2 degenerate geometry, coordinates included
+// (ELMASS zero); -4 NWARR below 21 INT + 216 or WORK shorter than NWARR (ELMASS untouched).
 void BTSS35(int IOP, std::span<float> ELMASS, std::span<const float> EPM, std::span<const float> EPC,
             std::span<const float> XG, std::span<const float> ECC, int INT, std::span<const float> DPV,
             std::span<float> WORK, int NWARR, int IEL, int IWR, int IPSWIN, int& IERR);

@@ -255,7 +255,8 @@ void integrate_layer(const Member& m, std::span<float> EM, std::span<float> EMD,
 }
 
 // The steps both members share before their own rule: the checks, clearing and the entry trace.
-// False when the routine has ended (IERR set and reported).
+// `rule_ok`: the integration numbers are in their tables and the density is a number. False when
+// the routine has ended (IERR set and reported).
 bool begin_layer(const Member& m, bool rule_ok, std::span<float> EM, std::span<float> EMD,
                  std::span<const float> XG, std::span<const float> YG, std::span<const float> ZG,
                  std::span<const float> TH, int ID, int LAYER, float RO, std::span<float> V, int IWR, int IPSW,
@@ -278,7 +279,7 @@ bool begin_layer(const Member& m, bool rule_ok, std::span<float> EM, std::span<f
 void SCQS35(std::span<float> EM, std::span<float> EMD, std::span<const float> XG, std::span<const float> YG,
             std::span<const float> ZG, std::span<const float> TH, int ID, int LAYER, float RO, int NGP1, int NGP2,
             std::span<float> V, int IOPT, int LUMP, int IWR, int IPSW, int& IERR) {
-    const bool rule_ok = NGP1 >= 1 && NGP1 <= 4 && NGP2 >= 1 && NGP2 <= 4;
+    const bool rule_ok = NGP1 >= 1 && NGP1 <= 4 && NGP2 >= 1 && NGP2 <= 4 && std::isfinite(RO);
     if (!begin_layer(kQuad, rule_ok, EM, EMD, XG, YG, ZG, TH, ID, LAYER, RO, V, IWR, IPSW, IERR)) return;
 
     QUAD8_SIDE_CHECK(XG, YG, ZG, IERR);
@@ -306,7 +307,7 @@ void SCQS35(std::span<float> EM, std::span<float> EMD, std::span<const float> XG
 void SCTS35(std::span<float> EM, std::span<float> EMD, std::span<const float> XG, std::span<const float> YG,
             std::span<const float> ZG, std::span<const float> TH, int ID, int LAYER, float RO, int& NGP,
             std::span<float> V, int IOPT, int LUMP, int IWR, int IPSW, int& IERR) {
-    const bool rule_ok = NGP >= 1 && NGP <= 9;
+    const bool rule_ok = NGP >= 1 && NGP <= 9 && std::isfinite(RO);
     if (!begin_layer(kTriangle, rule_ok, EM, EMD, XG, YG, ZG, TH, ID, LAYER, RO, V, IWR, IPSW, IERR)) return;
 
     TRIANGLE6_SIDE_CHECK(XG, YG, ZG, IERR);

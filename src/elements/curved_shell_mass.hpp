@@ -19,7 +19,8 @@ namespace tuvel {
 
 // EM (40 x 40) and, for LUMP 1, the lumped diagonal EMD (40); V (8 x 3 x 3) the node systems.
 // NGP1, NGP2: Gauss points in xi and eta (1 to 4). IERR: 0; -1 bad shape or degenerate node system;
-// -2 NGP1 or NGP2 outside 1 to 4, or an array too short (EM and EMD then zero); -3 bad Jacobian.
+// -2 NGP1 or NGP2 outside 1 to 4, RO not a finite number, or an array too short (EM and EMD then
+// zero); -3 bad Jacobian (also a thickness or coordinate that is not a number).
 // ID: the element number, LAYER the layer number, both printed only.
 void SCQS35(std::span<float> EM, std::span<float> EMD, std::span<const float> XG, std::span<const float> YG,
             std::span<const float> ZG, std::span<const float> TH, int ID, int LAYER, float RO, int NGP1, int NGP2,

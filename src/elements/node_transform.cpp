@@ -31,7 +31,7 @@ int shape_status(std::span<const float> X, std::span<const float> W, std::span<c
             w_values = 5LL * NF;
             break;
         default:
-            fits = NROW == NF && NCOL >= 1 && NCOL <= NF;
+            fits = NROW == NF && NCOL >= 0 && NCOL <= NF;
             w_values = static_cast<long long>(NF) * NCOL;
             break;
     }

@@ -274,6 +274,19 @@ TEST_F(Beam3Mass, WorkArrayAndRuleChecks) {
         }
     }
     EXPECT_EQ(iw_.lines(), Lines{});
+    // Values that are not numbers fail instead of filling ELMASS with them.
+    Floats M(324, -7.0f), XG = {0, 0, 0, 1, 0, 0, 2, 0, 0}, ECC(9), DPV = {0, 0, 1, 0, 0, 1, 0, 0, 1}, WORK(300);
+    Floats nan_epm = material(), nan_epc = section();
+    nan_epm[2] = std::nanf("");
+    nan_epc[4] = std::nanf("");
+    int ierr = 0;
+    BTSS35(0, M, nan_epm, section(), XG, ECC, 3, DPV, WORK, 300, 42, kIW, -1, ierr);
+    EXPECT_EQ(ierr, -1);
+    BTSS35(0, M, material(), nan_epc, XG, ECC, 3, DPV, WORK, 300, 42, kIW, -1, ierr);
+    EXPECT_EQ(ierr, -1);
+    XG[4] = std::nanf("");
+    BTSS35(0, M, material(), section(), XG, ECC, 3, DPV, WORK, 300, 42, kIW, -1, ierr);
+    EXPECT_EQ(ierr, -2);
     runtime_test::UnitOnFile again(kIW);
     mass(b, 0, 3, 278, 0);
     mass(b, 0, 0, 1024, 0);

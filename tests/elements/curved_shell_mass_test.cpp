@@ -340,6 +340,15 @@ TEST_F(CurvedShellMass, IntegrationNumbersOutsideTheTables) {
             EXPECT_EQ(r.ngp, c.ngp1);
         }
     }
+    // A density, thickness or coordinate that is not a number fails.
+    EXPECT_EQ(mass(quad8(kUnitSquare, 0.1f), std::nanf("")).ierr, -2);
+    EXPECT_EQ(mass(tri6(kRightTriangle, 0.1f), std::nanf("")).ierr, -2);
+    Element e = quad8(kUnitSquare, 0.1f);
+    e.TH[3] = std::nanf("");
+    EXPECT_EQ(mass(e, 1.0f).ierr, -3);
+    e = quad8(kUnitSquare, 0.1f);
+    e.Z[5] = std::nanf("");
+    EXPECT_LT(mass(e, 1.0f).ierr, 0);
     EXPECT_EQ(iw_.lines(), Lines{});
     // Print switch 0: the failure lines with flag -2.
     runtime_test::UnitOnFile again(kIW);
