@@ -95,8 +95,7 @@ void side_check(std::span<const float> XG, std::span<const float> YG, std::span<
     }
 }
 
-// The fixed part of every failure report, then, at print switch 2 or more, the exit dumps and the
-// leaving line.
+// The exit dumps: EM and EMD through PRINT_NUMBERED_MATRIX, then the leaving line.
 void write_exit_dumps(const Member& m, std::span<const float> EM, std::span<const float> EMD, int ID, int LAYER,
                       int IWR) {
     const int NF = 5 * m.nnode;
@@ -105,6 +104,8 @@ void write_exit_dumps(const Member& m, std::span<const float> EM, std::span<cons
     fio::write(IWR, "(/,' LEAVING ',A6,' FOR ELEMENT ',I5,', LAYER NO.',I2)", m.name, ID, LAYER);
 }
 
+// The fixed part of every failure report, then, at print switch 2 or more, the exit dumps and the
+// leaving line once more.
 void report_failure(const Member& m, std::span<const float> EM, std::span<const float> EMD, int ID, int LAYER,
                     int IWR, int IPSW, int IERR) {
     if (IPSW < 0) return;
