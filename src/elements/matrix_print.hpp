@@ -16,4 +16,10 @@ void PRINT_MATRIX(std::span<const float> A, int NROW, int NCOL, int IW);
 // then I9 and five blanks per column) and one line per row (I3, 1PE14.6 each).
 void PRINT_NAMED_MATRIX(std::span<const float> A, int NROW, int NCOL, std::string_view NAME, int IW);
 
+// The block loop the library's printers share: for each block of `width` columns (at most nine)
+// the header format with the block's column numbers, then the row format with the row number and
+// the row's values of the block. A holds the matrix by columns with leading dimension NROW.
+void print_matrix_blocks(std::span<const float> A, int NROW, int NCOL, int IW, int width, std::string_view header_fmt,
+                         std::string_view row_fmt);
+
 }  // namespace tuvel
