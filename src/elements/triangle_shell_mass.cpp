@@ -70,16 +70,6 @@ void trph30_output(std::span<const float> HC, std::span<const float> HH, int IER
     fio::write(IWR, "('     IERR   = ',I6)", IERR);
 }
 
-// The seven-point rule of the bending integration, in half-weights: (weight, L1, L2).
-constexpr std::array<std::array<float, 3>, 7> kBendingRule = {{
-    {0.1125f, 0.33333334f, 0.33333334f},
-    {0.066197075f, 0.059715874f, 0.47014207f},
-    {0.066197075f, 0.47014207f, 0.47014207f},
-    {0.066197075f, 0.47014207f, 0.059715874f},
-    {0.06296959f, 0.10128651f, 0.10128651f},
-    {0.06296959f, 0.797427f, 0.10128651f},
-    {0.06296959f, 0.10128651f, 0.797427f},
-}};
 
 }  // namespace
 
@@ -314,7 +304,7 @@ void FTRS35(std::span<float> EM, float XL2, float XL3, float YL3, float TH, int 
                 C(6 + r, c) = hh(r, c);
             }
         std::array<float, 9> ANP{};
-        for (const auto& [w, L1, L2] : kBendingRule) {
+        for (const auto& [w, L1, L2] : FTRS35_BENDING_RULE) {
             TRPS30(L1, L2, ANP, ID, IWR, IPSW, status);
             if (status < 0) return -1;
             const float f = TH * RHO * (XL2 * YL3) * w;

@@ -6,9 +6,22 @@
 // 18 x 18 matrix: u, v, w, rx, ry, rz per node. IOP: 0 the constant-strain membrane; otherwise
 // the drilling membrane, the thousands digit being the integration order and the units digit the
 // shape-function variant. LUMP 0 or less: consistent; 1 or more: lumped (diagonal).
+#include <array>
 #include <span>
 
 namespace tuvel {
+
+// The seven-point rule of FTRS35's bending integration, (weight, L1, L2) per point, the weights
+// being half-weights (summing to 1/2, the area of the unit triangle).
+inline constexpr std::array<std::array<float, 3>, 7> FTRS35_BENDING_RULE = {{
+    {0.1125f, 0.33333334f, 0.33333334f},
+    {0.066197075f, 0.059715874f, 0.47014207f},
+    {0.066197075f, 0.47014207f, 0.47014207f},
+    {0.066197075f, 0.47014207f, 0.059715874f},
+    {0.06296959f, 0.10128651f, 0.10128651f},
+    {0.06296959f, 0.797427f, 0.10128651f},
+    {0.06296959f, 0.10128651f, 0.797427f},
+}};
 
 // EM (18 x 18). IERR: 0; -1 a step failed (or an array shorter than its matrix); -2 XL2 YL3 of 0
 // or less.

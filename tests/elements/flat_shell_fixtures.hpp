@@ -51,7 +51,7 @@ inline std::vector<Shape> quadrilaterals() {
 
 // Polygon integrals by the shoelace formulas: area, first and second moments.
 struct Moments {
-    double A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0;  // A, ∫x, ∫y, ∫x², ∫y²
+    double A = 0, Sx = 0, Sy = 0, Ixx = 0, Iyy = 0, Ixy = 0;  // A, ∫x, ∫y, ∫x², ∫y², ∫xy
     double cx() const { return Sx / A; }
     double cy() const { return Sy / A; }
 };
@@ -66,6 +66,7 @@ inline Moments moments(const Shape& s) {
         m.Sy += c * (y0 + y1) / 6;
         m.Ixx += c * (x0 * x0 + x0 * x1 + x1 * x1) / 12;
         m.Iyy += c * (y0 * y0 + y0 * y1 + y1 * y1) / 12;
+        m.Ixy += c * (x0 * y1 + 2 * x0 * y0 + 2 * x1 * y1 + x1 * y0) / 24;
     }
     return m;
 }
