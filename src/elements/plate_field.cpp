@@ -1,5 +1,6 @@
 #include "elements/plate_field.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -115,8 +116,10 @@ void QUPH30(int ISHEAR, float AREA, std::span<const float> AXY, float TH, float 
     std::array<int, 12> IPIV{};
     int INFO = 0;
     LINALG_SGESV(12, 12, Cw, 12, IPIV, H, 12, INFO);
-    if (INFO != 0) {
-        // A singular matrix (INFO > 0) leaves no usable inverse in H either.
+    const bool finite = std::all_of(H.begin(), H.begin() + 144, [](float v) { return std::isfinite(v); });
+    if (INFO != 0 || !finite) {
+        // A singular matrix (INFO > 0) leaves no usable inverse in H, and neither does a shear
+        // parameter that is not finite (RNY of 1 with the shear terms).
         IERR = -1;
         if (IPSW < 0) return;
         fio::write(IWR, "(/,' *** ERROR RETURN FROM QUPH30',/,'     ERROR FLAG = ',I3)", IERR);

@@ -13,8 +13,8 @@
 namespace tuvel {
 
 // The skew coefficients, SI, the shear parameter P = 0.2 TH^2 / (1 - RNY), and H (12 x 12), the
-// inverse of the matrix of the functions' nodal freedoms. IERR: 0; -1 that matrix singular, or an
-// array shorter than its matrix.
+// inverse of the matrix of the functions' nodal freedoms. IERR: 0; -1 that matrix singular, H not
+// finite, or an array shorter than its matrix.
 void QUPH30(int ISHEAR, float AREA, std::span<const float> AXY, float TH, float RNY, float& A1, float& A2, float& B1,
             float& B2, float& C1, float& C2, float& SI, float& P, std::span<float> H, int IWR, int IPSW, int& IERR);
 

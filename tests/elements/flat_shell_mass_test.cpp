@@ -283,3 +283,87 @@ TEST(QuadShellMass, TracesByPrintSwitch) {
     EXPECT_EQ(lines[6], "            TH = 0.2000E-01");
     EXPECT_EQ(lines[11], "          IERR =   0");
 }
+
+TEST(QuadShellMass, NegativeJacobianAtAGaussPoint) {
+    // A dart: positive area, but the re-entrant corner 3 turns the determinant negative near it.
+    const Floats X = {0, 4, 1, 0}, Y = {0, 0, 1, 4};
+    Floats EM(576);
+    int ierr = 0;
+    UnitOnFile iw(kIW);
+    FQUS35(EM, Floats(32, 0.0f), Floats(36, 0.0f), X, Y, 0, kNu, kT, 0, 42, kRho, 0, kIW, 0, ierr);
+    EXPECT_EQ(ierr, -1);
+    const Lines lines = iw.lines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[1], " ERROR FROM SUBROUTINE QJAC30, THE DETERMINANT IS:");
+    EXPECT_EQ(lines[3], "       DETJ = ");
+    EXPECT_EQ(Lines(lines.begin() + 7, lines.end()),
+              (Lines{"", " *** ERROR RETURN FROM FQUS35 ***", "     ELEMENT ID =     42", "     ERROR FLAG =     -1"}));
+}
+
+TEST(FlatShellMass, ArraysShorterThanTheirMatricesAreRefused) {
+    const Shape square = quadrilaterals()[0];
+    const Floats D = plane_stress();
+    struct Case {
+        const char* what;
+        int status;
+        std::string line;
+        int (*run)(const Shape&, const Floats&);
+    };
+    const Case cases[] = {
+        {"LQUA31", -4, " *** ERROR: LQUA31: A1 needs 32 values, holds 31",
+         [](const Shape& s, const Floats& d) {
+             Floats EK(64), A1(31);
+             int ierr = 0;
+             LQUA31(EK, A1, d, s.X, s.Y, Floats(4, kT), 1, 2, 2, kIW, 0, ierr);
+             return ierr;
+         }},
+        {"DFQA31", -1, " *** ERROR: DFQA31: GC needs 36 values, holds 35",
+         [](const Shape& s, const Floats& d) {
+             Floats EK(144), GC(35);
+             int ierr = 0;
+             DFQA31(EK, GC, d, s.X, s.Y, kT, 1000, 1, kIW, 0, ierr);
+             return ierr;
+         }},
+        {"FQUS35", -1, " *** ERROR: FQUS35: EM needs 576 values, holds 575",
+         [](const Shape& s, const Floats&) {
+             Floats EM(575);
+             int ierr = 0;
+             FQUS35(EM, Floats(32), Floats(36), s.X, s.Y, 0, kNu, kT, 0, 1, kRho, 0, kIW, 0, ierr);
+             return ierr;
+         }},
+        {"FTRS35", -1, " *** ERROR: FTRS35: EM needs 324 values, holds 323",
+         [](const Shape&, const Floats&) {
+             Floats EM(323);
+             int ierr = 0;
+             FTRS35(EM, 1, 0, 1, kT, 0, 1, kRho, 0, kIW, 0, ierr);
+             return ierr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitOnFile iw(kIW);
+        EXPECT_EQ(c.run(square, D), c.status);
+        EXPECT_EQ(iw.lines(), Lines{c.line});
+    }
+}
+
+TEST(QuadShellMass, FailedPlateCoefficientsSurviveToTheReturn) {
+    // RNY 1 with the shear terms: QUPH30 fails, the integration and the merge go on, and only
+    // QUPH30's own block is written.
+    const Shape square = quadrilaterals()[0];
+    Floats EK(64), A1(32), EM(576, 0.0f);
+    int ierr = 0;
+    LQUA31(EK, A1, plane_stress(), square.X, square.Y, Floats(4, kT), 1, 2, 2, kIW, -1, ierr);
+    Floats plain(576);
+    FQUS35(plain, A1, Floats(36), square.X, square.Y, 0, kNu, kT, 0, 42, kRho, 0, kIW, -1, ierr);
+    ASSERT_EQ(ierr, 0);
+    UnitOnFile iw(kIW);
+    FQUS35(EM, A1, Floats(36), square.X, square.Y, 1, 1.0f, kT, 0, 42, kRho, 0, kIW, 0, ierr);
+    EXPECT_EQ(ierr, -1);
+    for (int i : {1, 2}) EXPECT_EQ(at(EM, 24, i, 7), at(plain, 24, i, 7));  // the membrane part is merged
+    const Lines lines = iw.lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], " *** ERROR RETURN FROM QUPH30");
+    EXPECT_EQ(lines.back(), " " + std::string(100, '-'));
+    for (const std::string& l : lines) EXPECT_EQ(l.find("FQUS35"), std::string::npos) << l;
+}

@@ -220,6 +220,9 @@ TEST(PlateField, SingularCoefficientMatrixFails) {
     UnitOnFile iw(kIW);
     EXPECT_EQ(quph30(line, 4.0f, 0, kT, kNu, -1).ierr, -1);
     EXPECT_EQ(iw.lines(), Lines{});
+    // A Poisson's ratio of 1 with the shear terms: an infinite shear parameter, no usable H.
+    EXPECT_EQ(quph30(kSquare, 4.0f, 1, kT, 1.0f, -1).ierr, -1);
+    EXPECT_EQ(quph30(kSquare, 4.0f, 0, kT, 1.0f, -1).ierr, 0);
 }
 
 TEST(PlateField, TracesByPrintSwitch) {
