@@ -27,7 +27,7 @@ void entry_lines(std::span<const float> D, std::span<const float> X, std::span<c
                "'       Y1 =',1PE11.4,3('    Y',I1,' =',1PE11.4))",
                X[0], 2, X[1], 3, X[2], 4, X[3], Y[0], 2, Y[1], 3, Y[2], 4, Y[3]);
     fio::write(IWR, "(/,'     ELASTICITY MATRIX   :')");
-    for (int i = 0; i < 3; ++i) fio::write(IWR, "(2X,1PE17.7,2E15.7)", D[i], D[i + 3], D[i + 6]);
+    for (int i = 0; i < 3; ++i) fio::write(IWR, "(2X,E17.7,2E15.7)", D[i], D[i + 3], D[i + 6]);
 }
 
 void leaving_line(int ID, int IWR) { fio::write(IWR, "(///,' LEAVING LQUA31 FOR ELEMENT ',I5,' :')", ID); }
@@ -174,11 +174,12 @@ void LQUA31(std::span<float> EK, std::span<float> A1, std::span<const float> D, 
             for (int k = 1; k <= 4; ++k) s += K(r, 8 + k) * xinv(k, c);
             a1(r, c) = s;
         }
-    for (int r = 1; r <= 8; ++r)
-        for (int c = 1; c <= 8; ++c) {
+    // The upper triangle, mirrored: EK is stored as a full symmetric matrix.
+    for (int c = 1; c <= 8; ++c)
+        for (int r = 1; r <= c; ++r) {
             float s = 0.0f;
             for (int k = 1; k <= 4; ++k) s += a1(r, k) * K(8 + k, c);
-            ek(r, c) = K(r, c) - s;
+            ek(r, c) = ek(c, r) = K(r, c) - s;
         }
 
     if (IPSW >= 3) {

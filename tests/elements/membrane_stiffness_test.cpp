@@ -142,6 +142,8 @@ TEST(QuadMembraneStiffness, ConstantStrainPatchAndRigidMotions) {
         SCOPED_TRACE(s.name);
         Floats EK, A1;
         ASSERT_EQ(lqua31(EK, A1, D, s.X, s.Y), 0);
+        for (int i = 1; i <= 8; ++i)
+            for (int j = 1; j < i; ++j) EXPECT_EQ(at(EK, 8, i, j), at(EK, 8, j, i));
         const double A = moments(s).A;
         for (int trial = 0; trial < 3; ++trial) {
             const double a = u(gen), b = u(gen), c = u(gen), d = u(gen);
@@ -271,9 +273,9 @@ TEST(QuadMembraneStiffness, TraceAtPrintSwitchTwo) {
                      "     NODAL POINT COORDINATES  :",
                      "       X1 = 0.0000E+00    X2 = 1.0000E+00    X3 = 1.0000E+00    X4 = 0.0000E+00",
                      "       Y1 = 0.0000E+00    Y2 = 0.0000E+00    Y3 = 1.0000E+00    Y4 = 1.0000E+00", "",
-                     "     ELASTICITY MATRIX   :", "      1.0000000E+00  5.0000000E-01  0.0000000E+00",
-                     "      5.0000000E-01  1.0000000E+00  0.0000000E+00",
-                     "      0.0000000E+00  0.0000000E+00  2.5000000E-01", "", "", "",
+                     "     ELASTICITY MATRIX   :", "      0.1000000E+01  0.5000000E+00  0.0000000E+00",
+                     "      0.5000000E+00  0.1000000E+01  0.0000000E+00",
+                     "      0.0000000E+00  0.0000000E+00  0.2500000E+00", "", "", "",
                      " LEAVING LQUA31 FOR ELEMENT    31 :"}));
 }
 
