@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/hierarchy.hpp"
 #include "model/model_files.hpp"
 #include "model_fixture.hpp"
+#include "runtime/message_module.hpp"
 
 namespace {
 
@@ -152,6 +155,133 @@ TEST_F(Hierarchy, NamesAreUsedExactly) {
     int ierr = 0;
     QIFHIR("", "", "UPDATE", prefix, "", 1, "NONE", 1, 4, 0, ierr);
     EXPECT_EQ(ierr, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Interface-file lines of one record, (A8,1P,4E16.8) with the last line filled up with zeros.
+std::string rec(const char* name, V v) {
+    while (v.size() % 4 != 0 || v.empty()) v.push_back(0.0f);
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); i += 4) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%-8s%16.8E%16.8E%16.8E%16.8E\n", i == 0 ? name : "", v[i], v[i + 1], v[i + 2],
+                      v[i + 3]);
+        out += line;
+    }
+    return out;
+}
+V hsuptran(float key, const V& m) {
+    V r{18, key};
+    r.insert(r.end(), m.begin(), m.end());
+    return r;
+}
+
+TEST_F(Hierarchy, ATopFileWithItsOwnHierarchyIsCopiedAndItsOccurrencesTransferred) {
+    copy_files({"T1.FEM", "T4.FEM"});
+    ASSERT_EQ(build(4), 1);
+    select_reference(1);
+    EXPECT_EQ(record("HIERARCH", 1), (V{1, 4, 0, 2, 1, 1, 2, 2, 3}));
+    EXPECT_EQ(count("RSUPTRAN"), 0);
+    iw();
+    const int list[2] = {2, 3};
+    int ierr = 9;
+    QIFQIN(list, 2, "ONE", "ALL", "KEEP", prefix, "FEM", "NONE", 1, 4, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::vector<std::string> l = iw();
+    int reading = 0;
+    for (const auto& s : l) reading += s.find("Reading " + prefix + "T1.FEM") != std::string::npos;
+    EXPECT_EQ(reading, 1);
+    select_reference(2);
+    EXPECT_EQ(record("RSUPTRAN", 1), with_key(1, A));
+    EXPECT_EQ(record("GCOORD", 2), (V{2, 5, 1, 22}));
+    select_reference(3);
+    EXPECT_EQ(record("RSUPTRAN", 1), with_key(1, B));
+    EXPECT_EQ(record("IDENT", 1), (V{1, 1, 0}));
+}
+
+TEST_F(Hierarchy, AnUnreadableOccurrenceFailsTheTransferAfterEveryFileIsTried) {
+    copy_files({"T4.FEM"});
+    ASSERT_EQ(build(4), 1);
+    iw();
+    const int list[2] = {2, 3};
+    int ierr = 0;
+    QIFQIN(list, 2, "ALL", "ALL", "KEEP", prefix, "FEM", "NONE", 1, 4, 0, ierr);
+    EXPECT_EQ(ierr, -1);
+    int cannot = 0;
+    for (const auto& s : iw()) cannot += s.find("Cannot read " + prefix + "T1.FEM") != std::string::npos;
+    EXPECT_EQ(cannot, 2);
+}
+
+TEST_F(Hierarchy, BrokenHierarchiesAreReportedNotWalked) {
+    // Child 5 has no record; 6 and 7 are each other's parents.
+    std::ofstream(dir.file("T9.FEM")) << rec("IDENT", {2, 9, 0}) << rec("HIERARCH", {10, 1, 9, 0, 2, 1, 1, 2, 2, 5})
+                                      << rec("HIERARCH", {8, 2, 1, 0, 1, 2, 1, 0})
+                                      << rec("HIERARCH", {8, 6, 1, 0, 1, 6, 7, 0})
+                                      << rec("HIERARCH", {8, 7, 1, 0, 1, 7, 6, 0}) << rec("HSUPTRAN", hsuptran(6, A))
+                                      << rec("HSUPTRAN", hsuptran(7, A)) << rec("IEND", {0});
+    ASSERT_EQ(build(9), 1);
+    select_reference(1);
+    iw();
+    std::vector<int> list(10, 0);
+    int n = 9, st = 0;
+    QIFGLS(1, "ALL", 10, list, n, st);
+    EXPECT_NE(st, 0);
+    EXPECT_EQ(n, 0);
+    GESLST(1, list, n, st);
+    EXPECT_NE(st, 0);
+    EXPECT_EQ(n, 0);
+    std::vector<std::string> l = iw();
+    EXPECT_TRUE(printed(l, "ERROR RETURN FROM QIFGLS, IHA =       5"));
+    EXPECT_TRUE(printed(l, "ERROR RETURN FROM GESLST, IHA =       5"));
+
+    tuvel::Table2<float, 4, 4> T;
+    TRANSFORMATION_CHAIN(6, 1, T, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_TRUE(printed(iw(), " *** ERROR: superelement hierarchy exceeds its limit of 100"));
+}
+
+TEST_F(Hierarchy, ATypeThatPlacesItselfStopsAtTheLevelLimit) {
+    std::ofstream(dir.file("T7.FEM")) << rec("IDENT", {2, 7, 0}) << rec("GELMNT2", {1, 0, 7, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0})
+                                      << rec("IEND", {0});
+    open_database();
+    int ierr = 0;
+    QIFHIR("", "", "UPDATE", prefix, "", 7, "NONE", 1, 4, 0, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_TRUE(printed(iw(), " *** ERROR: superelement hierarchy exceeds its limit of 100"));
+}
+
+TEST_F(Hierarchy, BuilderChecks) {
+    copy_files({"T1.FEM", "T2.FEM"});
+    ASSERT_EQ(build(2), 0);
+    iw();
+    std::vector<float> small(7);
+    int n = 0, ierr = 0;
+    CREHIR(1, 2, 4, n, 7, small, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_TRUE(printed(iw(), "ERROR FROM CREHIR, SIZE OF RBUF TOO SMALL."));
+    CREHSU(1, 2, 5, 1, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(tuvel::FText<80>(MESSAGE_BUFFER_LINE(1)).trimmed(), "ERROR FROM CREHSU");
+    MSG_CLEAR();
+}
+
+TEST(HierarchyStack, OverflowAndUnderflowEndTheRun) {
+    STACK_CLEAR();
+    for (int i = 0; i < HIERARCHY_STACK_SIZE; ++i) IPUSH(i);
+    EXPECT_EXIT(IPUSH(1), ::testing::ExitedWithCode(1), "");
+    STACK_CLEAR();
+    EXPECT_TRUE(STACK_EMPTY());
+    int v = 0;
+    EXPECT_EXIT(IPOP(v), ::testing::ExitedWithCode(1), "");
+    IPUSH(4);
+    IPUSH(5);
+    IPOP(v);
+    EXPECT_EQ(v, 5);
+    IPOP(v);
+    EXPECT_EQ(v, 4);
 }
 
 }  // namespace
