@@ -60,6 +60,11 @@ TEST_F(Hierarchy, OneFirstLevelSuperelement) {
     EXPECT_EQ(count("HSUPTRAN"), 0);
     EXPECT_EQ(count("RSUPTRAN"), 0);
     EXPECT_EQ(record("GCOORD", 2), (V{2, 5, 1, 22}));
+    std::vector<int> list(4, 0);
+    int n = 0, st = 9;
+    GESLST(1, list, n, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(std::vector<int>(list.begin(), list.begin() + n), (std::vector<int>{1}));
 }
 
 TEST_F(Hierarchy, TwoLevelsWithTwoOccurrencesOfOneType) {

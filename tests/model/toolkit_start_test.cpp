@@ -12,6 +12,8 @@
 
 #include "../database/results/results_fixture.hpp"
 #include "database/results/result_files.hpp"
+#include "frame/phase_driver.hpp"
+#include "database/vur/md_files.hpp"
 #include "model/array_slots.hpp"
 #include "model/toolkit_files.hpp"
 #include "model/windup.hpp"
@@ -117,6 +119,28 @@ TEST_F(ToolkitStart, TenArraysAreRaisedToThirty) {
     expect_slots(7, 10, 2, "QIFTOL", "INTERNAL QIFTOOL ARRAY");
     expect_slots(11, 30, 0, "<NONE>", "FREE");
     expect_slots(31, 99, -2, "<NONE>", "NOT OPENED");
+}
+
+TEST_F(ToolkitStart, MoreThan99ArraysAreLaidOutAs99AndPassedOn) {
+    ASSERT_EQ(start(-1, 150), 0);
+    EXPECT_EQ(ncda_after, 150);
+    EXPECT_EQ(SAFE.NCDA, 150);
+    expect_slots(51, 99, 0, "<NONE>", "FREE");
+    expect_slots(45, 50, 2, "QIFTOL", "INTERNAL QIFTOOL ARRAY");
+}
+
+TEST_F(ToolkitStart, TheModelOpeningOfARunStartsTheDataHandlingSystem) {
+    SAFE(1) = 0;
+    int status = 9;
+    tuvel::OPNDHS(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(SAFE.IERR, 0);
+    EXPECT_TRUE(TOOLKIT_START_STATE.set_up);
+    EXPECT_EQ(TOOLKIT_MD_FILE_LIST.NMD, 7);
+    EXPECT_EQ(ARRAY_SLOT_TABLE.state(10), 2);
+    tuvel::FText<8> cstat("SCRATCH");
+    OPEN73(1, "", "R1", ".QIN", cstat);
+    EXPECT_NE(cstat.trimmed(), "ERROR");
 }
 
 TEST_F(ToolkitStart, ALibraryUnitOfItsOwnGetsTheBanner) {
