@@ -261,6 +261,7 @@ void QIFREH(tuvel::TextIn PREFIX, tuvel::TextIn FNAME, int ITOP, tuvel::TextIn F
     }
     close_file(UNIT);
     withdraw(UNIT, kind, iprs);
+    if (select_database(MDFILE, iprs) != 0) IERR = -1;
 }
 
 void QIFRET(tuvel::TextIn PREFIX, int IHA, int ITYPE, tuvel::TextIn FILTYP, int MDFILE, int UNIT, int IPRINT,

@@ -267,4 +267,29 @@ TEST_F(ModelFiles, ACopiedHierarchyIsReadBackWithItsOwnRecords) {
     }
 }
 
+TEST_F(ModelFiles, ResultInterfaceFilesAreReadByTheirResultNames) {
+    copy_files({"T1.FEM"});
+    open_database();
+    ASSERT_EQ(build(1, prefix), 0);
+    copy_out(dir.file("R1.QIU"), false);
+    copy_out(dir.file("R1H2.QIF"), true);
+    int ierr = 0;
+    CLOS73(0, ierr);
+    RESULT_FILE_TABLE.reset();
+
+    open_database("Q");
+    QIFREH(prefix, "", 1, "QIU", "NONE", 1, 4, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_TRUE(printed(iw(), "Reading " + prefix + "R1.QIU"));
+    select_reference(1);
+    EXPECT_EQ(record("GCOORD", 2), (V{2, 5, 1, 22}));
+    EXPECT_EQ(record("HIERARCH", 1), (V{1, 1, 1, 1, 1, 1, 0}));
+
+    QIFRET(prefix, 2, 1, "QIF", 1, 4, 1, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_TRUE(printed(iw(), "Reading " + prefix + "R1H2.QIF"));
+    select_reference(2);
+    EXPECT_EQ(record("GCOORD", 1), (V{1, 2, -3, 10}));
+}
+
 }  // namespace
