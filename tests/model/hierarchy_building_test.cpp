@@ -10,6 +10,7 @@
 
 #include "model/hierarchy.hpp"
 #include "model/model_files.hpp"
+#include "../runtime/unit_capture.hpp"
 #include "model_fixture.hpp"
 #include "runtime/message_module.hpp"
 
@@ -274,6 +275,9 @@ TEST_F(Hierarchy, BuilderChecks) {
 }
 
 TEST(HierarchyStack, OverflowAndUnderflowEndTheRun) {
+    tuvel_test::UnitCapture print(6);
+    int nstars = 5, mstaru = 3;
+    MESSAG(6, nstars, mstaru);
     STACK_CLEAR();
     for (int i = 0; i < HIERARCHY_STACK_SIZE; ++i) IPUSH(i);
     EXPECT_EXIT(IPUSH(1), ::testing::ExitedWithCode(1), "");
@@ -281,12 +285,23 @@ TEST(HierarchyStack, OverflowAndUnderflowEndTheRun) {
     EXPECT_TRUE(STACK_EMPTY());
     int v = 0;
     EXPECT_EXIT(IPOP(v), ::testing::ExitedWithCode(1), "");
+    const std::vector<std::string> l = print.lines();
+    const auto has = [&](const std::string& t) {
+        for (const auto& x : l)
+            if (x.find(t) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("ERROR RETURN FROM IPUSH, ERROR FLAG=    -2")) << ::testing::PrintToString(l);
+    EXPECT_TRUE(has("ERROR RETURN FROM IPOP, ERROR FLAG=    -1"));
+    EXPECT_TRUE(has("SYSTEM ERROR IN ROUTINE: IPUSH"));
+    EXPECT_TRUE(has("SYSTEM ERROR IN ROUTINE: IPOP"));
     IPUSH(4);
     IPUSH(5);
     IPOP(v);
     EXPECT_EQ(v, 5);
     IPOP(v);
     EXPECT_EQ(v, 4);
+    CLEAR_WINDUP_FLAG();
 }
 
 }  // namespace
