@@ -268,4 +268,29 @@ TEST_F(ElementReferences, CornersOfAFlatSet) {
     EXPECT_TRUE(printed(l, " XYZCN(4)="));
 }
 
+TEST_F(ElementReferences, ASetRecordLongerThanTheBufferIsReadToItsEnd) {
+    // Set 1 of 1100 members in one record of 1105 fields.
+    std::vector<float> v = {1105, 1, 1, 2, 0};
+    for (int m = 1; m <= 1100; ++m) v.push_back(static_cast<float>(m));
+    while (v.size() % 4 != 0) v.push_back(0.0f);
+    std::string text = "IDENT     1.00000000E+00  3.00000000E+00  0.00000000E+00  0.00000000E+00\n";
+    for (std::size_t i = 0; i < v.size(); i += 4) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%-8s%16.8E%16.8E%16.8E%16.8E\n", i == 0 ? "GSETMEMB" : "", v[i], v[i + 1],
+                      v[i + 2], v[i + 3]);
+        text += line;
+    }
+    text += "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n";
+    std::ofstream(dir.file("T3.FEM")) << text;
+    load(3);
+    int n = 0;
+    GetSetMemberCount(1, n);
+    EXPECT_EQ(n, 1100);
+    std::vector<int> members(1200, 0);
+    GetSetMembers(1, 1200, members);
+    std::vector<int> want(1200, 0);
+    for (int m = 1; m <= 1100; ++m) want[static_cast<std::size_t>(m - 1)] = m;
+    EXPECT_EQ(members, want);
+}
+
 }  // namespace
