@@ -29,7 +29,7 @@ struct PhaseCallees {
     Status SPRF81 = tuvel::SPRF81;
     Status SPRS81 = tuvel::SPRS81;
     // Database and model.
-    void (*QIFTOL)(int, int, int&, const Table1<int, 2>&, int, const Table1<int, 7>&, int&) = tuvel::QIFTOL;
+    void (*QIFTOL)(int, int, int&, const Table1<int, 2>&, int, std::span<const int>, int&) = tuvel::QIFTOL;
     void (*MAOP02)(int, int, int, std::string_view, std::string_view) = ::MAOP02;
     void (*MACL02)(int) = ::MACL02;
     void (*GEOQIN)(const FText<40>&, int, int, int, int&) = tuvel::GEOQIN;

@@ -249,7 +249,9 @@ void OPNDHS(int& status) {
     rc.TOOLKIT_MD_SIZE.fill(1);
 
     PHASE_CALLEES.QIFTOL(rc.TOOLKIT_PRINT_UNIT, rc.TOOLKIT_LIBRARY_UNIT, rc.TOOLKIT_NCDA, rc.TOOLKIT_CD_UNITS,
-                         rc.TOOLKIT_NMDF, rc.TOOLKIT_MD_UNITS, status);
+                         rc.TOOLKIT_NMDF,
+                         std::span<const int>(rc.TOOLKIT_MD_UNITS.data(), static_cast<std::size_t>(rc.TOOLKIT_MD_UNITS.size())),
+                         status);
     if (status != 0) {
         fio::write(lu(), "(A/A,I5)", " *** ERROR RETURN FROM OPNDHS", "     ERROR FLAG = ", status);
         return;

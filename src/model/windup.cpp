@@ -1,4 +1,4 @@
-// The toolkit's windup (stand-in until the toolkit is built).
+// The toolkit's windup: closes the results files when a fatal library error ends the run.
 #include "model/windup.hpp"
 
 #include "database/results/result_files.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's windup on a fatal library error (stand-in until the toolkit is built).
+// The toolkit's windup on a fatal library error.
 //
 // Writes its line on the print unit; a windup that has already begun (odd WINDUP_FLAG) stops the
 // run with exit code 1; otherwise it marks the windup begun, closes the results files and returns to its caller, which

@@ -61,7 +61,7 @@ inline void install_fakes() {
     c.SPRD81 = FRAME_FAKE(SPRD81);
     c.SPRF81 = FRAME_FAKE(SPRF81);
     c.SPRS81 = FRAME_FAKE(SPRS81);
-    c.QIFTOL = [](int, int, int&, const Table1<int, 2>&, int, const Table1<int, 7>&, int& s) {
+    c.QIFTOL = [](int, int, int&, const Table1<int, 2>&, int, std::span<const int>, int& s) {
         s = RECORDER.status_of("QIFTOL");
     };
     c.MAOP02 = [](int i, int, int unit, std::string_view, std::string_view st) {
