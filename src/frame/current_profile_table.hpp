@@ -1,5 +1,7 @@
 #pragma once
 // Current tables of the CRNT cards: up to 3000 tables of up to 30 levels, in card order.
+#include <algorithm>
+
 #include "frame/card_case_rules.hpp"
 
 namespace tuvel {
@@ -24,6 +26,16 @@ struct CurrentProfileTableBlock {
 };
 
 inline CurrentProfileTableBlock CURRENT_PROFILE_TABLE;
+
+// Position of the first CRNT table numbered c (compared as reals), 0 when there is none.
+inline int current_table_position(float c) {
+    const CurrentProfileTableBlock& t = CURRENT_PROFILE_TABLE;
+    const int count = std::clamp(t.NTABLES, 0, static_cast<int>(t.NUMBER.size()));
+    for (int k = 1; k <= count; ++k) {
+        if (t.NUMBER(k) == c) return k;
+    }
+    return 0;
+}
 
 // One CRNT card: value 1 table number, 2-4 vx, vy, vz, 5 level z, 6 speed, 7 direction (degrees),
 // 8 table option. Writes its own error lines and sets the error status.

@@ -128,16 +128,6 @@ bool fill_spectrum(long l) {
     return true;
 }
 
-// Position of the CRNT table numbered c (compared as reals), 0 when there is none.
-int current_table_position(float c) {
-    const CurrentProfileTableBlock& t = CURRENT_PROFILE_TABLE;
-    const int count = std::clamp(t.NTABLES, 0, static_cast<int>(t.NUMBER.size()));
-    for (int k = 1; k <= count; ++k) {
-        if (t.NUMBER(k) == c) return k;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void SPRS81(int& status) {

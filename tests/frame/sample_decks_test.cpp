@@ -179,4 +179,56 @@ TEST(SampleDecks, WaveTableFileThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(count_containing(r.listing, " E X E C U T I O N   E R R O R S   D E T E C T E D"), 1);
 }
 
+// The deck text with one card replaced (the card must be there).
+std::string with_card(std::string deck, const std::string& card, const std::string& replacement) {
+    const std::size_t at = deck.find(card);
+    if (at == std::string::npos) return {};
+    return deck.replace(at, card.size(), replacement);
+}
+
+TEST(SampleDecks, FrequencyDomainSeaOfTwoHeadings) {
+    const DeckRun r = run_deck(example("frequency-domain.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+    // Periods 20 to 4 s: five frequencies evenly spaced from 2 pi / 20 to 2 pi / 4, in the output
+    // of the sea input and the input of the depth's sea state.
+    EXPECT_EQ(count_containing(r.listing, "    WAVFRQ:     5.0000     0.3142     1.5708     0.3142     0.6283     0.9425"
+                                          "     1.2566     1.5708"), 2);
+    EXPECT_EQ(count_containing(r.listing, "    SEASTF:     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000"
+                                          "     5.0000    45.0000"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    WAVNUM:     0.0120     0.0403     0.0905     0.1610     0.2515"), 1);
+    EXPECT_EQ(count_containing(r.listing, "         I  Z(I)       HPVMO(I)  VPVMO(I)"), 1);
+    EXPECT_EQ(count_containing(r.listing, "       101 0.100E+03"), 1);
+}
+
+TEST(SampleDecks, FrequencyDomainSeaOfWaveHeights) {
+    const DeckRun r = run_deck(example("frequency-heights.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, "    LINMET=2"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    WAVAMP:     2.0000     4.0000     3.0000"), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+}
+
+TEST(SampleDecks, FrequencyDomainInputErrorAndFailedDepth) {
+    // An undefined current table ends the input, whatever the print level.
+    std::string deck = with_card(example("frequency-domain.inp"), "SEAF   1.0       0.0      45.0",
+                                 "SEAF   1.0       7.0      45.0");
+    deck = with_card(deck, "DBUG             1.0       5.0", "DBUG             1.0      -1.0");
+    ASSERT_FALSE(deck.empty());
+    const DeckRun r = run_deck(deck);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(count_containing(r.listing, "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER    2TH CARD *SEAFRQ *"), 1);
+    EXPECT_EQ(count_containing(r.listing, " I N P U T   E R R O R S   D E T E C T E D"), 1);
+
+    // A zero period of the spectrum fails the discretisation and the water depth.
+    const std::string spec = "SPEC     1       6.0      10.0";
+    const DeckRun f = run_deck(with_card(example("frequency-domain.inp"), spec, "SPEC     1       6.0       0.0"));
+    EXPECT_EQ(f.exit_code, 3);
+    EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM EQINIT"), 1);
+    EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM SEAF83"), 1);
+    EXPECT_EQ(count_containing(f.listing, " P R O G R A M   N O R M A L   E N D"), 0);
+}
+
 }  // namespace
