@@ -172,6 +172,16 @@ TEST(LoadDataCheck, TheInputErrorFlagIsSetByErrorsOnlyAndNeverReset) {
     }
 }
 
+TEST(LoadDataCheck, TracesAtPrintLevelsFiveAndSix) {
+    const DeckRun five = run_deck(load_deck({DPTH30, AIRY}, {card("DBUG", {10, 5})}));
+    EXPECT_TRUE(five.has_sequence({"", " ENTERING SUBROUTINE SLOA81", "", "", " MOMENT REFERENCE POINT:"}));
+    EXPECT_TRUE(five.has_sequence({"", " LEAVING SUBROUTINE SLOA81"}));
+    EXPECT_FALSE(five.has("    WITH INPUT PARAMETERS:"));
+    const DeckRun six = run_deck(load_deck({DPTH30, sea(1, 6.3, 10, 12, 30, -12)}, {"CHCK", card("DBUG", {10, 6})}));
+    EXPECT_TRUE(six.has_sequence({"", " ENTERING SUBROUTINE SLOA81", "    WITH INPUT PARAMETERS:", "       LOGCHK = T"}));
+    EXPECT_TRUE(six.has_sequence({"", " LEAVING SUBROUTINE SLOA81", "    WITH OUTPUT PARAMETERS:", "       LOGERR = T"}));
+}
+
 struct SectionCase {
     const char* name;
     V deck;
@@ -621,7 +631,13 @@ std::vector<MessageCase> message_cases() {
           "                 VALIDATE THE RESULTS CAREFULLY."},
          false},
         {"NSTEP 0", [](const V& c) { return load_deck({DPTH30, sea(1, 1, 10, 12, 30, 0)}, c); },
-         {"", "    *** ERROR: NSTEP CAN NOT BE ZERO ***"}, true},
+         {"", "    *** ERROR: NSTEP CAN NOT BE ZERO ***",
+          // (5X,I4,4X,A9,2X,G10.4,1X,G10.4,2X,A6,1X,G10.4,3X,G10.4,3X,F7.0,3X,G10.4,2X,G10.4,3X,I3,4X,I5,4X);
+          // without a SEAO card the kinematics factor is 0
+          std::string(5, ' ') + "   1" + "    " + "AIRY ????" + "  " + " 10.00    " + " " + " 12.00    " + "  " +
+              "??????" + " " + " 0.000    " + "   " + " 30.00    " + "   " + "     0." + "   " + " 0.000    " + "  " +
+              " 0.000    " + "   " + "  0" + "    " + "    0"},
+         true},
         {"NSTEP 0 of a calm sea", [](const V& c) { return load_deck({DPTH30, sea(1, 9, 0, 0, 0, 0)}, c); }, {}, false,
          {"    *** ERROR: NSTEP CAN NOT BE ZERO ***"}},
         {"stream-function order 30", [](const V& c) { return load_deck({DPTH30, sea(1, 6.3, 10, 12, 30, -12)}, c); },
