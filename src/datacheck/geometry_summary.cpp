@@ -27,21 +27,9 @@ using summary::info;
 using summary::message;
 using summary::RepeatedHeader;
 using summary::reserve;
+using summary::table_row;
 
 int whole(float v) { return card_int_plus_tenth(v); }
-
-// One informational table row: the line is counted first, and the column header is written again
-// when that started a new page.
-template <class Header, class... A>
-void table_row(RepeatedHeader& header, const Header& write_header, std::string_view fmt, const A&... a) {
-    if (summary::info_muted()) return;
-    ADVANCE_LISTING_LINES(1);
-    if (header.due()) {
-        write_header();
-        header.written();
-    }
-    fio::write(LISTING_CONTROL.LU, fmt, a...);
-}
 
 void interface_mode_warning() {
     const GeometryCardsBlock& g = GEOMETRY_CARDS;

@@ -70,4 +70,17 @@ private:
     int page_ = 0;
 };
 
+// One informational table row: the line is counted first, and the column header is written again
+// (by write_header) when that started a new page.
+template <class Header, class... A>
+void table_row(RepeatedHeader& header, const Header& write_header, std::string_view fmt, const A&... a) {
+    if (info_muted()) return;
+    ADVANCE_LISTING_LINES(1);
+    if (header.due()) {
+        write_header();
+        header.written();
+    }
+    fio::write(LISTING_CONTROL.LU, fmt, a...);
+}
+
 }  // namespace tuvel::summary

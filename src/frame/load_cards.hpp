@@ -30,6 +30,8 @@ inline ConductorPrintTableBlock CONDUCTOR_PRINT_TABLE;
 inline constexpr int FRQ_ROOM = 199;
 inline constexpr int AMP_ROOM = 196;
 inline constexpr int NEWWAVE_LIST_ROOM = 198;   // OMEG and DENS lists
+// Values an OMEG or DENS list holds after its count (position 1): positions 2 to 198.
+inline constexpr int NEWWAVE_LIST_VALUES = NEWWAVE_LIST_ROOM - 1;
 
 // Sea parameters of the frequency domain and the time simulation. The list positions are the
 // running positions of the appended lists (values stored so far).
@@ -50,7 +52,8 @@ struct SegmentationTableBlock {
 };
 inline SegmentationTableBlock SEGMENTATION_TABLE;
 
-// NewWave cards and the OMEG and DENS lists (2 leading values, then the list).
+// NewWave cards and the OMEG and DENS lists: the count in position 1, then the values (the first
+// card gives the count and one value, each later card seven values).
 struct NewwaveCardBlock {
     int NCARDS = 0;                             // NEWW cards read (pairs in CARD_COUNTS.NEWW)
     Table1<float, 14> NEWWAVE{};

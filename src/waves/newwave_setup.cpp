@@ -22,7 +22,7 @@ namespace {
 constexpr float TWO_PI = 6.2831855f;
 constexpr int FREQUENCIES = 100;
 // The OMEG and DENS lists hold their count first, then the values.
-constexpr int MAX_TABLE_COUNT = NEWWAVE_LIST_ROOM - 2;
+constexpr int MAX_TABLE_COUNT = NEWWAVE_LIST_VALUES;
 
 int lu() { return LISTING_CONTROL.LU; }
 int level() { return LISTING_CONTROL.PRINT_LEVEL; }

@@ -133,11 +133,13 @@ inline std::string card(std::string_view keyword, std::initializer_list<double> 
     return c;
 }
 
-// A deck of the control data set and, when given, the geometry, hydrodynamic and load data sets.
+// A deck of the control data set and, when given, the geometry and hydrodynamic data sets; the
+// load data set as given, or, when none is given, one water depth of 100 (every run needs one).
 inline std::vector<std::string> deck(const std::vector<std::string>& control,
                                      const std::vector<std::string>& geometry = {},
                                      const std::vector<std::string>& hydrodynamic = {},
-                                     const std::vector<std::string>& load = {}) {
+                                     const std::vector<std::string>& given_load = {}) {
+    const std::vector<std::string> load = given_load.empty() ? std::vector<std::string>{card("DPTH", {100})} : given_load;
     std::vector<std::string> cards{"TUVEL"};
     cards.insert(cards.end(), control.begin(), control.end());
     const auto set = [&](const char* name, const std::vector<std::string>& part) {

@@ -114,7 +114,7 @@ TEST(ExecutionSummary, InformationBlocks) {
         {"batch mode ignores file names", deck({text_card("FMOD", "model")}, two_node_structure()),
          {"    BATCH MODE EXECUTION, NO EXTERNAL FILES USED.", "",
           "    FILE NAMES SPECIFIED ON CARD TYPES FMOD/FGEO/FWAVE IGNORED."}},
-        {"redefinition listed as given", deck({"EQVL LOADDPTHWDEP(10X,E10.0,F5.0,5E10.0)"}),
+        {"redefinition listed as given", deck({"EQVL LOADDPTHWDEP(10X,E10.0,F5.0,5E10.0)"}, {}, {}, {card("WDEP", {100})}),
          {"    DATASET   OLD KEYWORD   NEW KEYWORD   NEW FORMAT", "",
           "          LOADDPTHWDEP(10X,E10.0,F5.0,5E10.0)"}},
         {"print switches", deck({card("DBUG", {4, 2.95, 0.95, 12, 0, 1})}),

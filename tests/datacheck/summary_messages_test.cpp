@@ -239,7 +239,7 @@ TEST(SummaryMessages, ANegativePrintLevelKeepsEverySetting) {
 }
 
 TEST(SummaryMessages, ANegativePrintLevelListsOnlyTheWarningOfTheDecimals) {
-    const DeckRun r = run_deck(batch(with({QUIET}, opti_at(17, 7))));
+    const DeckRun r = run_deck(batch(with({QUIET}, opti_at(17, 7)), {}, {DPTH, AIRY}));
     EXPECT_EQ(r.status, 0);
     const std::vector<std::string> text = r.running_text();
     std::size_t i = 0;

@@ -149,7 +149,7 @@ TEST_F(EntryTest, ProgramParsesItsArgumentsAndEndsWithZero) {
     const std::string deck =
         "TUVEL\nGEOM\nNODE              1.       0.0       0.0       0.0\n"
         "NODE              2.       0.0       0.0     120.0\nMEMB              1.        1.        2.        1.\n"
-        "DIAM              1.       2.0\nEND\n";
+        "DIAM              1.       2.0\nLOAD\nDPTH            100.\nEND\n";
     std::ofstream(dir + "/examples/a b/Tuvel.inp") << deck;
     std::ofstream(dir + "/Tuvel.inp") << deck;
     // A bare word joins the program name, so "next" is the first bare word of the run.

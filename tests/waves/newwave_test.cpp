@@ -431,9 +431,9 @@ TEST_F(NewwaveTest, SetupFailures) {
         {1, false, 1, 0, -3, {head, "     ERROR FLAG =    -3",
                               "     THE CARD TYPE NEWWAVE MUST BE GIVEN IN THE INPUT DECK WHEN THE NEWWAVE THEORY IS USED"}},
         {1, true, 4, 0, -1, {head, "     ERROR FLAG =    -1", "     ERROR CALCULATING WAVE PARAMETERS"}},
-        {1, true, 3, 197, -1, {" *** ERROR: NEWWAVE_CARD exceeds its limit of 196, index 197", head,
+        {1, true, 3, 198, -1, {" *** ERROR: NEWWAVE_CARD exceeds its limit of 197, index 198", head,
                                "     ERROR FLAG =    -1", "     ERROR CALCULATING WAVE PARAMETERS"}},
-        {1, true, 3, 1, -1, {" *** ERROR: NEWWAVE_CARD exceeds its limit of 196, index 1", head,
+        {1, true, 3, 1, -1, {" *** ERROR: NEWWAVE_CARD exceeds its limit of 197, index 1", head,
                              "     ERROR FLAG =    -1", "     ERROR CALCULATING WAVE PARAMETERS"}},
     };
     for (const auto& c : cases) {
