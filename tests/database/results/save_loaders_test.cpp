@@ -71,8 +71,36 @@ protected:
         MARS02(f, ip, n, v);
         return v;
     }
+    // One record with the stream split into data blocks, then the two end blocks, opened at its
+    // control block.
+    void write_record(int f, std::vector<int> mask, const std::vector<int>& stream_words) {
+        std::vector<Block> all{control(0, 1, std::move(mask))};
+        for (std::size_t i = 0, n = 1; i < stream_words.size(); i += NWSR - 3, ++n) {
+            const std::size_t e = std::min(stream_words.size(), i + NWSR - 3);
+            all.push_back(data(static_cast<int>(n), std::vector<int>(stream_words.begin() + static_cast<long>(i),
+                                                                     stream_words.begin() + static_cast<long>(e))));
+        }
+        all.push_back(kind(0));
+        all.push_back(kind(0));
+        write_blocks(f, all);
+        ASSERT_EQ(lcon(0), 0);
+    }
+    // ADDF04 of save file f into CD array 9 (the loaded items), MD-file 3; returns the items.
+    std::vector<int> load_all(int f, int iflag_sign = 1, int ldstop = 0) {
+        int iafree = 0;
+        const std::array<int, 2> any{0, 0};
+        ADDF04(iflag_sign * f, 1, any, 0, {}, 0, 3, 0, 9, iafree, ldstop);
+        EXPECT_EQ(SAFE.IERR, 0);
+        return cd_read(9, iafree, ldstop);
+    }
     std::array<int, 2> mark{};
 };
+
+std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
 
 }  // namespace
 
@@ -238,4 +266,219 @@ TEST_F(SaveLoaders, DataStreamFaults) {
     EXPECT_EQ(lcon(0), 1);
     words(1);
     EXPECT_EQ(SAFE.IERR, -3);
+}
+
+TEST_F(SaveLoaders, TripleTablesRoundTrip) {
+    start_with_save_files();
+    const int d = cd_values(20, iota(501, 3));
+    const int t = cd_values(30, {20, d, 3, 20, d, 0});
+    for (int f : {1, 2}) {
+        SAVE04(f, std::array{0, 1}, 6, std::array{111, 0, 0, 30, t, 6});
+        ASSERT_EQ(SAFE.IERR, 0);
+        const std::vector<int> items = load_all(f);
+        ASSERT_EQ(items.size(), 6u);
+        EXPECT_EQ(items[0], 111);
+        EXPECT_EQ(items[3], 30);
+        EXPECT_EQ(items[5], 6);
+        const std::vector<int> table = cd_read(30, items[4], 6);
+        EXPECT_EQ(table[0], 20);
+        EXPECT_NE(table[1], d);
+        EXPECT_EQ(std::vector<int>(table.begin() + 2, table.end()), (std::vector<int>{3, 20, 0, 0}));
+        EXPECT_EQ(cd_read(20, table[1], 3), iota(501, 3));
+        EXPECT_TRUE(has_line(iw_lines(), "     NO. OF RECORDS LOADED   :       1"));
+    }
+}
+
+TEST_F(SaveLoaders, TripleTablesOnMdFiles) {
+    start_with_save_files();
+    // NWA 0: nothing allocated or read.
+    write_record(2, {111}, {0, 77});
+    int ipa = -1, nwa = -1;
+    const int free30 = IACD03(30, 0);
+    LCMD09(30, 1, ipa, nwa, 1);
+    EXPECT_EQ(nwa, 0);
+    EXPECT_EQ(ipa, free30);
+    EXPECT_EQ(words(1), std::vector<int>{77});
+    // ISTYP 2: space on the MD-file, or under IFLAG -3 the old pointers on file + 4 and no data.
+    const std::vector<int> stream_words{6, 2, 3, 40, 7, 8, 9, 3, 0, 41};
+    write_record(2, {111}, stream_words);
+    LCMD09(30, 2, ipa, nwa, 1);
+    ASSERT_EQ(SAFE.IERR, 0);
+    const std::vector<int> table = cd_read(30, ipa, 6);
+    EXPECT_EQ(table[0], 2);
+    EXPECT_EQ(table[2], 3);
+    EXPECT_EQ(md_read(2, table[1], 3), (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(std::vector<int>(table.begin() + 3, table.end()), (std::vector<int>{3, 0, 0}));
+    write_record(2, {111}, {6, 2, 3, 40, 3, 0, 41, 55});
+    LCMD09(30, 2, ipa, nwa, -3);
+    ASSERT_EQ(SAFE.IERR, 0);
+    EXPECT_EQ(cd_read(30, ipa, 6), (std::vector<int>{6, 40, 3, 7, 0, 0}));
+    EXPECT_EQ(words(1), std::vector<int>{55});
+    // Refusals: arguments, a length that is no multiple of 3, files out of range.
+    struct Case {
+        int ia, istyp;
+        std::vector<int> stream;
+    };
+    for (const Case& c : {Case{0, 1, {}}, Case{30, 3, {}}, Case{30, 1, {4, 0, 0, 0, 0}}, Case{30, 1, {3, 100, 1, 1, 5}},
+                          Case{30, 2, {3, 8, 1, 1, 5}}, Case{30, 2, {3, 0, 1, 1, 5}}}) {
+        SAFE.IERR = 0;
+        write_record(2, {111}, c.stream.empty() ? std::vector<int>{0} : c.stream);
+        take_iw();
+        LCMD09(c.ia, c.istyp, ipa, nwa, 1);
+        EXPECT_EQ(SAFE.IERR, -2) << c.ia << " " << c.istyp;
+        const auto lines = iw_lines();
+        EXPECT_TRUE(has_line(lines, " *** ERROR RETURN FROM LCMD09")) << c.ia;
+        if (c.stream.empty()) {
+            EXPECT_TRUE(has_line(lines, "     INPUT ARGUMENT IN ERROR"));
+            EXPECT_TRUE(has_line(lines, "     ISTYP =" + std::string(c.istyp == 3 ? "    3" : "    1")));
+        } else {
+            EXPECT_TRUE(has_text(lines, " *** ERROR: ")) << c.stream[0];
+        }
+    }
+}
+
+TEST_F(SaveLoaders, SupermatricesRoundTrip) {
+    start_with_save_files();
+    // A symmetric supermatrix of two row blocks of 2: three blocks of 4 words, the middle one empty.
+    const int lp = IACD03(42, 5);
+    const int ip = cd_values(41, {7, 8, 4, 42, lp, 2, -1, 1, 3, 5});
+    ALSM03(41, ip, 3);
+    ASSERT_EQ(SAFE.IERR, 0);
+    std::vector<int> list = cd_read(42, lp, 5);
+    int at = lp + 3;
+    SCDW00(42, at, 0);
+    for (int k : {0, 2}) {
+        int ipt = list[static_cast<std::size_t>(k + 2)];
+        MAWS02(3, ipt, 4, iota(100 * (k + 1), 4));
+    }
+    for (int f : {1, 2}) {
+        SAVE04(f, std::array{0, 1}, 5, std::array{10, 0, 0, 41, ip});
+        ASSERT_EQ(SAFE.IERR, 0);
+        const std::vector<int> items = load_all(f);
+        ASSERT_EQ(items.size(), 5u);
+        EXPECT_EQ(items[3], 41);
+        const int mdi = items[4];
+        EXPECT_NE(mdi, ip);
+        const std::vector<int> d = cd_read(41, mdi, 10);
+        EXPECT_EQ(d[3], 42);
+        EXPECT_EQ(cat({{d[0], d[1], d[2]}, std::vector<int>(d.begin() + 5, d.end())}), (std::vector<int>{7, 8, 4, 2, -1, 1, 3, 5}));
+        const std::vector<int> fresh = cd_read(42, d[4], 5);
+        EXPECT_EQ(fresh[0], 3);
+        EXPECT_EQ(fresh[1], 0);
+        EXPECT_EQ(fresh[3], 0);
+        EXPECT_NE(fresh[2], list[2]);
+        EXPECT_EQ(md_read(3, fresh[2], 4), iota(100, 4));
+        EXPECT_EQ(md_read(3, fresh[4], 4), iota(300, 4));
+    }
+    // Description only: MDI and list rebuilt, the blocks keep the record's pointers, nothing read.
+    SAVE04(-2, std::array{0, 1}, 5, std::array{10, 0, 0, 41, ip});
+    ASSERT_EQ(SAFE.IERR, 0);
+    // The file holds the earlier record too: the last item is this one.
+    const std::vector<int> items = load_all(2);
+    ASSERT_EQ(items.size(), 10u);
+    const std::vector<int> d = cd_read(41, items[9], 5);
+    EXPECT_EQ(cd_read(42, d[4], 5), (std::vector<int>{3, 0, list[2], 0, list[4]}));
+}
+
+TEST_F(SaveLoaders, SupermatrixRecordsOfOtherKinds) {
+    start_with_save_files();
+    // An unpartitioned matrix goes to the MD-file of its record, which the caller receives.
+    write_record(2, {10}, cat({{10, 1, 2, 105, 4, 9, 2, 3}, iota(61, 6)}));
+    int ia = 0, ip = 0, ifile = 5;
+    LSPM04(ia, ip, ifile);
+    ASSERT_EQ(SAFE.IERR, 0);
+    EXPECT_EQ(ia, 41);
+    EXPECT_EQ(ifile, 4);
+    const std::vector<int> d = cd_read(41, ip, 7);
+    EXPECT_EQ(d[3], 4);
+    EXPECT_EQ(md_read(4, d[4], 6), iota(61, 6));
+    // Refused: kind, type, type 5 without column blocks (before its partition is read), counts.
+    for (const std::vector<int>& bad : {std::vector<int>{11, 1, 2, 0}, std::vector<int>{10, 1, 2, 7},
+                                        std::vector<int>{10, 1, 2, 5, 42, 1, 1, 0, 1, 3},
+                                        std::vector<int>{10, 1, 2, 3, 42, 1, 1, -1, 2, 3},
+                                        std::vector<int>{10, 1, 2, 105, 8, 1, 1, 1, 5},
+                                        std::vector<int>{10, 1, 2, 3, 42, 1, 0, -1}}) {
+        SAFE.IERR = 0;
+        write_record(2, {10}, cat({bad, {0, 0, 0, 0}}));
+        LSPM04(ia, ip, ifile);
+        EXPECT_EQ(SAFE.IERR, -5) << bad[0] << " " << bad[3];
+    }
+    // A record cut off after its MDI: a non-data block.
+    SAFE.IERR = 0;
+    write_blocks(2, {control(0, 1, {10}), data(1, {10, 1, 2, 1}), control(0, 2, {10})});
+    ASSERT_EQ(lcon(0), 0);
+    LSPM04(ia, ip, ifile);
+    EXPECT_EQ(SAFE.IERR, 0);
+    LSPM04(ia, ip, ifile);
+    EXPECT_EQ(SAFE.IERR, -3);
+}
+
+TEST_F(SaveLoaders, MatrixControlDataRestore) {
+    start_with_save_files();
+    SAFE.NELTYP = 4;
+    SAFE(38) = 17;
+    const int nwtype = SAFE.NWTYPE;
+    SAVE04(2, std::array{0, 1}, 6, std::array{13, 0, 0, 0, 0, 0});
+    ASSERT_EQ(SAFE.IERR, 0);
+    const std::vector<int> saved = stream(2, 1);
+    const int extent1 = vur_test::packet(1, 1);
+    const std::vector<int> cd10 = cd_read(10, 1, saved[15]);
+    // Restore mode brings the marks and the element-layer words back.
+    SAFE.NELTYP = 1;
+    SAFE(38) = 0;
+    SAFE.NWTYPE = 3;
+    SAFE.BUFFER_AREA(io_packet::NWEXT) = extent1 + 50;
+    const std::vector<int> items = load_all(2, -1, -1);
+    EXPECT_EQ(items.size(), 6u);
+    EXPECT_EQ(SAFE.NELTYP, 4);
+    EXPECT_EQ(SAFE(38), 17);
+    EXPECT_EQ(SAFE.NWTYPE, nwtype);
+    EXPECT_EQ(vur_test::packet(1, 1), extent1);
+    // The MD-file accounts come back; the CD arrays' allocation pointers stay the current ones.
+    const std::vector<int> restored = cd_read(10, 1, saved[15]);
+    EXPECT_EQ(std::vector<int>(restored.begin(), restored.begin() + 80), std::vector<int>(cd10.begin(), cd10.begin() + 80));
+    EXPECT_EQ(restored[80 + 9], SAFE.BUFFER_AREA(CD_DESCRIPTOR(10)));
+    // Outside the restore mode the words go to CD array 8 at its allocation pointer.
+    write_record(2, {13}, saved);
+    const int p8 = IACD03(8, 0);
+    LMAC04(1);
+    ASSERT_EQ(SAFE.IERR, 0);
+    EXPECT_EQ(cd_read(8, p8, saved[15]), cd10);
+    // A record of another NCDA refused before anything changes; the first mismatch counts.
+    struct Case {
+        int word, value, status;
+    };
+    for (const Case& c : {Case{14, 98, -10}, Case{13, 6, -11}, Case{12, 3, -12}, Case{11, 18, -13}}) {
+        std::vector<int> bad = saved;
+        bad[static_cast<std::size_t>(c.word)] = c.value;
+        if (c.status != -10) bad[14] = 98;
+        SAFE.IERR = 0;
+        write_record(2, {13}, bad);
+        SAFE.NELTYP = 2;
+        SAFE.BUFFER_AREA(io_packet::NWEXT) = extent1 + 50;
+        take_iw();
+        LMAC04(-4);
+        EXPECT_EQ(SAFE.IERR, c.status);
+        EXPECT_EQ(SAFE.NELTYP, 2);
+        EXPECT_EQ(SAFE.NWTYPE, nwtype);
+        EXPECT_EQ(vur_test::packet(1, 1), extent1 + 50);
+        const auto lines = iw_lines();
+        EXPECT_TRUE(has_line(lines, " *** ERROR IN DATA FROM SAVE FILE ***"));
+        EXPECT_TRUE(has_line(lines, " *** ERROR RETURN FROM LMAC04"));
+    }
+    SAFE.BUFFER_AREA(io_packet::NWEXT) = extent1;
+    // A count above the work area, and a record cut short.
+    SAFE.IERR = 0;
+    write_record(2, {13}, {97});
+    take_iw();
+    LMAC04(-4);
+    EXPECT_EQ(SAFE.IERR, -10);
+    EXPECT_TRUE(has_line(iw_lines(), " *** ERROR: MATRIX CONTROL DATA exceeds its limit of 96"));
+    SAFE.IERR = 0;
+    write_blocks(2, {control(0, 1, {13}), data(1, {14, 1}), control(0, 2, {13})});
+    ASSERT_EQ(lcon(0), 0);
+    take_iw();
+    LMAC04(-4);
+    EXPECT_EQ(SAFE.IERR, -3);
+    EXPECT_TRUE(has_line(iw_lines(), "     A NON-DATA BLOCK ENCOUNTERED, OR DATA BLOCK NUMBER OUT OF SEQUENCE."));
 }
