@@ -147,6 +147,18 @@ protected:
     std::vector<std::string> iw_lines() { return lines_of(take_iw()); }
 };
 
+// n words of CD array ia from ip, and of MD-file f from word ip.
+inline std::vector<int> cd_read(int ia, int ip, int n) {
+    std::vector<int> v(static_cast<std::size_t>(n), 0);
+    NCDR01(ia, ip, n, v);
+    return v;
+}
+inline std::vector<int> md_read(int f, int ip, int n) {
+    std::vector<int> v(static_cast<std::size_t>(n), 0);
+    MARS02(f, ip, n, v);
+    return v;
+}
+
 inline std::vector<int> iota(int from, int n) {
     std::vector<int> v(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = from + i;

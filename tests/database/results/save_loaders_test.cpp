@@ -61,16 +61,6 @@ protected:
         LOAD04(n, 0, 0, w, 0);
         return w;
     }
-    static std::vector<int> cd_read(int ia, int ip, int n) {
-        std::vector<int> v(static_cast<std::size_t>(n), 0);
-        NCDR01(ia, ip, n, v);
-        return v;
-    }
-    static std::vector<int> md_read(int f, int ip, int n) {
-        std::vector<int> v(static_cast<std::size_t>(n), 0);
-        MARS02(f, ip, n, v);
-        return v;
-    }
     // One record with the stream split into data blocks, then the two end blocks, opened at its
     // control block.
     void write_record(int f, std::vector<int> mask, const std::vector<int>& stream_words) {
