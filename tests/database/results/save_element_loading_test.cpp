@@ -232,19 +232,7 @@ TEST_F(ElementTypeLoading, RefusedRecords) {
         CDAC01(11, at, 14, 0);
         at = 14 * 2 + 14;
         SCDW00(11, at, 5);
-        std::vector<int> s = c.stream;
-        SADM04(2);
-        SCON04(std::array{c.ielt, 1}, static_cast<int>(c.mask.size()), c.mask);
-        if (!s.empty()) STOR04(static_cast<int>(s.size()), 0, 0, s, 0);
-        SDUM04();
-        SDUM04();
-        ASSERT_EQ(SAFE.IERR, 0);
-        SADM04(2);
-        TPRW04(2);
-        std::array<int, 2> mark{};
-        int icon = 0;
-        LCON04(icon, mark);
-        ASSERT_EQ(icon, 0);
+        record(c.ielt, c.mask, c.stream);
         take_iw();
         std::array<int, 2> files{3, 0};
         LTYP04(c.ielt, 25, files, 1);
@@ -254,8 +242,6 @@ TEST_F(ElementTypeLoading, RefusedRecords) {
         if (c.line != nullptr) {
             EXPECT_TRUE(has_line(lines, c.line)) << c.line;
         }
-        // Each case writes its record from the start of the file.
         SAFE.IERR = 0;
-        save_word(2, io_packet::SAVE_KIND) = 0;
     }
 }
