@@ -69,7 +69,7 @@ TEST_F(ElementTypeLoading, SimpleTypeDefinitionAndPositionedMatrices) {
         // Header (cn 1, cq 1), one free data word, one free array, one reference word.
         const int area = cd_values(12, {9, 1, 1, 8, 77, 20, d, 2, b});
         cd_values(11, {0, 1, 2, 3, 4, a, 0, 0, c, 0, 0, 0, area, 9});
-        SAVE04(f, std::array{1, 1}, 5, std::array{1, -5, 2, 9, 9});
+        SAVE04(f, std::array{1, 1}, 7, std::array{1, -5, 2, 9, 9, 9, 101});
         ASSERT_EQ(SAFE.IERR, 0);
         SAFE.NELTYP = 0;
         const auto lines = load_file(f);
@@ -219,6 +219,7 @@ TEST_F(ElementTypeLoading, RefusedRecords) {
         {1, {9, 9}, {1, 0}, -6, nullptr},
         {1, {4, 1}, {2}, -8, nullptr},
         {1, {1}, {1, 1}, -2, nullptr},
+        {1, {9, 9}, {200000000, 1}, -6, " *** ERROR: ELEMENT-TYPE TABLE exceeds its limit of"},
     };
     // Type 1: a simple type whose pointer area has 6 words.
     const int area = cd_values(12, {0, 0, 0, 0, 0, 0});
@@ -240,7 +241,7 @@ TEST_F(ElementTypeLoading, RefusedRecords) {
         const auto lines = iw_lines();
         EXPECT_TRUE(has_line(lines, " *** ERROR RETURN FROM LTYP04 ***"));
         if (c.line != nullptr) {
-            EXPECT_TRUE(has_line(lines, c.line)) << c.line;
+            EXPECT_TRUE(has_text(lines, c.line)) << c.line;
         }
         SAFE.IERR = 0;
     }

@@ -464,6 +464,15 @@ TEST_F(SaveLoaders, MatrixControlDataRestore) {
     LMAC04(-4);
     EXPECT_EQ(SAFE.IERR, -10);
     EXPECT_TRUE(has_line(iw_lines(), " *** ERROR: MATRIX CONTROL DATA exceeds its limit of 96"));
+    // A length of CD array 10 it cannot hold.
+    SAFE.IERR = 0;
+    std::vector<int> negative = saved;
+    negative[15] = -1;
+    write_record(2, {13}, negative);
+    take_iw();
+    LMAC04(-4);
+    EXPECT_EQ(SAFE.IERR, -1);
+    EXPECT_TRUE(has_text(iw_lines(), " *** ERROR: CD-ARRAY 10 exceeds its limit of "));
     SAFE.IERR = 0;
     write_blocks(2, {control(0, 1, {13}), data(1, {14, 1}), control(0, 2, {13})});
     ASSERT_EQ(lcon(0), 0);
@@ -471,4 +480,68 @@ TEST_F(SaveLoaders, MatrixControlDataRestore) {
     LMAC04(-4);
     EXPECT_EQ(SAFE.IERR, -3);
     EXPECT_TRUE(has_line(iw_lines(), "     A NON-DATA BLOCK ENCOUNTERED, OR DATA BLOCK NUMBER OUT OF SEQUENCE."));
+}
+
+TEST_F(SaveLoaders, FreeDataAndPartitionedMatricesRoundTrip) {
+    start_with_save_files();
+    // CD data, MD data, and a type 5 supermatrix of 2 x 1 blocks (rows 1, 3, 4; columns 1, 3).
+    const int p = cd_values(20, iota(1, 20));
+    int f = 3;
+    const int mp = IAMD03(f, 15);
+    int ipt = mp;
+    MAWS02(3, ipt, 15, iota(41, 15));
+    const int lp = IACD03(42, 4);
+    const int ip = cd_values(41, {3, 4, 5, 42, lp, 2, 1, 1, 3, 4, 1, 3});
+    ALSM03(41, ip, 3);
+    ASSERT_EQ(SAFE.IERR, 0);
+    const std::vector<int> list = cd_read(42, lp, 4);
+    ipt = list[2];
+    MAWS02(3, ipt, 4, iota(71, 4));
+    ipt = list[3];
+    MAWS02(3, ipt, 2, iota(81, 2));
+    for (int file : {1, 2}) {
+        SAVE04(file, std::array{0, 1}, 12, std::array{11, 0, 0, 20, p, 20, 12, 0, 0, 3, mp, 15});
+        SAVE04(file, std::array{0, 2}, 5, std::array{10, 0, 0, 41, ip});
+        ASSERT_EQ(SAFE.IERR, 0);
+        const std::vector<int> items = load_all(file);
+        EXPECT_TRUE(has_line(iw_lines(), "     NO. OF RECORDS LOADED   :       2")) << file;
+        // The CD data are loaded into the item array itself, ahead of the items.
+        ASSERT_EQ(items.size(), 37u);
+        EXPECT_EQ(std::vector<int>(items.begin(), items.begin() + 20), iota(1, 20));
+        EXPECT_EQ(items[20 + 3], 9);
+        EXPECT_EQ(items[20 + 5], 20);
+        EXPECT_EQ(cd_read(9, items[20 + 4], 20), iota(1, 20));
+        EXPECT_EQ(items[26 + 3], 3);
+        EXPECT_NE(items[26 + 4], mp);
+        EXPECT_EQ(md_read(3, items[26 + 4], 15), iota(41, 15));
+        const std::vector<int> d = cd_read(41, items[32 + 4], 12);
+        EXPECT_EQ(std::vector<int>(d.begin() + 5, d.end()), (std::vector<int>{2, 1, 1, 3, 4, 1, 3}));
+        const std::vector<int> fresh = cd_read(42, d[4], 4);
+        EXPECT_EQ(md_read(3, fresh[2], 4), iota(71, 4));
+        EXPECT_EQ(md_read(3, fresh[3], 2), iota(81, 2));
+    }
+}
+
+TEST_F(SaveLoaders, SaveFileCutShortWhileLoading) {
+    start_with_save_files();
+    // Data block 1 of a two-block record, then nothing.
+    for (int file : {2, 1}) {
+        write_blocks(file, {control(0, 1, {11, 0, 0, 20, 1, 20}), data(1, cat({{11}, iota(1, 12)}))});
+        int iafree = 0, ldstop = 0;
+        const std::array<int, 2> any{0, 0};
+        take_iw();
+        ADDF04(file, 1, any, 0, {}, 0, 3, 0, 9, iafree, ldstop);
+        const auto lines = iw_lines();
+        EXPECT_TRUE(has_line(lines, " *** WARNING FROM ADDF04 ***")) << file;
+        if (file == 2) {
+            EXPECT_EQ(SAFE.IERR, 0);
+            EXPECT_TRUE(has_line(lines, "     NO. OF RECORDS IN ERROR :       1"));
+            EXPECT_TRUE(has_line(lines, "     NO. OF RECORDS LOADED   :       0"));
+        } else {
+            EXPECT_EQ(SAFE.IERR, -1);
+            EXPECT_TRUE(has_line(lines, " *** ERROR RETURN FROM ADDF04 ***"));
+            EXPECT_FALSE(has_text(lines, "NO. OF RECORDS LOADED"));
+        }
+        SAFE.IERR = 0;
+    }
 }

@@ -151,6 +151,13 @@ TEST_F(Superelements, StoredItemsAndTheirFaults) {
     LSES09(2, std::array{101}, iamask, 1);
     EXPECT_EQ(SAFE.IERR, -4);
     EXPECT_TRUE(has_line(iw_lines(), "     LENGTH OF CD-ARRAY NO.   55 ON SAVE-FILE IS WRONG."));
+    // An absolute word below 1.
+    SAFE.IERR = 0;
+    record(2, {106}, {1, 2});
+    take_iw();
+    LSES09(2, std::array{106, 20, 0, 2}, iamask, 1);
+    EXPECT_EQ(SAFE.IERR, -4);
+    EXPECT_TRUE(has_line(iw_lines(), "     LENGTH OF CD-ARRAY NO.   20 ON SAVE-FILE IS WRONG."));
     // A record cut short: a non-data block.
     SAFE.IERR = 0;
     record(2, {107}, {});
