@@ -86,8 +86,9 @@ int load_fresh(int array, int n) {
 
 int entry_base(int type) { return SAFE.NWTYPE * (type - 1) + 1; }
 
-// The element-type table must hold entry k.
+// The element-type table must hold entry k, whose entries reach word 14.
 void check_type_room(int k) {
+    bound(SAFE.NWTYPE >= 14, "ELEMENT-TYPE ENTRY", SAFE.NWTYPE, -9);
     const long long room = CD_FREE_WORDS(11, 1);
     bound(static_cast<long long>(SAFE.NWTYPE) * k <= room, "ELEMENT-TYPE TABLE", room / std::max(SAFE.NWTYPE, 1), -6);
 }

@@ -220,6 +220,7 @@ TEST_F(ElementTypeLoading, RefusedRecords) {
         {1, {4, 1}, {2}, -8, nullptr},
         {1, {1}, {1, 1}, -2, nullptr},
         {1, {9, 9}, {200000000, 1}, -6, " *** ERROR: ELEMENT-TYPE TABLE exceeds its limit of"},
+        {1, {9, 9}, {1, 1}, -9, " *** ERROR: ELEMENT-TYPE ENTRY exceeds its limit of 11"},
     };
     // Type 1: a simple type whose pointer area has 6 words.
     const int area = cd_values(12, {0, 0, 0, 0, 0, 0});
@@ -228,6 +229,8 @@ TEST_F(ElementTypeLoading, RefusedRecords) {
     for (const Case& c : cases) {
         SAFE.IERR = 0;
         SAFE.NELTYP = 3;
+        // An entry shorter than its words 13 and 14 is refused.
+        SAFE.NWTYPE = c.status == -9 && c.mask[0] == 9 ? 11 : 14;
         // Type 3 has a zero word 13 and word 14 of 5.
         int at = 14 * 2 + 1;
         CDAC01(11, at, 14, 0);
