@@ -249,3 +249,37 @@ TEST_F(ElementTypeLoading, RefusedRecords) {
         SAFE.IERR = 0;
     }
 }
+
+TEST_F(ElementTypeLoading, SuperelementTypeDefinition) {
+    // Type 1 of two subelements: area of 100 words, words 51 to 100 carried, then the data
+    // arrays its control data (CD 13) call for: 13 to 17 always, 19 as C(3) is 1; 18, 20 to 30
+    // not (C(2), C(4), C(8), C(9), C(16), C(17..19) are 0).
+    std::vector<int> c(19, 0);
+    c[2] = 1;
+    std::vector<int> s{1, 1, 14, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100};
+    const std::vector<int> carried = iota(5001, 50);
+    s.insert(s.end(), carried.begin(), carried.end());
+    s.push_back(19);
+    s.insert(s.end(), c.begin(), c.end());
+    for (const std::vector<int>& part : {std::vector<int>{1, 14}, {1, 15}, {0}, {2, 17, 17}, {1, 19}})
+        s.insert(s.end(), part.begin(), part.end());
+    s.push_back(4242);
+    record(1, {1}, s);
+    std::array<int, 2> files{3, 0};
+    LTYP04(1, 25, files, 1);
+    ASSERT_EQ(SAFE.IERR, 0);
+    EXPECT_EQ(entry(1, 1), 2);
+    const int f = entry(1, 13);
+    const std::vector<int> area = cd_read(12, f, 100);
+    EXPECT_EQ(std::vector<int>(area.begin() + 50, area.end()), carried);
+    EXPECT_EQ(cd_read(13, area[12], 19), c);
+    EXPECT_EQ(ICDR00(14, area[13]), 14);
+    EXPECT_EQ(ICDR00(15, area[14]), 15);
+    EXPECT_EQ(cd_read(17, area[16], 2), (std::vector<int>{17, 17}));
+    EXPECT_EQ(ICDR00(19, area[18]), 19);
+    EXPECT_EQ(area[17], 0);
+    // The stream is taken exactly: the next word is the one after the last part.
+    std::array<int, 1> next{0};
+    LOAD04(1, 0, 0, next, 0);
+    EXPECT_EQ(next[0], 4242);
+}
