@@ -25,3 +25,11 @@ void LTYP04(int IELT, int IAF, std::span<int> IFILE, int IFLAG);
 // Stores the superelement data of type IELT named by the mask item ITEM; IAMASK receives the
 // item's length.
 void SSES09(int IELT, std::span<const int> ITEM, int& IAMASK, int IFLAG);
+// Loads the superelement data of type IELT named by the mask item ITEM; IAMASK receives the
+// item's length.
+void LSES09(int IELT, std::span<const int> ITEM, int& IAMASK, int IFLAG);
+
+// The bounds line of the loaders, " *** ERROR: <TABLE> exceeds its limit of <n>", on IW.
+void save_limit_error(const char* TABLE, long long LIMIT);
+// Words CD array IA can still take from its allocation pointer on.
+int cd_array_room(int IA);

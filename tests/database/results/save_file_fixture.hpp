@@ -5,6 +5,7 @@
 // sequential file, 4-byte words at word offsets in the direct file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -145,7 +146,37 @@ protected:
     }
 
     std::vector<std::string> iw_lines() { return lines_of(take_iw()); }
+
+    // One record written from the start of the direct save file (MARK(1) mark1, this mask and
+    // these stream words) and opened again at its control block.
+    void record(int mark1, std::vector<int> mask, const std::vector<int>& words) {
+        save_word(2, io_packet::SAVE_KIND) = 0;
+        SADM04(2);
+        SCON04(std::array{mark1, 1}, static_cast<int>(mask.size()), mask);
+        if (!words.empty()) STOR04(static_cast<int>(words.size()), 0, 0, words, 0);
+        SDUM04();
+        SDUM04();
+        SADM04(2);
+        TPRW04(2);
+        std::array<int, 2> mark{};
+        int icon = 0;
+        LCON04(icon, mark);
+        ASSERT_EQ(icon, 0);
+        ASSERT_EQ(SAFE.IERR, 0);
+    }
 };
+
+// n words of CD array ia from ip, and of MD-file f from word ip.
+inline std::vector<int> cd_read(int ia, int ip, int n) {
+    std::vector<int> v(static_cast<std::size_t>(n), 0);
+    NCDR01(ia, ip, n, v);
+    return v;
+}
+inline std::vector<int> md_read(int f, int ip, int n) {
+    std::vector<int> v(static_cast<std::size_t>(n), 0);
+    MARS02(f, ip, n, v);
+    return v;
+}
 
 inline std::vector<int> iota(int from, int n) {
     std::vector<int> v(static_cast<std::size_t>(n));

@@ -195,13 +195,3 @@ TEST_F(SaveLoading, WrongArguments) {
     }
     EXPECT_TRUE(script.icons.empty());
 }
-
-TEST_F(SaveFiles, StandInLoadersFail) {
-    start_with_save_files();
-    int icon = 0;
-    std::array<int, 2> mark{};
-    take_iw();
-    SAVE_LOADER_CALLEES.LCON04(icon, mark);
-    EXPECT_EQ(SAFE.IERR, -1);
-    EXPECT_TRUE(has_line(iw_lines(), " *** ERROR RETURN FROM LCON04 ***"));
-}
