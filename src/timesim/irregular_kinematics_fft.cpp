@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -75,6 +76,7 @@ struct Work {
     std::vector<float> eta, zs;                // total elevation and stretched heights, N + 1
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
+    std::array<std::vector<cf>, 2> T;          // time factors of the two samples, NF each
 
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
@@ -133,6 +135,7 @@ bool ensure_work(int N, int NF, bool roots) {
         w.eta.resize(m);
         w.zs.resize(m);
         w.pass.resize(7 * m);
+        for (auto& t : w.T) t.resize(nf);
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
             w.roots.resize(static_cast<std::size_t>(N));
             const double step = 6.283185307179586 / N;
@@ -159,25 +162,61 @@ void synthesise(const std::vector<cf>& X, float* dest) {
     dest[w.N] = dest[0];
 }
 
-// Value of the series of line coefficients X at sample k (1-based).
-float sample(const std::vector<cf>& X, int k) {
+// Time factors of sample k (1-based): e^(2 pi i (j - 1)(k - 1) / N) of every line, doubled on the
+// lines between the zero-frequency and the Nyquist line (the series takes twice their real part).
+void time_factors(int k, std::vector<cf>& T) {
     const Work& w = work();
-    const int N = w.N;
-    const int NF = w.NF;
     const long long km = k - 1;
-    const long long mask = N - 1;
-    float sum = 0.0f;
-    for (int j = 1; j <= NF - 2; ++j) {
-        const cf t = w.roots[static_cast<std::size_t>((j * km) & mask)];
-        sum += X[static_cast<std::size_t>(j)].real() * t.real() - X[static_cast<std::size_t>(j)].imag() * t.imag();
-    }
-    const float nyquist = (km % 2 == 0 ? 1.0f : -1.0f) * X[static_cast<std::size_t>(NF - 1)].real();
-    return X[0].real() + nyquist + 2.0f * sum;
+    const long long mask = w.N - 1;
+    for (int j = 0; j < w.NF; ++j) T[static_cast<std::size_t>(j)] = w.roots[static_cast<std::size_t>((j * km) & mask)];
+    for (int j = 1; j < w.NF - 1; ++j) T[static_cast<std::size_t>(j)] *= 2.0f;
 }
 
+// Elevation of one contribution at the sample of the time factors T, lines 1 .. count.
+float elevation_at(const cf* Z, const cf* T, int count) {
+    float e = 0.0f;
+    for (int j = 0; j < count; ++j) e += Z[j].real() * T[j].real() - Z[j].imag() * T[j].imag();
+    return e;
+}
+
+// Velocity along the direction, vertical velocity, acceleration along the direction and vertical
+// acceleration of one contribution at the sample of T, from the transfer factors in work.
+std::array<float, 4> kinematics_at(const cf* Z, const cf* T, int count, int NF) {
+    const Work& w = work();
+    const float* H = w.H.data();
+    const float* V = w.V.data();
+    const float* HA = w.HA.data();
+    const float* VA = w.VA.data();
+    float h = 0.0f, v = 0.0f, g = 0.0f, a = 0.0f;
+    const int interior_end = std::min(count, NF - 1);
+    for (int j = 1; j < interior_end; ++j) {
+        const float re = Z[j].real() * T[j].real() - Z[j].imag() * T[j].imag();
+        const float im = Z[j].real() * T[j].imag() + Z[j].imag() * T[j].real();
+        h += H[j] * re;
+        v -= V[j] * im;    // phase shift -pi/2
+        g -= HA[j] * im;
+        a -= VA[j] * re;   // phase shift -pi
+    }
+    for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+        if (j >= count) continue;
+        const float re = Z[j].real() * T[j].real() - Z[j].imag() * T[j].imag();
+        h += H[j] * re;
+        v += V[j] * re;
+        g += HA[j] * re;
+        a += VA[j] * re;
+    }
+    return {h, v, g, a};
+}
+
+// A fingerprint of the first `count` values (about 4096 of them, evenly spread, with their
+// positions, and where the array lies), so that kept per-line factors are made again when the
+// sea is generated again.
 double checksum(const std::vector<float>& v, std::size_t count) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < count && i < v.size(); ++i) s += v[i] * (1.0 + 1e-3 * static_cast<double>(i % 97));
+    const std::size_t m = std::min(count, v.size());
+    const std::size_t stride = std::max<std::size_t>(1, m / 4096);
+    double s = static_cast<double>(m) + 1e-9 * static_cast<double>(reinterpret_cast<std::uintptr_t>(v.data()) % 1000003);
+    for (std::size_t i = 0; i < m; i += stride) s += v[i] * (1.0 + 1e-4 * static_cast<double>(i));
+    if (m > 0) s += 3.0 * v[m - 1];
     return s;
 }
 
@@ -285,11 +324,13 @@ void phase_factors(float x, float y, int ndir, std::span<const float> offsets, i
         con.cx = sea.R4(s, 8) * cd + sea.R4(s, 10) * sd;
         con.cy = sea.R4(s, 9) * cd + sea.R4(s, 11) * sd;
         cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        for (int j = 1; j <= NF; ++j) {
-            const float S = a.spectrum(j, d, s);
-            const float amp = measured ? (j == 1 ? 2.0f * S : S) : std::sqrt(S * half_dw);
-            const float P = (j == 1 || j == NF) ? 0.0f : a.WAVE_NUMBERS[static_cast<std::size_t>(j - 1)] * xi + a.phase(j, d, s);
-            Z[j - 1] = cf(amp * std::cos(P), -amp * std::sin(P));
+        const float* S = &a.spectrum(1, d, s);   // the NF lines of (d, s) lie together
+        const float* phi = &a.phase(1, d, s);
+        const float* k = a.WAVE_NUMBERS.data();
+        for (int j = 0; j < NF; ++j) {
+            const float amp = measured ? (j == 0 ? 2.0f * S[j] : S[j]) : std::sqrt(S[j] * half_dw);
+            const float P = (j == 0 || j == NF - 1) ? 0.0f : k[j] * xi + phi[j];
+            Z[j] = cf(amp * std::cos(P), -amp * std::sin(P));
         }
     }
     w.phase_key = std::move(key);
@@ -315,7 +356,9 @@ void transfer_factors(float zl, float d, int mkin) {
         float H = 0.0f, V = 0.0f;
         if (omega != 0.0f) {
             if (kd[j] > DEEP_WATER_KD) {
-                H = V = omega * std::exp(k[j] * ze);
+                // Below e^-87 the factor is not a normal single-precision number: 0.
+                const float x = k[j] * ze;
+                H = V = x > -87.0f ? omega * std::exp(x) : 0.0f;
             } else {
                 const float e = std::exp(k[j] * (ze + d));
                 const float r = omega * w.inverse_sinh[static_cast<std::size_t>(j)];
@@ -568,34 +611,50 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         }
     }
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
+    for (int m = 0; m < 2; ++m) time_factors(k + m, w.T[static_cast<std::size_t>(m)]);
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     for (unsigned spectra : passes) {
         if (spectra == 0) continue;
-        elevation_coefficients(spectra, NF, meta);
-        for (int s = 0; s < 2; ++s) values[static_cast<std::size_t>(s)] += sample(w.eta_coefficients, k + s);
+        const auto in_pass = [&](std::size_t c) { return (spectra & (1u << (w.contributions[c].spectrum - 1))) != 0; };
+        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+            if (!in_pass(c)) continue;
+            for (int m = 0; m < 2; ++m)
+                values[static_cast<std::size_t>(m)] +=
+                    elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), w.T[static_cast<std::size_t>(m)].data(), meta);
+        }
         if (!kinematics) continue;
-        std::array<std::array<float, 12>, 3> level{};   // level, channel 2..7 x sample
+        std::array<std::array<float, 12>, 3> level{};   // level, (channel 2..7) x sample
         const int nlev = wheeler ? 3 : 1;
         for (int L = 0; L < nlev; ++L) {
             transfer_factors(wheeler ? lv[static_cast<std::size_t>(L)] : zl, d, mkin);
-            level_coefficients(spectra, NF, mkin);
-            for (int c = 0; c < 6; ++c)
-                for (int s = 0; s < 2; ++s)
-                    level[static_cast<std::size_t>(L)][static_cast<std::size_t>(2 * c + s)] =
-                        sample(w.level.C[static_cast<std::size_t>(c)], k + s);
+            std::array<float, 12>& out = level[static_cast<std::size_t>(L)];
+            for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+                if (!in_pass(c)) continue;
+                const Contribution& con = w.contributions[c];
+                for (int m = 0; m < 2; ++m) {
+                    const std::array<float, 4> q =
+                        kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), w.T[static_cast<std::size_t>(m)].data(), mkin, NF);
+                    out[static_cast<std::size_t>(0 + m)] += con.cx * q[0];
+                    out[static_cast<std::size_t>(2 + m)] += con.cy * q[0];
+                    out[static_cast<std::size_t>(4 + m)] += q[1];
+                    out[static_cast<std::size_t>(6 + m)] += con.cx * q[2];
+                    out[static_cast<std::size_t>(8 + m)] += con.cy * q[2];
+                    out[static_cast<std::size_t>(10 + m)] += q[3];
+                }
+            }
         }
         for (int c = 0; c < 6; ++c) {
-            for (int s = 0; s < 2; ++s) {
-                const auto idx = static_cast<std::size_t>(2 * c + s);
+            for (int m = 0; m < 2; ++m) {
+                const auto idx = static_cast<std::size_t>(2 * c + m);
                 float value = level[0][idx];
                 if (wheeler) {
-                    const std::array<float, 3> wt = level_weights(zs[static_cast<std::size_t>(s)], lv[0], lv[1], lv[2], lv[3]);
+                    const std::array<float, 3> wt = level_weights(zs[static_cast<std::size_t>(m)], lv[0], lv[1], lv[2], lv[3]);
                     value = wt[0] * level[0][idx] + wt[1] * level[1][idx] + wt[2] * level[2][idx];
                 }
                 const bool horizontal = c == 0 || c == 1 || c == 3 || c == 4;
                 if (horizontal && f > 0.0f) value *= f;
-                values[static_cast<std::size_t>(2 * (c + 1) + s)] += value;
+                values[static_cast<std::size_t>(2 * (c + 1) + m)] += value;
             }
         }
     }
