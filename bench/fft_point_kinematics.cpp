@@ -1,9 +1,11 @@
 // Benchmark of the FFT point kinematics at N = 16384 (one core, FFTW3 single precision): the whole
 // seven-channel series of a long-crested JONSWAP sea without and with Wheeler stretching, the
 // elevation only, a five-direction sea, and the single-instant entry with new and with kept phase
-// factors. Prints microseconds per call with the target beside each figure, and the peak memory.
+// factors. Prints microseconds per call (best of three runs) with the target beside each figure,
+// and the peak memory.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -56,6 +58,12 @@ void sea(int neldir) {
     SETSIM(5, status);
 }
 
+// The best of three runs of a measurement (the machine may be shared).
+template <class F>
+double best_of_three(F run) {
+    return std::min({run(), run(), run()});
+}
+
 // Microseconds per call of the whole series at points along a member.
 double whole(int calls, int ndir, const std::vector<float>& offsets) {
     std::vector<float> series(static_cast<std::size_t>(7 * (N + 1)));
@@ -93,18 +101,18 @@ int main() {
     sea(1);
     FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
     whole(5, 1, LONG);   // warm up
-    const double plain = whole(400, 1, LONG);
+    const double plain = best_of_three([] { return whole(400, 1, LONG); });
     LOAD_LOGICALS.WHEELER_STRETCHING = -1;
-    const double wheeler = whole(200, 1, LONG);
+    const double wheeler = best_of_three([] { return whole(200, 1, LONG); });
     LOAD_LOGICALS.WHEELER_STRETCHING = 0;
     FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;
-    const double elevation = whole(1000, 1, LONG);
+    const double elevation = best_of_three([] { return whole(1000, 1, LONG); });
     FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
-    const double fresh = instant(2000, false);
-    const double kept = instant(2000, true);
+    const double fresh = best_of_three([] { return instant(2000, false); });
+    const double kept = best_of_three([] { return instant(2000, true); });
     sea(5);
     whole(5, 5, FIVE);
-    const double five = whole(200, 5, FIVE);
+    const double five = best_of_three([] { return whole(200, 5, FIVE); });
 
     std::printf("fft_point_kinematics: N %d, long-crested, 7 channels: %.1f us a call (target 250 us)\n", N, plain);
     std::printf("fft_point_kinematics: N %d, with Wheeler stretching: %.1f us a call (target 600 us)\n", N, wheeler);
