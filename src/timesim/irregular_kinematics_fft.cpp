@@ -460,8 +460,7 @@ std::array<float, 4> stretching_levels(const float* eta, int samples, float d, f
         }
     }
     const auto stretched = [&](float e) { return d * (zl - e) / (d + e); };
-    if (zs != nullptr)
-        for (int i = 0; i < samples; ++i) zs[i] = stretched(eta[i]);
+    for (int i = 0; i < samples; ++i) zs[i] = stretched(eta[i]);
     const float z1 = stretched(eta[i_max]);
     const float z3s = std::min(0.0f, stretched(eta[i_min]));
     const float h = (z3s - z1) / 2.0f;
@@ -487,6 +486,36 @@ void scale_horizontal(float* ch2, float* ch3, float* ch5, float* ch6, std::size_
         for (std::size_t i = 0; i < m; ++i) c[i] *= f;
 }
 
+// What both entries prepare for a point: the depth factors, the phase factors and, with Wheeler
+// stretching, the total elevation, the stretched heights (in work) and the three levels.
+struct PointSetup {
+    float d = 0.0f;              // water depth
+    int meta = 0;                // lines of the elevation
+    int mkin = 0;                // lines of the kinematics
+    bool wheeler = false;        // stretching applies
+    float zl = 0.0f;             // height of the point above still water
+    std::array<float, 4> lv{};   // z1, z2, z3 and the half spacing h of the stretching levels
+};
+
+PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, float dw,
+                         bool kinematics) {
+    Work& w = work();
+    PointSetup p;
+    p.d = WATER_DEPTH_STATE.DEPTH;
+    p.meta = line_count(NF);
+    p.mkin = line_count(NF);
+    depth_factors(p.d, NF);
+    phase_factors(x, y, ndir, offsets, NF, dw);
+    p.wheeler = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
+    p.zl = z - p.d;
+    if (p.wheeler) {
+        elevation_coefficients(3u, NF, p.meta);
+        synthesise(w.eta_coefficients, w.eta.data());
+        p.lv = stretching_levels(w.eta.data(), w.N + 1, p.d, p.zl, w.zs.data());
+    }
+    return p;
+}
+
 }  // namespace
 
 void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, const int& ndir,
@@ -506,20 +535,11 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
     Work& w = work();
     const auto m = static_cast<std::size_t>(samples);
     std::fill(series.begin(), series.begin() + static_cast<long>((kinematics ? 7 : 1) * m), 0.0f);
-    const float d = WATER_DEPTH_STATE.DEPTH;
-    const int meta = line_count(NF);
-    const int mkin = line_count(NF);
-    depth_factors(d, NF);
-    phase_factors(x, y, ndir, offsets, NF, dw);
-
-    const bool wheeler = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
-    const float zl = z - d;
-    std::array<float, 4> lv{};
-    if (wheeler) {
-        elevation_coefficients(3u, NF, meta);
-        synthesise(w.eta_coefficients, w.eta.data());
-        lv = stretching_levels(w.eta.data(), static_cast<int>(samples), d, zl, w.zs.data());
-    }
+    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics);
+    const float d = p.d, zl = p.zl;
+    const int meta = p.meta, mkin = p.mkin;
+    const bool wheeler = p.wheeler;
+    const std::array<float, 4>& lv = p.lv;
 
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
@@ -591,25 +611,12 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
     }
     Work& w = work();
     std::fill(values.begin(), values.begin() + 14, 0.0f);
-    const float d = WATER_DEPTH_STATE.DEPTH;
-    const int meta = line_count(NF);
-    const int mkin = line_count(NF);
-    depth_factors(d, NF);
-    phase_factors(x, y, ndir, offsets, NF, dw);
-
-    const bool wheeler = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
-    const float zl = z - d;
-    std::array<float, 4> lv{};
-    std::array<float, 2> zs{};
-    if (wheeler) {
-        elevation_coefficients(3u, NF, meta);
-        synthesise(w.eta_coefficients, w.eta.data());
-        lv = stretching_levels(w.eta.data(), N + 1, d, zl, nullptr);
-        for (int s = 0; s < 2; ++s) {
-            const float e = w.eta[static_cast<std::size_t>(k - 1 + s)];
-            zs[static_cast<std::size_t>(s)] = d * (zl - e) / (d + e);
-        }
-    }
+    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics);
+    const float d = p.d, zl = p.zl;
+    const int meta = p.meta, mkin = p.mkin;
+    const bool wheeler = p.wheeler;
+    const std::array<float, 4>& lv = p.lv;
+    const std::array<float, 2> zs = {w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]};
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
     for (int m = 0; m < 2; ++m) time_factors(k + m, w.T[static_cast<std::size_t>(m)]);
     const std::array<unsigned, 2> passes =
