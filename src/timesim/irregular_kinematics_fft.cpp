@@ -4,7 +4,8 @@
 // transfer function. The contributions of all spectra and component directions of a channel are
 // summed line by line in the frequency domain, with exactly the amplitudes and phases the
 // per-direction synthesis (FFT_SYNTHESIS) gives them, and the channel is synthesised once: one
-// transform per channel and level instead of one per direction. Line j's complex coefficient X_j
+// transform per channel and level instead of one per direction (the two horizontal components of
+// a sea of one direction are one series along it). Line j's complex coefficient X_j
 // makes the series sum X_1 + X_NF (-1)^(i-1) + 2 Re sum X_j e^(2 pi i (j-1)(i-1)/N): a generated
 // sea has X_j = sqrt(S_j dw / 2) e^(-i P_j), a measured sea X_j = S_j e^(-i P_j) with X_1 doubled;
 // the zero-frequency and the Nyquist line keep phase 0 whatever the channel's phase shift.
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "frame/depth_table.hpp"
@@ -383,9 +385,19 @@ void transfer_factors(float zl, float d, int mkin) {
 }
 
 // Line coefficients of the six kinematic channels over the contributions of the spectra in
-// `spectra` (bit s - 1 for spectrum s), from the transfer factors in work.
-void level_coefficients(unsigned spectra, int NF, int mkin) {
+// `spectra` (bit s - 1 for spectrum s), from the transfer factors in work. With one contribution
+// the horizontal components are one series along its direction: C2 and C5 then hold that series'
+// coefficients and the function returns the direction's global components (cx, cy), which
+// synthesise_level applies to the series; otherwise it returns nothing.
+std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF, int mkin) {
     Work& w = work();
+    std::size_t in_pass = 0, only = 0;
+    for (std::size_t c = 0; c < w.contributions.size(); ++c)
+        if ((spectra & (1u << (w.contributions[c].spectrum - 1))) != 0) {
+            ++in_pass;
+            only = c;
+        }
+    const bool single = in_pass == 1;
     for (auto& c : w.level.C) std::fill(c.begin(), c.end(), cf(0.0f, 0.0f));
     cf* C2 = w.level.C[0].data();
     cf* C3 = w.level.C[1].data();
@@ -401,7 +413,7 @@ void level_coefficients(unsigned spectra, int NF, int mkin) {
         const Contribution& con = w.contributions[c];
         if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
         const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        const float cx = con.cx, cy = con.cy;
+        const float cx = single ? 1.0f : con.cx, cy = single ? 0.0f : con.cy;
         for (int j = 0; j < mkin; ++j) {
             const cf z = Z[j];
             const cf h = z * H[j];
@@ -417,6 +429,27 @@ void level_coefficients(unsigned spectra, int NF, int mkin) {
             C5[j] += cx * g;
             C6[j] += cy * g;
             C7[j] += az;
+        }
+    }
+    if (!single) return std::nullopt;
+    return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
+}
+
+// The six kinematic channels of the coefficients in work into dest + c m, c = 0 .. 5.
+void synthesise_level(const std::optional<std::array<float, 2>>& along, float* dest, std::size_t m) {
+    Work& w = work();
+    for (std::size_t c = 0; c < 6; ++c) {
+        if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
+        synthesise(w.level.C[c], dest + c * m);
+    }
+    if (!along) return;
+    const auto [cx, cy] = *along;
+    for (std::size_t c : {std::size_t{0}, std::size_t{3}}) {
+        float* x = dest + c * m;
+        float* y = x + m;
+        for (std::size_t i = 0; i < m; ++i) {
+            y[i] = cy * x[i];
+            x[i] *= cx;
         }
     }
 }
@@ -556,14 +589,11 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         }
         if (!wheeler) {
             transfer_factors(zl, d, mkin);
-            level_coefficients(spectra, NF, mkin);
-            for (int c = 0; c < 6; ++c) synthesise(w.level.C[static_cast<std::size_t>(c)], out + (c + 1) * m);
+            synthesise_level(level_coefficients(spectra, NF, mkin), out + m, m);
         } else {
             for (int L = 0; L < 3; ++L) {
                 transfer_factors(lv[static_cast<std::size_t>(L)], d, mkin);
-                level_coefficients(spectra, NF, mkin);
-                for (int c = 0; c < 6; ++c)
-                    synthesise(w.level.C[static_cast<std::size_t>(c)], w.levels.data() + (static_cast<std::size_t>(L) * 6 + c) * m);
+                synthesise_level(level_coefficients(spectra, NF, mkin), w.levels.data() + static_cast<std::size_t>(L) * 6 * m, m);
             }
             for (std::size_t i = 0; i < m; ++i) {
                 const std::array<float, 3> wt = level_weights(w.zs[i], lv[0], lv[1], lv[2], lv[3]);
