@@ -11,6 +11,10 @@ struct SeaStepStateBlock {
     int MEMCON = 0;        // member-load option of the LOASIM card
     int CURRENT_TABLE_INDEX = 0;  // time simulation: position of the LOASIM current table among the CRNT tables
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
+    int NSTEP = 0;         // time simulation: load steps of a pass
+    int ISTEP = 0;         // time simulation: step in work
+    int TOTAL_HISTORY_POINTER = 0;   // grid path: first word of the load-history area on the MD-file
+    int MEMBER_HISTORY_POINTER = 0;  // grid path: first word of the member histories (area + 6 NSTEP)
 };
 
 inline SeaStepStateBlock SEA_STEP_STATE;

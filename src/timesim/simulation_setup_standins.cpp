@@ -3,7 +3,6 @@
 
 namespace tuvel {
 
-void SETSIM(int mdfile, int& status) { (void)mdfile; status = 0; }
 void SURORG(int& status) { status = 0; }
 void SURORG_NEW(int& status) { status = 0; }
 

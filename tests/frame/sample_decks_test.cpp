@@ -91,14 +91,18 @@ TEST(SampleDecks, TimeSimulationOfAPileSetsUpItsSea) {
     // 600 s of 0.25 s steps: n = ceiling(log2 2400) = 12, 4096 x 0.25 s.
     EXPECT_EQ(count_containing(r.listing, "       ACTUAL SIMULATION LENGTH           :  1024.0000"), 1);
     EXPECT_EQ(count_containing(r.listing, "       SIGNIFICANT WAVE HEIGHT            :    12.0000"), 1);
+    // LISGEN 2 traces the FFT grid: 2049 lines of 2 pi / 1024 s up to pi / 0.25 s.
+    EXPECT_EQ(count_containing(r.listing, " GRISIM DELOM =  0.614E-02 FHIGH =  0.200E+01 DELTAT=  0.250E+00 OMCUT =  0.126E+02"), 1);
+    EXPECT_EQ(count_containing(r.listing, " GRISIM NORAN =       2049 MPOINT=       4096"), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 
 TEST(SampleDecks, AnUndefinedCurrentTableOfTheLoadSimulationIsAnInputError) {
     std::string deck = example("timesim-pile.inp");
-    const std::string loas = "LOAS             0.0     200.0      0.25       0.0";
+    const std::string loas = "LOAS           100.0     200.0      0.25       0.0";
     const std::size_t at = deck.find(loas);
     ASSERT_NE(at, std::string::npos);
-    deck.replace(at, loas.size(), "LOAS             0.0     200.0      0.25       9.0");
+    deck.replace(at, loas.size(), "LOAS           100.0     200.0      0.25       9.0");
     const DeckRun r = run_deck(deck);
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(count_containing(r.listing, "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER ON LOASIM CARD"), 1);

@@ -3,11 +3,14 @@
 // length and the error returns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "datacheck/doppler_request.hpp"
+#include "frame/current_profile_table.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/irregular_sea_data.hpp"
 #include "frame/load_cards.hpp"
@@ -111,11 +114,14 @@ std::vector<std::string> property_block(const char* type, const char* hs, const 
 
 TEST_F(SeaGenerationTest, FftPathBannerAndPropertyBlock) {
     ASSERT_EQ(run(false), 0);
-    std::vector<std::string> expected = BANNER_FFT;
-    for (const std::string& l : property_block("  2", "   12.0000", "   11.0000", " 1024.0000",
-                                               "     NUMBER OF WORDS WRITTEN ON MDFILE  : "))
-        expected.push_back(l);
-    EXPECT_EQ(listing(), expected);
+    // The banner, the component generation's lines (seeds and spectrum), then the property block.
+    const std::vector<std::string> block = property_block("  2", "   12.0000", "   11.0000", " 1024.0000",
+                                                          "     NUMBER OF WORDS WRITTEN ON MDFILE  : ");
+    const std::vector<std::string> lines = listing();
+    ASSERT_GE(lines.size(), BANNER_FFT.size() + block.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(BANNER_FFT.size())), BANNER_FFT);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(block.size()), lines.end()), block);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "    INPUT SEED GIVEN BY THE USER :               0"), lines.end());
     // The whole axis with the FFT step: exactly 2^n steps.
     EXPECT_EQ(SEASTS(5), 1024.0f);
     EXPECT_EQ(SEASTS(7), 0.25f);
@@ -249,10 +255,21 @@ TEST_F(SeaGenerationTest, TooLongALoadSimulation) {
 
 TEST_F(SeaGenerationTest, DopplerAdviceGivesTheMinimumLength) {
     FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
-    IRREGULAR_SEA_ARRAYS.DOPPLER_IN_FORCE = -1;
-    IRREGULAR_SEA_ARRAYS.CUTOFF_MEAN_CURRENT = 1.0f;
+    // A uniform following current of 1 over the whole depth: the mean current at the cut-off is 1.
+    CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
+    CURRENT_PROFILE_TABLE.NTABLES = 1;
+    CURRENT_PROFILE_TABLE.NUMBER(1) = 1.0f;
+    CURRENT_PROFILE_TABLE.OPTION(1) = 1.0f;
+    CURRENT_PROFILE_TABLE.NLEVELS(1) = 2;
+    CURRENT_PROFILE_TABLE.Z(2, 1) = 100.0f;
+    CURRENT_PROFILE_TABLE.SPEED(1, 1) = 1.0f;
+    CURRENT_PROFILE_TABLE.SPEED(2, 1) = 1.0f;
+    SEASTS(SEASTS_CURRENT_TABLE) = 1.0f;
+    DOPPLER_REQUEST = 1;
     SEASTS(5) = 2000.0f;
     EXPECT_EQ(run(false), -20);
+    DOPPLER_REQUEST = 0;
+    EXPECT_EQ(IRREGULAR_SEA_ARRAYS.CUTOFF_MEAN_CURRENT, 1.0f);
     // X = int(L (1/dt0 + pi U / (g dt0^2))) dt0, m = ceiling(log2(X / dt0)), Lmin = 2^(m-1) dt0.
     const double X = std::floor(2000.0 * (4.0 + std::acos(-1.0) / (9.81 * 0.0625))) * 0.25;
     const int m = static_cast<int>(std::ceil(std::log2(X / 0.25)));
@@ -260,7 +277,6 @@ TEST_F(SeaGenerationTest, DopplerAdviceGivesTheMinimumLength) {
     std::snprintf(value, sizeof value, "%.3E", std::ldexp(1.0, m - 1) * 0.25);  // 4.096E+03
     ASSERT_EQ(std::string(value), "4.096E+03");
     const std::vector<std::string> expected = {
-        "     SIMTIM= 2000.0000 SIMLEN= 1024.0000",
         "",
         "     DOPPLER EFFECTS INCLUDED.",
         "     FOR POSITIVE CURRENTS BOTH TIME STEP AND SIMULATION LENGTH",
@@ -273,7 +289,12 @@ TEST_F(SeaGenerationTest, DopplerAdviceGivesTheMinimumLength) {
         "",
         "     PLEASE SPECIFY SIMULATION LENGTH TO BE GREATER (NOT EQUAL) THAN: 0.410E+04",
     };
-    EXPECT_EQ(listing_from("     SIMTIM= 2000.0000 SIMLEN= 1024.0000"), expected);
+    // The shifted components shorten the FFT time step, and with it the axis length SIMLEN.
+    std::vector<std::string> lines = listing();
+    const auto simtim = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.rfind("     SIMTIM= 2000.0000 SIMLEN=", 0) == 0; });
+    ASSERT_NE(simtim, lines.end());
+    EXPECT_EQ(std::vector<std::string>(simtim + 1, lines.end()), expected);
 }
 
 TEST_F(SeaGenerationTest, AllowanceAndReferenceLengthOfTwoSpectra) {

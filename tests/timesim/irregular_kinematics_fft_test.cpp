@@ -1,0 +1,481 @@
+// FFT point kinematics of the irregular sea: single components against linear wave theory and
+// Wheeler's stretched profile, Parseval's relation, directions, spectra, scaling, the sum of the
+// per-direction syntheses and the single-instant entry against the whole series.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "../waves/listing_fixture.hpp"
+#include "frame/depth_table.hpp"
+#include "frame/irregular_sea_data.hpp"
+#include "frame/load_switches.hpp"
+#include "frame/simulation_control.hpp"
+#include "loads/drivers/member_state.hpp"
+#include "timesim/irregular_kinematics_fft.hpp"
+#include "timesim/simulation_setup.hpp"
+#include "timesim/step_series_arrays.hpp"
+#include "waves/fft_synthesis.hpp"
+#include "waves/irregular_sea_arrays.hpp"
+#include "waves/seain_fft_state.hpp"
+#include "waves/wave_number.hpp"
+
+using namespace tuvel;
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+const std::vector<float> FIVE = {-1.5707964f, -0.7853982f, 0.0f, 0.7853982f, 1.5707964f};
+
+class KinematicsTest : public waves_test::ListingTest {
+protected:
+    int n = 10, N = 1024, NF = 513;
+    float dt = 0.5f, dw = 0.0f, d = 50.0f;
+
+    void SetUp() override {
+        ListingTest::SetUp();
+        SEASTS = {};
+        SEASTS(SEASTS_BLOCKAGE) = -1.0f;
+        SEASTS(SEASTS_KIN_REDUCTION) = -1.0f;
+        SEAIN_FFT_STATE = SeainFftStateBlock{};
+        LOAD_LOGICALS = LoadLogicalsBlock{};
+        MACCAMY_FUCHS_SWITCH = MacCamyFuchsSwitchBlock{};
+        FFT_KINEMATICS_SWITCHES = FftKinematicsSwitchesBlock{};
+        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+    }
+    // The FFT grid of exponent n_ and step dt_ in depth d_, with nspec spectra of neldir
+    // directions (main directions dirs), every density 0; rotations by the set-up.
+    void grid(int n_, float dt_, float d_, int nspec = 1, int neldir = 1, std::array<float, 2> dirs = {0.0f, 0.0f}) {
+        n = n_;
+        N = 1 << n;
+        NF = N / 2 + 1;
+        dt = dt_;
+        d = d_;
+        dw = (6.2831855f / (2.0f * dt)) / static_cast<float>(N / 2);
+        IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+        a = IrregularSeaArraysBlock{};
+        a.NF = NF;
+        a.NELDIR = neldir;
+        a.NSPEC = nspec;
+        const auto all = static_cast<std::size_t>(NF * neldir * nspec);
+        a.COMPONENT_PHASES.assign(all, 0.0f);
+        a.COMPONENT_SPECTRA.assign(all, 0.0f);
+        a.WAVE_NUMBERS.assign(NF, 0.0f);
+        a.WAVE_NUMBER_DEPTHS.assign(NF, 0.0f);
+        a.SPECTRUM_FREQUENCIES.assign(NF, 0.0f);
+        a.MACCAMY_FUCHS_COLUMN.assign(NF, 1.0f);
+        a.COMPONENTS_IN_USE = NF;
+        for (int j = 1; j <= NF; ++j) {
+            const float omega = static_cast<float>(j - 1) * dw;
+            float k = 0.0f;
+            int it = 0;
+            WK906(omega, k, 9.81f, d, 0.0f, it);
+            a.WAVE_NUMBERS[j - 1] = k;
+            a.WAVE_NUMBER_DEPTHS[j - 1] = k * d;
+            a.SPECTRUM_FREQUENCIES[j - 1] = omega;
+        }
+        IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};
+        IRREGULAR_SEA_DATA.NSPEC = nspec;
+        for (long s = 1; s <= nspec; ++s) {
+            IRREGULAR_SEA_DATA.SPECTRUM(s).DIRECTION = dirs[static_cast<std::size_t>(s - 1)];
+            IRREGULAR_SEA_DATA.SPECTRUM(s).NELDIR = neldir;
+            for (int e = 1; e <= 5; ++e) IRREGULAR_SEA_DATA.SPECTRUM(s).EPART(e) = 0.2f;
+        }
+        WATER_DEPTH_STATE.DEPTH = d;
+        int status = 0;
+        SETSIM(5, status);
+        ASSERT_EQ(status, 0);
+    }
+    // A JONSWAP-like density on every line and random phases, per spectrum and direction.
+    void random_sea(float hs = 3.0f, float tp = 9.0f) {
+        IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+        unsigned seed = 17;
+        for (int s = 1; s <= a.NSPEC; ++s)
+            for (int dir = 1; dir <= a.NELDIR; ++dir)
+                for (int j = 2; j <= NF; ++j) {
+                    const double w = (j - 1) * dw, wp = 2 * PI / (tp + s);
+                    const double pm = 5.0 / 16.0 * hs * hs * std::pow(wp, 4) / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4));
+                    a.spectrum(j, dir, s) = static_cast<float>(pm * std::pow(3.3, std::exp(-std::pow(w - wp, 2) / (2 * 0.08 * 0.08 * wp * wp))) * (0.5 + 0.1 * dir));
+                    seed = seed * 1103515245u + 12345u;
+                    a.phase(j, dir, s) = static_cast<float>((seed >> 8) % 100000) * 6.2831855f / 100000.0f;
+                }
+    }
+    std::vector<float> run(float x, float y, float z, int ndir = 1, std::vector<float> offsets = {0.0f}) {
+        std::vector<float> series(static_cast<std::size_t>(7 * (N + 1)), 99.0f);
+        int status = 5;
+        IRREGULAR_KINEMATICS_FFT(x, y, z, ndir, offsets, NF, n, N, dw, series, status);
+        EXPECT_EQ(status, 0);
+        return series;
+    }
+    float at(const std::vector<float>& s, int i, int c) const {
+        return s[static_cast<std::size_t>(i - 1 + (N + 1) * (c - 1))];
+    }
+    double rms(const std::vector<float>& s, int c) const {
+        double sum = 0;
+        for (int i = 1; i <= N; ++i) sum += static_cast<double>(at(s, i, c)) * at(s, i, c);
+        return std::sqrt(sum / N);
+    }
+    // Largest difference of channel c relative to the RMS of the expected channel.
+    double relative_difference(const std::vector<float>& got, const std::vector<float>& want, int c) const {
+        double m = 0;
+        for (int i = 1; i <= N + 1; ++i) m = std::max(m, std::abs(static_cast<double>(at(got, i, c)) - at(want, i, c)));
+        return m / std::max(rms(want, c), 1e-30);
+    }
+};
+
+// One line j of amplitude 1 and phase phi against linear wave theory.
+TEST_F(KinematicsTest, SingleComponentIsLinearWaveTheory) {
+    for (const float depth : {30.0f, 50.0f, 100.0f}) {
+        grid(10, 0.75f, depth, 1, 1, {30.0f, 0.0f});
+        for (const float T : {4.0f, 8.0f, 12.0f, 16.0f}) {
+            const int j = 1 + static_cast<int>(std::lround(2 * PI / T / dw));
+            IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+            std::fill(a.COMPONENT_SPECTRA.begin(), a.COMPONENT_SPECTRA.end(), 0.0f);
+            a.spectrum(j, 1, 1) = 1.0f / (2.0f * dw);
+            a.phase(j, 1, 1) = 0.7f;
+            const float x = 13.0f, y = -7.0f, z = depth - 5.0f;
+            const std::vector<float> s = run(x, y, z);
+            const double A = std::sqrt(2.0 * a.spectrum(j, 1, 1) * dw);
+            const double w = (j - 1) * static_cast<double>(dw);
+            const double k = a.WAVE_NUMBERS[j - 1], kd = a.WAVE_NUMBER_DEPTHS[j - 1];
+            if (depth == 50.0f && T == 8.0f) {
+                EXPECT_NEAR(k, 0.0631086, 2e-7);
+            }
+            const float theta = 30.0f / 180.0f * 3.1415927f;
+            const double c = std::cos(theta), sn = std::sin(theta);
+            const double xi = x * c + y * sn;
+            const double ch = kd > 6.28 ? std::exp(k * (z - depth)) : std::cosh(k * z) / std::sinh(kd);
+            const double sh = kd > 6.28 ? std::exp(k * (z - depth)) : std::sinh(k * z) / std::sinh(kd);
+            for (int i = 1; i <= N + 1; ++i) {
+                // The series runs on the exact FFT grid: (j - 1)(i - 1) 2 pi / N at sample i.
+                const double arg = 2 * PI * (j - 1) * (i - 1) / N - k * xi - 0.7;
+                const double u = A * w * ch * std::cos(arg), wz = -A * w * sh * std::sin(arg);
+                const double ax = -A * w * w * ch * std::sin(arg), az = -A * w * w * sh * std::cos(arg);
+                const double want[7] = {A * std::cos(arg), u * c, u * sn, wz, ax * c, ax * sn, az};
+                const double tol = 1e-5 * A * w * w;
+                for (int ch_ = 1; ch_ <= 7; ++ch_)
+                    ASSERT_NEAR(at(s, i, ch_), want[ch_ - 1], ch_ == 1 ? 1e-5 * A : tol)
+                        << "d " << depth << " T " << T << " sample " << i << " channel " << ch_;
+            }
+        }
+    }
+}
+
+TEST_F(KinematicsTest, KdOfExactly628TakesTheHyperbolicForm) {
+    grid(10, 0.75f, 100.0f);
+    const int j = 97;
+    IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    a.WAVE_NUMBERS[j - 1] = 0.0628f;
+    a.WAVE_NUMBER_DEPTHS[j - 1] = 6.28f;
+    a.spectrum(j, 1, 1) = 1.0f / (2.0f * dw);
+    const float z = 10.0f;   // 90 m below still water: the two forms differ by far more than round-off
+    const std::vector<float> s = run(0.0f, 0.0f, z);
+    const double A = std::sqrt(2.0 * a.spectrum(j, 1, 1) * dw), w = (j - 1) * static_cast<double>(dw);
+    const double hyperbolic = A * w * std::cosh(0.0628 * z) / std::sinh(6.28);
+    const double exponential = A * w * std::exp(0.0628 * (z - 100.0));
+    ASSERT_GT(std::abs(hyperbolic - exponential), 1e-3 * hyperbolic);
+    EXPECT_NEAR(at(s, 1, 2), hyperbolic, 1e-5 * hyperbolic);
+}
+
+TEST_F(KinematicsTest, VarianceOfTheVelocityIsTheSpectralSum) {
+    grid(12, 0.25f, 60.0f);
+    random_sea();
+    const float z = 57.0f;
+    const std::vector<float> s = run(4.0f, 9.0f, z);
+    IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    double want = 0;
+    for (int j = 2; j <= NF; ++j) {
+        const double k = a.WAVE_NUMBERS[j - 1], kd = a.WAVE_NUMBER_DEPTHS[j - 1], w = a.SPECTRUM_FREQUENCIES[j - 1];
+        const double H = kd > 6.28 ? w * std::exp(k * (z - 60.0)) : w * std::cosh(k * z) / std::sinh(kd);
+        want += (j == NF ? 0.5 : 1.0) * a.spectrum(j, 1, 1) * H * H * dw;
+    }
+    double mean = 0, square = 0;
+    for (int i = 1; i <= N; ++i) {
+        mean += at(s, i, 2);
+        square += static_cast<double>(at(s, i, 2)) * at(s, i, 2);
+    }
+    mean /= N;
+    EXPECT_NEAR(square / N - mean * mean, want, 1e-5 * want);
+    for (int i = 1; i <= N; ++i) ASSERT_EQ(at(s, i, 3), 0.0f);   // along x only
+}
+
+TEST_F(KinematicsTest, PointAboveStillWaterTakesTheStillWaterKinematics) {
+    grid(10, 0.5f, 40.0f);
+    random_sea();
+    const std::vector<float> above = run(1.0f, 2.0f, 43.0f);
+    const std::vector<float> level = run(1.0f, 2.0f, 40.0f);
+    EXPECT_EQ(above, level);
+}
+
+TEST_F(KinematicsTest, ElevationOnlyWritesChannelOneAlone) {
+    grid(10, 0.5f, 40.0f, 1, 5);
+    random_sea();
+    const std::vector<float> full = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;
+    const std::vector<float> only = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    for (int i = 1; i <= N + 1; ++i) {
+        ASSERT_EQ(at(only, i, 1), at(full, i, 1));
+        for (int c = 2; c <= 7; ++c) ASSERT_EQ(at(only, i, c), 99.0f);
+    }
+    // A caller that does not set the switch gets what the previous one left.
+    const std::vector<float> again = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    EXPECT_EQ(at(again, 1, 2), 99.0f);
+}
+
+TEST_F(KinematicsTest, DirectionsOfNoEnergyContributeNothing) {
+    grid(10, 0.5f, 40.0f, 1, 5, {20.0f, 0.0f});
+    random_sea();
+    IrregularSeaSpectrumRecord& r = IRREGULAR_SEA_DATA.SPECTRUM(1);
+    r.EPART = {{0.3f, 1e-7f, 0.4f, 0.3f, 0.0f}};
+    const std::vector<float> skipped = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    // The same sea with those two directions emptied and counted active.
+    r.EPART = {{0.3f, 0.2f, 0.4f, 0.3f, 0.2f}};
+    for (int j = 1; j <= NF; ++j) {
+        IRREGULAR_SEA_ARRAYS.spectrum(j, 2, 1) = 0.0f;
+        IRREGULAR_SEA_ARRAYS.spectrum(j, 5, 1) = 0.0f;
+    }
+    const std::vector<float> emptied = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    for (int c = 1; c <= 7; ++c) EXPECT_LT(relative_difference(skipped, emptied, c), 1e-6) << c;
+}
+
+TEST_F(KinematicsTest, LongCrestedSeaIgnoresTheEnergyParts) {
+    grid(10, 0.5f, 40.0f, 1, 1, {45.0f, 0.0f});
+    random_sea();
+    IRREGULAR_SEA_DATA.SPECTRUM(1).EPART = {};
+    const std::vector<float> s = run(5.0f, -3.0f, 30.0f, 1, {0.7f});
+    EXPECT_GT(rms(s, 1), 0.1);
+    // Along 45 degrees: equal x and y velocities.
+    for (int i = 1; i <= N + 1; ++i) ASSERT_NEAR(at(s, i, 2), at(s, i, 3), 1e-5 * rms(s, 2));
+}
+
+TEST_F(KinematicsTest, TwoSpectraAdd) {
+    grid(10, 0.5f, 40.0f, 2, 5, {10.0f, 100.0f});
+    random_sea();
+    const std::vector<float> both = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    const std::vector<float> spectra = IRREGULAR_SEA_ARRAYS.COMPONENT_SPECTRA;
+    const std::size_t half = spectra.size() / 2;
+    std::fill(IRREGULAR_SEA_ARRAYS.COMPONENT_SPECTRA.begin() + static_cast<long>(half), IRREGULAR_SEA_ARRAYS.COMPONENT_SPECTRA.end(), 0.0f);
+    const std::vector<float> first = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    IRREGULAR_SEA_ARRAYS.COMPONENT_SPECTRA = spectra;
+    std::fill(IRREGULAR_SEA_ARRAYS.COMPONENT_SPECTRA.begin(), IRREGULAR_SEA_ARRAYS.COMPONENT_SPECTRA.begin() + static_cast<long>(half), 0.0f);
+    const std::vector<float> second = run(5.0f, -3.0f, 30.0f, 5, FIVE);
+    std::vector<float> sum(both.size());
+    for (std::size_t i = 0; i < sum.size(); ++i) sum[i] = first[i] + second[i];
+    for (int c = 1; c <= 7; ++c) {
+        EXPECT_LT(relative_difference(both, sum, c), 1e-5) << c;
+        EXPECT_GT(rms(second, c), 0.05 * rms(both, c)) << c;
+    }
+}
+
+TEST_F(KinematicsTest, ReductionFactorScalesTheHorizontalChannels) {
+    grid(10, 0.5f, 40.0f, 1, 1, {30.0f, 0.0f});
+    random_sea();
+    const std::vector<float> plain = run(1.0f, 1.0f, 35.0f);
+    for (const float f : {0.0f, -1.0f}) {
+        SEASTS(SEASTS_KIN_REDUCTION) = f;
+        EXPECT_EQ(run(1.0f, 1.0f, 35.0f), plain) << f;
+    }
+    SEASTS(SEASTS_KIN_REDUCTION) = 0.9f;
+    const std::vector<float> s = run(1.0f, 1.0f, 35.0f);
+    for (int i = 1; i <= N + 1; ++i)
+        for (int c = 1; c <= 7; ++c) {
+            const bool horizontal = c == 2 || c == 3 || c == 5 || c == 6;
+            ASSERT_EQ(at(s, i, c), horizontal ? at(plain, i, c) * 0.9f : at(plain, i, c)) << c;
+        }
+}
+
+TEST_F(KinematicsTest, MacCamyFuchsScalesTheHorizontalAccelerations) {
+    struct Case {
+        int measured;
+        float cm, factor;
+    };
+    for (const Case k : {Case{0, 1.5f, 0.8f / 1.5f}, Case{0, 0.0f, 0.8f / 2.0f}, Case{-1, 1.5f, 0.64f / 1.5f},
+                         Case{-1, -1.0f, 0.64f / 2.0f}}) {
+        grid(10, 0.5f, 40.0f, 1, 1, {30.0f, 0.0f});
+        random_sea();
+        SEAIN_FFT_STATE.MEASURED_SEA = k.measured;
+        MACCAMY_FUCHS_SWITCH = {};
+        const std::vector<float> plain = run(1.0f, 1.0f, 35.0f);
+        std::fill(IRREGULAR_SEA_ARRAYS.MACCAMY_FUCHS_COLUMN.begin(), IRREGULAR_SEA_ARRAYS.MACCAMY_FUCHS_COLUMN.end(), 0.64f);
+        MACCAMY_FUCHS_SWITCH.SWITCH = -1;
+        MACCAMY_FUCHS_SWITCH.CM = k.cm;
+        const std::vector<float> s = run(1.0f, 1.0f, 35.0f);
+        for (int c = 1; c <= 7; ++c) {
+            const bool scaled = c == 5 || c == 6;
+            for (int i = 1; i <= N + 1; ++i)
+                ASSERT_NEAR(at(s, i, c), (scaled ? k.factor : 1.0f) * at(plain, i, c), 2e-6 * rms(plain, c))
+                    << "measured " << k.measured << " CM " << k.cm << " channel " << c;
+        }
+    }
+}
+
+TEST_F(KinematicsTest, SeriesIsPeriodicAndFinite) {
+    grid(11, 0.4f, 80.0f, 2, 5, {0.0f, 60.0f});
+    random_sea();
+    IRREGULAR_SEA_ARRAYS.spectrum(1, 1, 1) = 0.5f;   // the zero-frequency line
+    const std::vector<float> s = run(-20.0f, 15.0f, 70.0f, 5, FIVE);
+    for (int c = 1; c <= 7; ++c) {
+        EXPECT_EQ(at(s, N + 1, c), at(s, 1, c)) << c;
+        for (int i = 1; i <= N + 1; ++i) ASSERT_TRUE(std::isfinite(at(s, i, c))) << c;
+    }
+}
+
+// The Part's per-direction syntheses, summed in the time domain, against the frequency-domain sum.
+TEST_F(KinematicsTest, FrequencyDomainSumEqualsThePerDirectionSyntheses) {
+    grid(10, 0.5f, 40.0f, 2, 5, {15.0f, -70.0f});
+    random_sea();
+    IRREGULAR_SEA_DATA.SPECTRUM(2).EPART(4) = 0.0f;
+    const float x = 7.0f, y = -4.0f, z = 32.0f;
+    const std::vector<float> s = run(x, y, z, 5, FIVE);
+
+    int status = 0;
+    FFT_PLAN_SETUP(N, status);
+    ASSERT_EQ(status, 0);
+    IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    a.PACKED_SPECTRUM.assign(N + 1, 0.0f);
+    a.SYNTHESIS_SERIES.assign(N + 1, 0.0f);
+    std::vector<double> want(static_cast<std::size_t>(7 * (N + 1)), 0.0);
+    const float zl = z - d;
+    std::vector<float> H(NF), V(NF);
+    for (int j = 0; j < NF; ++j) {
+        const double k = a.WAVE_NUMBERS[j], kd = a.WAVE_NUMBER_DEPTHS[j], w = a.SPECTRUM_FREQUENCIES[j];
+        H[j] = static_cast<float>(kd > 6.28 ? w * std::exp(k * zl) : w * std::cosh(k * (zl + d)) / std::sinh(kd));
+        V[j] = static_cast<float>(kd > 6.28 ? w * std::exp(k * zl) : w * std::sinh(k * (zl + d)) / std::sinh(kd));
+    }
+    for (long sp = 1; sp <= 2; ++sp) {
+        const double th = IRREGULAR_SEA_DATA.SPECTRUM(sp).DIRECTION / 180.0f * 3.1415927f;
+        const double xs = x * std::cos(th) + y * std::sin(th), ys = -x * std::sin(th) + y * std::cos(th);
+        for (int dir = 1; dir <= 5; ++dir) {
+            if (!(IRREGULAR_SEA_DATA.SPECTRUM(sp).EPART(dir) > 1e-7f)) continue;
+            const double cd = std::cos(FIVE[dir - 1]), sd = std::sin(FIVE[dir - 1]);
+            const double xi = cd * xs + sd * ys;
+            std::vector<float> phi(NF), amp(NF);
+            const auto synth = [&](int kind, int channel, double fx, double fy) {
+                for (int j = 1; j <= NF; ++j) {
+                    const float S = a.spectrum(j, dir, sp), w = a.SPECTRUM_FREQUENCIES[j - 1];
+                    const float f[5] = {1.0f, H[j - 1], V[j - 1], H[j - 1] * w, V[j - 1] * w};
+                    amp[j - 1] = S * f[kind] * f[kind];
+                    const double shift[5] = {0, 0, -PI / 2, -PI / 2, -PI};
+                    phi[j - 1] = static_cast<float>(a.WAVE_NUMBERS[j - 1] * xi + a.phase(j, dir, sp) + shift[kind]);
+                }
+                int st = 0;
+                FFT_SYNTHESIS(n, N, dw, NF, amp, phi, st);
+                ASSERT_EQ(st, 0);
+                for (int i = 0; i <= N; ++i) {
+                    const double v = a.SYNTHESIS_SERIES[static_cast<std::size_t>(i)];
+                    want[static_cast<std::size_t>(i + (N + 1) * (channel - 1))] += fx * v;
+                    if (fy != 0.0) want[static_cast<std::size_t>(i + (N + 1) * channel)] += fy * v;
+                }
+            };
+            const double gx = cd * std::cos(th) - sd * std::sin(th), gy = cd * std::sin(th) + sd * std::cos(th);
+            synth(0, 1, 1.0, 0.0);
+            synth(1, 2, gx, gy);
+            synth(2, 4, 1.0, 0.0);
+            synth(3, 5, gx, gy);
+            synth(4, 7, 1.0, 0.0);
+        }
+    }
+    std::vector<float> wanted(want.begin(), want.end());
+    for (int c = 1; c <= 7; ++c) EXPECT_LT(relative_difference(s, wanted, c), 1e-5) << c;
+}
+
+TEST_F(KinematicsTest, FailedAllocationIsAFailure) {
+    grid(10, 0.5f, 40.0f);
+    FFT_KINEMATICS_ALLOCATION_FAILS = true;
+    std::vector<float> series(static_cast<std::size_t>(7 * (N + 1)));
+    int status = 0;
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 20.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(listing(), std::vector<std::string>{"      Array allocation error, stat=    5014"});
+    // The next call allocates again.
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 20.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(KinematicsTest, SeaThatDoesNotFitIsRefused) {
+    grid(10, 0.5f, 40.0f);
+    std::vector<float> series(static_cast<std::size_t>(7 * (N + 1)));
+    int status = 0;
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 20.0f, 5, FIVE, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, -1);
+    series.resize(static_cast<std::size_t>(6 * (N + 1)));
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 20.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(listing(), (std::vector<std::string>{" *** ERROR: IRREGULAR_SEA_ARRAYS direction exceeds its limit of 1, index 5",
+                                                   " *** ERROR: KINEMATICS SERIES exceeds its limit of 6150, index 7175"}));
+}
+
+// Wheeler stretching of one component: u = a w cosh(k (z_s + d)) / sinh(kd) cos(.) at the
+// stretched height z_s = d (z_L - eta) / (d + eta).
+TEST_F(KinematicsTest, WheelerStretchingOfOneComponent) {
+    grid(10, 0.5625f, 40.0f);
+    const int j = 65;
+    IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    a.spectrum(j, 1, 1) = 1.0f / (2.0f * dw);
+    a.phase(j, 1, 1) = 0.3f;
+    EXPECT_NEAR(a.WAVE_NUMBERS[j - 1], 0.0513444f, 2e-7f);
+    LOAD_LOGICALS.WHEELER_STRETCHING = -1;
+    const std::vector<float> s = run(0.0f, 0.0f, 30.0f);
+    const double A = std::sqrt(2.0 * a.spectrum(j, 1, 1) * dw), w = (j - 1) * static_cast<double>(dw);
+    const double k = a.WAVE_NUMBERS[j - 1], kd = a.WAVE_NUMBER_DEPTHS[j - 1];
+    for (int i = 1; i <= N + 1; ++i) {
+        const double arg = 2 * PI * (j - 1) * (i - 1) / N - 0.3;
+        const double eta = A * std::cos(arg);
+        const double zs = 40.0 * (-10.0 - eta) / (40.0 + eta);
+        const double u = A * w * std::cosh(k * (zs + 40.0)) / std::sinh(kd) * std::cos(arg);
+        ASSERT_NEAR(at(s, i, 2), u, 1e-3 * A * w) << i;
+        ASSERT_NEAR(at(s, i, 1), eta, 1e-5 * A) << i;   // the elevation is not stretched
+    }
+}
+
+TEST_F(KinematicsTest, WheelerAtTheSeaBedAndAboveTheCrests) {
+    grid(10, 0.5f, 40.0f);
+    random_sea(2.0f, 8.0f);
+    const std::vector<float> bed = run(3.0f, 1.0f, 0.0f);
+    const std::vector<float> still = run(3.0f, 1.0f, 40.0f);
+    LOAD_LOGICALS.WHEELER_STRETCHING = -1;
+    const std::vector<float> bed_w = run(3.0f, 1.0f, 0.0f);
+    const std::vector<float> high_w = run(3.0f, 1.0f, 60.0f);
+    for (int c = 1; c <= 7; ++c) {
+        EXPECT_LT(relative_difference(bed_w, bed, c), 1e-5) << c;
+        EXPECT_LT(relative_difference(high_w, still, c), 1e-6) << c;
+    }
+}
+
+// The single-instant entry against the whole series.
+TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
+    struct Case {
+        int nspec, ndir, wheeler, kinematics;
+        float x, y, z;
+        int k;
+    };
+    const Case cases[] = {{1, 1, 0, -1, 3.0f, 4.0f, 30.0f, 1},    {1, 1, 0, -1, 3.0f, 4.0f, 30.0f, 1024},
+                          {1, 5, 0, -1, -8.0f, 2.0f, 12.0f, 377}, {2, 5, 0, -1, 5.0f, 5.0f, 39.0f, 900},
+                          {1, 1, -1, -1, 0.0f, 0.0f, 35.0f, 611}, {2, 5, -1, -1, 1.0f, -9.0f, 25.0f, 2},
+                          {1, 1, 0, 0, 3.0f, 4.0f, 30.0f, 500},   {2, 1, -1, -1, 3.0f, 4.0f, 42.0f, 733}};
+    for (const Case& c : cases) {
+        grid(10, 0.5f, 40.0f, c.nspec, c.ndir == 1 ? 1 : 5, {25.0f, -40.0f});
+        random_sea();
+        LOAD_LOGICALS.WHEELER_STRETCHING = c.wheeler;
+        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = c.kinematics;
+        const std::vector<float> offsets = c.ndir == 1 ? std::vector<float>{0.0f} : FIVE;
+        const std::vector<float> s = run(c.x, c.y, c.z, c.ndir, offsets);
+        std::vector<float> v(14, 7.0f);
+        int status = 5;
+        IRREGULAR_KINEMATICS_FFT_AT(c.x, c.y, c.z, c.ndir, offsets, NF, n, N, dw, c.k, v, status);
+        ASSERT_EQ(status, 0);
+        for (int ch = 1; ch <= (c.kinematics ? 7 : 1); ++ch)
+            for (int m = 0; m < 2; ++m)
+                EXPECT_NEAR(v[static_cast<std::size_t>(2 * (ch - 1) + m)], at(s, c.k + m, ch), 1e-5 * rms(s, ch))
+                    << "case k " << c.k << " channel " << ch << " sample " << c.k + m;
+        if (!c.kinematics) {
+            for (int i = 2; i < 14; ++i) EXPECT_EQ(v[static_cast<std::size_t>(i)], 0.0f);
+        }
+    }
+}
+
+}  // namespace
