@@ -24,11 +24,8 @@ namespace {
 
 using Floats = std::vector<float>;
 using Lines = std::vector<std::string>;
-constexpr float kRho = 7850.0f;
 
 class LinearSolidMass : public OnPrintUnit {};
-
-double factorial(int n) { return n <= 1 ? 1.0 : n * factorial(n - 1); }
 
 // Volume of the 4-node tetrahedron as TETR35 counts it (positive for 1, 2, 3 clockwise seen from 4).
 double tet_volume(const std::array<Vec, 4>& c) {

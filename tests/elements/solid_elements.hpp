@@ -51,6 +51,12 @@ inline std::vector<Nat> hex20_natural() {
     return hex_natural(tuvel::HEX20_XI, tuvel::HEX20_ETA, tuvel::HEX20_ZETA, 20);
 }
 
+// The steel density of the mass tests.
+inline constexpr float kRho = 7850.0f;
+
+// n! for the exact integrals of monomials over the simplex, a! b! ... / (a + b + ... + d)!.
+inline double factorial(int n) { return n <= 1 ? 1.0 : n * factorial(n - 1); }
+
 using Geometry = std::function<Vec(const Nat&)>;
 
 // x = L1 c1 + L2 c2 + L3 c3 + L4 c4.
