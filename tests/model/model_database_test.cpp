@@ -1,0 +1,238 @@
+// The model database built from hand-typed model files, the model-access queries on it, the DATE
+// listing and the section sizes.
+#include "model/model_database.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "model/element_references.hpp"
+#include "model/hierarchy.hpp"
+#include "model/hierarchy_building.hpp"
+#include "model/model_access.hpp"
+#include "model/record_finders.hpp"
+#include "model/section_sizes.hpp"
+#include "model_fixture.hpp"
+#include "runtime/message_module.hpp"
+
+namespace {
+
+using tuvel::GEOMOD;
+using V3 = std::array<float, 3>;
+
+class ModelLayer : public model_test::ModelDatabase {
+protected:
+    void SetUp() override {
+        ModelDatabase::SetUp();
+        GEOMOD = tuvel::GeomodBlock{};
+        tuvel::MODEL_DATABASE = tuvel::ModelDatabaseBlock{};
+    }
+    tuvel::FText<40> pre() const { return tuvel::FText<40>(prefix); }
+    // GEOQIN then GEOSET on the copied files; both statuses 0 or a failure of the test.
+    void load(int top) {
+        int st = 0;
+        tuvel::GEOQIN(pre(), top, 1, 4, st);
+        ASSERT_EQ(st, 0) << ::testing::PrintToString(iw());
+        tuvel::GEOSET(pre(), 1, 1, st);
+        ASSERT_EQ(st, 0) << ::testing::PrintToString(iw());
+    }
+    static V3 node(int i, int& ext) {
+        V3 x{};
+        tuvel::GEONOD(i, ext, x);
+        return x;
+    }
+    static V3 origin() {
+        V3 o{};
+        tuvel::GEO_OCCURRENCE_ORIGIN(o);
+        return o;
+    }
+    static std::vector<std::vector<float>> rotation() {
+        tuvel::Table2<float, 3, 3> r{};
+        tuvel::GEOTRA(r);
+        return {{r(1, 1), r(1, 2), r(1, 3)}, {r(2, 1), r(2, 2), r(2, 3)}, {r(3, 1), r(3, 2), r(3, 3)}};
+    }
+    static std::vector<int> indocc() {
+        std::vector<int> v;
+        for (int j = 1; j <= GEOMOD.NHIERA; ++j) v.push_back(GEOMOD.INDOCC(j + 1));
+        return v;
+    }
+    // The lines of the DATE listing naming a file.
+    static int names(const std::vector<std::string>& lines, const std::string& name) {
+        int n = 0;
+        for (const auto& l : lines) n += l == " " + name;
+        return n;
+    }
+    const std::vector<std::vector<float>> identity = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
+std::string pad80(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
+
+TEST_F(ModelLayer, MinimalModelEndToEnd) {
+    copy_as("T7.FEM", "T7.FEM");
+    int st = 0;
+    tuvel::GEOQIN(pre(), 7, 1, 4, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_TRUE(tuvel::MODEL_DATABASE.opened);
+    tuvel::GEOSET(pre(), 1, 1, st);
+    ASSERT_EQ(st, 0);
+    // The listing, with its trailing blanks.
+    const std::string raw = take_iw();
+    // The blank lines are written by (1X): empty records, as Fortran writes them.
+    const std::string expected = "\n " + prefix + "T7.FEM\n\n" +
+                                 " " + pad80("DATE:      01-JAN-2026         TIME:          00:00:00") + "\n" +
+                                 " " + pad80("PROGRAM:   HAND-TYPED FIXTURE") + "\n" + " " + pad80("COMPUTER:  NONE") +
+                                 "\n" + " " + pad80("USER:      TUVEL TESTS") + "\n\n";
+    EXPECT_EQ(raw, expected);
+
+    int count = -1;
+    EXPECT_EQ(tuvel::GEO_SUPERELEMENT_COUNT(count), 1);
+    EXPECT_EQ(count, 1);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = -5;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    EXPECT_EQ(std::vector<int>({type, nocc, nel, nnod, maxlc}), std::vector<int>({7, 1, 1, 2, 0}));
+
+    tuvel::GEOCUR(1, 1);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(GEOMOD.TRANSG(i, j), i == j ? 1.0f : 0.0f);
+    EXPECT_EQ(rotation(), identity);
+    EXPECT_EQ(origin(), (V3{0, 0, 0}));
+    int ext = 0;
+    EXPECT_EQ(node(1, ext), (V3{2, -3, 10}));
+    EXPECT_EQ(ext, 101);
+    EXPECT_EQ(node(2, ext), (V3{5, 1, 22}));
+    EXPECT_EQ(ext, 102);
+    V3 local{};
+    tuvel::GEONOD_LOCAL(2, ext, local);
+    EXPECT_EQ(local, (V3{5, 1, 22}));
+
+    int iext = 0, itype = 0, nn = 0;
+    std::array<int, tuvel::GEOELE_MAX_NODES> nodes{};
+    tuvel::GEOELE(1, iext, itype, nn, nodes);
+    EXPECT_EQ(std::vector<int>({iext, itype, nn, nodes[0], nodes[1]}), std::vector<int>({11, 15, 2, 1, 2}));
+
+    struct Ref { const char* option; int count; int value; };
+    for (const Ref& r : {Ref{"GEONO", 1, 1}, Ref{"MATNO", 1, 1}, Ref{"TRANSNO", 1, 1}, Ref{"ECCNO", 0, 0}}) {
+        std::array<int, 4> v{};
+        int n = 0, ierr = 0;
+        QIFGF1(r.option, r.option == std::string("GEONO") ? 1 : 0, 4, n, v, ierr);
+        EXPECT_EQ(ierr, 0) << r.option;
+        EXPECT_EQ(n, r.count) << r.option;
+        if (r.count > 0) {
+            EXPECT_EQ(v[0], r.value) << r.option;
+        }
+    }
+
+    float dim = 0, area = 0;
+    tuvel::FText<8> name;
+    tuvel::GEO_SECTION_SIZE(1, dim, area, name);
+    EXPECT_EQ(name.view(), "GPIPE   ");
+    EXPECT_EQ(dim, 1.0f);
+    EXPECT_NEAR(area, std::numbers::pi / 4 * (1.0 - 0.5625), 1e-6 * 0.3436117);
+    EXPECT_EQ(area, (1.0f + 0.75f) * 1.5707963f * 0.125f);
+
+    std::array<float, 32> buf{};
+    int nw = 0;
+    tuvel::FText<8> kind;
+    QIFSEC("GBEAMG", 1, kind, nw, buf, 32);
+    ASSERT_GT(nw, 7);
+    EXPECT_EQ(buf[3], 0.3436117f);
+    EXPECT_EQ(buf[5], 0.0335558f);
+    EXPECT_EQ(buf[6], 0.0335558f);
+
+    float length = 0;
+    tuvel::Table2<float, 2, 3> ends{};
+    int ierr = 0;
+    QIF_BEAM_LENGTH(1, length, ends, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(length, 13.0f);
+    EXPECT_EQ((V3{ends(1, 1), ends(1, 2), ends(1, 3)}), (V3{2, -3, 10}));
+    EXPECT_EQ((V3{ends(2, 1), ends(2, 2), ends(2, 3)}), (V3{5, 1, 22}));
+
+    const std::vector<float> univec = record("GUNIVEC", 1);
+    ASSERT_GE(univec.size(), 4u);
+    EXPECT_EQ((V3{univec[1], univec[2], univec[3]}), (V3{1, 0, 0}));
+
+    QIFMAT("ANY", 1, kind, nw, buf, 32);
+    EXPECT_EQ(kind.trimmed(), "MISOSEL");
+    EXPECT_EQ((V3{buf[2], buf[3], buf[4]}), (V3{2.1E11f, 0.3f, 7850.0f}));
+}
+
+TEST_F(ModelLayer, TwoOccurrencesPlacedByTheirTransformations) {
+    copy_files({"T1.FEM", "T2.FEM"});
+    load(2);
+    int count = 0;
+    EXPECT_EQ(tuvel::GEO_SUPERELEMENT_COUNT(count), 1);
+    EXPECT_EQ(indocc(), (std::vector<int>{1001, 1002}));
+    for (int j = 1; j <= 2; ++j) EXPECT_EQ(GEOMOD.IDATA1(j + 1), GEOMOD.IHIERA(j + 1));
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    EXPECT_EQ(std::vector<int>({type, nocc, nel, nnod}), std::vector<int>({1, 2, 1, 2}));
+
+    int ext = 0;
+    tuvel::GEOCUR(1, 1);
+    EXPECT_EQ(origin(), (V3{10, 0, 0}));
+    EXPECT_EQ(rotation(), identity);
+    EXPECT_EQ(node(1, ext), (V3{12, -3, 10}));
+    EXPECT_EQ(node(2, ext), (V3{15, 1, 22}));
+    V3 p{};
+    tuvel::GEONOD_LOCAL(1, ext, p);
+    EXPECT_EQ(p, (V3{2, -3, 10}));
+    p = {1, 0, 0};
+    tuvel::GEO_POINT_TO_GLOBAL(p);
+    EXPECT_EQ(p, (V3{11, 0, 0}));
+
+    tuvel::GEOCUR(1, 2);
+    EXPECT_EQ(origin(), (V3{0, 20, 0}));
+    EXPECT_EQ(node(1, ext), (V3{3, 22, 10}));
+    EXPECT_EQ(node(2, ext), (V3{-1, 25, 22}));
+    EXPECT_EQ(rotation(), (std::vector<std::vector<float>>{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}));
+}
+
+TEST_F(ModelLayer, DateListingNamesEachTypeOnce) {
+    copy_files({"T1.FEM", "T2.FEM"});
+    load(2);
+    const auto l = iw();
+    EXPECT_EQ(names(l, prefix + "T1.FEM"), 1) << ::testing::PrintToString(l);
+    EXPECT_EQ(names(l, prefix + "T2.FEM"), 0);
+}
+
+TEST_F(ModelLayer, TopWithItsOwnHierarchy) {
+    copy_files({"T1.FEM", "T4.FEM"});
+    load(4);
+    EXPECT_EQ(indocc(), (std::vector<int>{1001, 1002}));
+    // Entry 2 has no data of its own and takes entry 1's.
+    EXPECT_EQ(GEOMOD.IDATA1(2), GEOMOD.IHIERA(2));
+    EXPECT_EQ(GEOMOD.IDATA1(3), GEOMOD.IDATA1(2));
+    EXPECT_EQ(GEOMOD.IMAXLC(3), GEOMOD.IMAXLC(2));
+    int ext = 0;
+    tuvel::GEOCUR(1, 2);
+    EXPECT_EQ(node(1, ext), (V3{3, 22, 10}));
+    EXPECT_EQ(node(2, ext), (V3{-1, 25, 22}));
+    EXPECT_EQ(names(iw(), prefix + "T1.FEM"), 1);
+}
+
+TEST_F(ModelLayer, IndicesNumberTypesInOrderOfFirstAppearance) {
+    copy_files({"T7.FEM", "T8.FEM", "T9.FEM"});
+    load(9);
+    EXPECT_EQ(indocc(), (std::vector<int>{1001, 2001, 1002, 2002, 1003}));
+    int count = 0;
+    EXPECT_EQ(tuvel::GEO_SUPERELEMENT_COUNT(count), 2);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    EXPECT_EQ(std::vector<int>({type, nocc, nnod}), std::vector<int>({7, 3, 2}));
+    tuvel::GEOSEL(2, type, nocc, nel, nnod, maxlc);
+    EXPECT_EQ(std::vector<int>({type, nocc, nnod}), std::vector<int>({8, 2, 3}));
+    maxlc = 42;
+    tuvel::GEOSEL(3, type, nocc, nel, nnod, maxlc);
+    EXPECT_EQ(std::vector<int>({type, nocc, nel, nnod, maxlc}), std::vector<int>({0, 0, 0, 0, 42}));
+    int ext = 0;
+    tuvel::GEOCUR(2, 2);
+    EXPECT_EQ(node(3, ext), (V3{7, 8, 9}));
+    EXPECT_EQ(ext, 103);
+}
+
+}  // namespace
