@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/results/record_writers.hpp"
 #include "model/element_references.hpp"
 #include "model/hierarchy.hpp"
 #include "model/hierarchy_building.hpp"
@@ -233,6 +234,201 @@ TEST_F(ModelLayer, IndicesNumberTypesInOrderOfFirstAppearance) {
     tuvel::GEOCUR(2, 2);
     EXPECT_EQ(node(3, ext), (V3{7, 8, 9}));
     EXPECT_EQ(ext, 103);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelLayer, SectionSizesOfEveryKind) {
+    copy_files({"T31.FEM"});
+    load(31);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    ASSERT_EQ(type, 31);
+    const float unknown = -999999.0f;
+    struct Case { int section; const char* name; double dim; double area; };
+    const Case cases[] = {
+        {1, "GBARM", 3, 4},
+        {2, "GIORH", std::sqrt(125.0), 21},
+        {3, "GUSYI", std::sqrt(125.0), 21},
+        {4, "GCHAN", 10, 34},
+        {5, "GBOX", std::sqrt(5.0), 2 * 1 - 0.8 * 1.8},
+        {6, "GPIPE", 1.0, std::numbers::pi / 4 * (1.0 - 0.81)},
+        {7, "GLSEC", 5, 6},
+        {8, "GIORHR", std::sqrt(125.0), 21},
+        {9, "GCHANR", 10, 34},
+        {10, "GLSECR", 5, 6},
+        {11, "GPGBOX", 10, 36},
+        {12, "GPGDOW", 10, 38},
+        {21, "GBEAMG", unknown, 0.5},
+        {20, "GIORH", std::sqrt(125.0), 21},
+        {99, "", unknown, 0},
+        // A pipe without its thickness: the wall is half the difference of the diameters.
+        {22, "GPIPE", 1.0, std::numbers::pi / 4 * (1.0 - 0.5625)},
+        {23, "GPIPE", 1.0, std::numbers::pi / 4},
+    };
+    for (const Case& c : cases) {
+        float dim = 1, area = 1;
+        tuvel::FText<8> name("XXXXXXXX");
+        tuvel::GEO_SECTION_SIZE(c.section, dim, area, name);
+        EXPECT_EQ(name.trimmed(), c.name) << c.section;
+        const auto close = [](double got, double want) {
+            return want == std::floor(want) ? got == want : std::abs(got - want) <= 1e-6 * std::abs(want);
+        };
+        EXPECT_TRUE(close(dim, c.dim)) << c.section << ": " << dim << " vs " << c.dim;
+        EXPECT_TRUE(close(area, c.area)) << c.section << ": " << area << " vs " << c.area;
+    }
+}
+
+TEST_F(ModelLayer, SectionWordsPastTheRecordCountAsZero) {
+    copy_files({"T31.FEM"});
+    load(31);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    // A long record first fills the buffer; the short "GBARM" record after it must not see its words.
+    float dim = 0, area = 0;
+    tuvel::FText<8> name;
+    tuvel::GEO_SECTION_SIZE(3, dim, area, name);
+    for (int k = 1; k <= 20; ++k) GEOMOD.GEOBUF(k) = 100.0f;
+    tuvel::GEO_SECTION_SIZE(1, dim, area, name);
+    EXPECT_EQ(dim, 3.0f);
+    EXPECT_EQ(area, 4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A model database on MD-file 1 that the test fills record by record.
+class HandModel : public ModelLayer {
+protected:
+    static void put(const char* name, std::vector<float> words) {
+        words.insert(words.begin(), static_cast<float>(words.size() + 1));
+        int nwmax = static_cast<int>(words.size()), ierr = 0;
+        PRES73(name, nwmax, words, nwmax, ierr);
+        ASSERT_EQ(ierr, 0) << name;
+    }
+    // One entry of index 1 whose data is the top level's.
+    static void one_entry() {
+        GEOMOD.NHIERA = 1;
+        GEOMOD.IHIERA(1) = 1;
+        GEOMOD.IHIERA(2) = 1;
+        GEOMOD.INDOCC(2) = 1001;
+    }
+};
+
+TEST_F(ModelLayer, FailuresOfGeoqinReportAndReturnMinusOne) {
+    struct Case { std::vector<std::string> files; int top; int mdfile; std::vector<std::string> lines; };
+    const std::vector<Case> cases = {
+        {{"T7.FEM"}, 7, 8,
+         {" Error from OPEN73: Could not open file.", " File name: R7.QIN", " Illegal MD-file number=    8",
+          "ERROR FROM OPENING SCRATCH QIN FILE"}},
+        {{}, 7, 1, {"Cannot read " + prefix + "T7.FEM", "GEOQIN: Error from QIFHIR, IERR =   -1"}},
+        {{"T4.FEM"}, 4, 1, {"Cannot read " + prefix + "T1.FEM", "GEOQIN: Error from QIFQIN, IERR =   -1"}},
+    };
+    for (const Case& c : cases) {
+        GEOMOD = tuvel::GeomodBlock{};
+        tuvel::MODEL_DATABASE = tuvel::ModelDatabaseBlock{};
+        for (const auto& f : std::filesystem::directory_iterator(dir.file("")))
+            if (f.path().extension() == ".FEM") std::filesystem::remove(f.path());
+        copy_files(c.files);
+        int st = 0;
+        tuvel::GEOQIN(pre(), c.top, c.mdfile, 4, st);
+        EXPECT_EQ(st, -1) << c.top;
+        const auto l = iw();
+        for (const auto& line : c.lines) EXPECT_TRUE(printed(l, line)) << line << "\n" << ::testing::PrintToString(l);
+        int ierr = 0;
+        CLOS73(0, ierr);
+    }
+}
+
+TEST_F(ModelLayer, NegativeTopOpensAnEmptyDatabase) {
+    copy_files({"T7.FEM"});
+    int st = 5;
+    tuvel::GEOQIN(pre(), -3, 1, 4, st);
+    EXPECT_EQ(st, 5);
+    EXPECT_TRUE(tuvel::MODEL_DATABASE.opened);
+    int in = 1, out = 1, ierr = 0;
+    SELECT_RESULT_FILES(in, "TEBRIX", out, "TEBRIX", 0, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(count("HIERARCH"), 0);
+    EXPECT_EQ(count("GNODE"), 0);
+}
+
+TEST_F(ModelLayer, SecondGeoqinReplacesTheDatabase) {
+    copy_files({"T7.FEM", "T8.FEM"});
+    load(7);
+    load(8);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    EXPECT_EQ(std::vector<int>({type, nocc, nnod}), std::vector<int>({8, 1, 3}));
+}
+
+TEST_F(ModelLayer, GeosetFailsWhenTheDatabaseCannotBeSelected) {
+    copy_files({"T7.FEM"});
+    int st = 0;
+    tuvel::GEOQIN(pre(), 7, 1, 4, st);
+    ASSERT_EQ(st, 0);
+    for (int i = 1; i <= 10; ++i) {
+        ResultFileEntry& e = RESULT_FILE_TABLE.entry(i);
+        e.kind = "FORMATTED";
+        e.file = 100 + i;
+    }
+    iw();
+    tuvel::GEOSET(pre(), 1, 1, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_TRUE(printed(iw(), "GEOSET: Error from SRES73, IERR = 7399"));
+    RESULT_FILE_TABLE.reset();
+}
+
+TEST_F(ModelLayer, AnEntryWithoutDataIsAFailure) {
+    // The database as QIFHIR alone leaves it: the top file with its hierarchy, no T1.FEM read.
+    copy_files({"T4.FEM"});
+    int st = 0;
+    tuvel::GEOQIN(pre(), 4, 1, 4, st);
+    ASSERT_EQ(st, -1);
+    iw();
+    tuvel::GEOSET(pre(), 1, 1, st);
+    EXPECT_EQ(st, -1);
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "No model data found for superelement type 1 at hierarchy reference 2")) << ::testing::PrintToString(l);
+    EXPECT_TRUE(printed(l, "GEOSET: Error from GEOSRF, IERR =   -1"));
+}
+
+TEST_F(ModelLayer, DateListingSwitch) {
+    int v = 7;
+    tuvel::GEOLLC("SET", v);
+    EXPECT_TRUE(printed(iw(), "GEOLLC called with illegal value of COPT: SET"));
+    tuvel::GEOLLC("GET", v);
+    EXPECT_EQ(v, 1);
+    v = 0;
+    tuvel::GEOLLC("PUT", v);
+    v = 9;
+    tuvel::GEOLLC("GET", v);
+    EXPECT_EQ(v, 0);
+    copy_files({"T7.FEM"});
+    load(7);
+    const auto l = iw();
+    EXPECT_EQ(names(l, prefix + "T7.FEM"), 0);
+    EXPECT_FALSE(printed(l, "HAND-TYPED FIXTURE"));
+}
+
+TEST_F(HandModel, MoreEntriesThanTheTablesHold) {
+    open_database();
+    // A top of two level-2 occurrences with 500 first-level occurrences each.
+    put("HIERARCH", {1, 3, 1, 3, 1, 0, 2, 2, 3});
+    for (int p = 2; p <= 3; ++p) {
+        std::vector<float> w = {static_cast<float>(p), 2, 1, 2, static_cast<float>(p), 1, 500};
+        for (int c = 1; c <= 500; ++c) w.push_back(static_cast<float>(4 + (p - 2) * 500 + c - 1));
+        put("HIERARCH", w);
+    }
+    for (int r = 4; r < 1004; ++r) put("HIERARCH", {static_cast<float>(r), 1, 1, 1, static_cast<float>(r), r < 504 ? 2.0f : 3.0f, 0});
+    iw();
+    int ierr = 0;
+    tuvel::GEOSRF(1, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_TRUE(printed(iw(), " *** ERROR: IHIERA exceeds its limit of 999 entries"));
 }
 
 }  // namespace
