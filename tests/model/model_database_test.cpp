@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "database/results/packed_text.hpp"
 #include "database/results/record_writers.hpp"
+#include "database/results/superelement_directory.hpp"
 #include "model/element_references.hpp"
 #include "model/hierarchy.hpp"
 #include "model/hierarchy_building.hpp"
@@ -429,6 +432,126 @@ TEST_F(HandModel, MoreEntriesThanTheTablesHold) {
     tuvel::GEOSRF(1, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_TRUE(printed(iw(), " *** ERROR: IHIERA exceeds its limit of 999 entries"));
+}
+
+}  // namespace
+
+namespace {
+
+using Fatal = void (*)();
+
+// Runs a query that must end the run; the child's lines on IW must hold `lines` in order, after
+// " SYSTEM ERROR IN ROUTINE: " and the routine.
+class FatalQueries : public HandModel {
+protected:
+    template <class F>
+    void expect_fatal(F f, const std::string& routine, const std::vector<std::string>& lines) {
+        iw();
+        EXPECT_EXIT(f(), ::testing::ExitedWithCode(1), "");
+        const auto l = iw();
+        std::size_t at = 0;
+        for (const auto& want : lines) {
+            while (at < l.size() && l[at].find(want) == std::string::npos) ++at;
+            EXPECT_LT(at, l.size()) << "missing: " << want << "\n" << ::testing::PrintToString(l);
+        }
+        EXPECT_TRUE(printed(l, "SYSTEM ERROR IN ROUTINE: ")) << ::testing::PrintToString(l);
+        EXPECT_TRUE(printed(l, routine)) << ::testing::PrintToString(l);
+    }
+};
+
+TEST_F(FatalQueries, UnknownOccurrenceDumpsTheTables) {
+    copy_files({"T1.FEM", "T2.FEM"});
+    load(2);
+    expect_fatal([] { tuvel::GEOCUR(1, 5); }, "GEOCUR",
+                 {"Cannot find reference to superelement in INDOCC", "Dump of IHIERA, IDATA1 and INDOCC from GEOMOD",
+                  "       1           2           2        1001", "       2           3           3        1002",
+                  "Cannot select superelement with index 1 and occurrence 5"});
+}
+
+TEST_F(FatalQueries, SingularTransformation) {
+    copy_files({"T7.FEM", "T10.FEM"});
+    load(10);
+    expect_fatal([] { tuvel::GEOCUR(1, 1); }, "GEOCUR",
+                 {"Transformation from global to local coordinates cannot be inverted.",
+                  "Cannot select superelement with index 1 and occurrence 1"});
+}
+
+TEST_F(FatalQueries, QueriesOfTheLoadedModel) {
+    copy_files({"T7.FEM"});
+    load(7);
+    expect_fatal([] { tuvel::Table2<float, 3, 3> r{}; tuvel::GEOTRA(r); }, "GEOTRA",
+                 {"No superelement has been selected. Please call GEOCUR first."});
+    tuvel::GEOCUR(1, 1);
+    expect_fatal([] { int e, t, n; std::array<int, 27> nodes{}; tuvel::GEOELE(99, e, t, n, nodes); }, "GEOELE",
+                 {"Cannot access information for element with internal number 99"});
+    expect_fatal([] { int e; V3 x; tuvel::GEONOD(99, e, x); }, "GEONOD",
+                 {"Cannot access information for node with internal number 99"});
+    expect_fatal([] { int e; V3 x; tuvel::GEONOD_LOCAL(99, e, x); }, "GEONOD",
+                 {"Cannot access information for node with internal number 99"});
+}
+
+TEST_F(FatalQueries, ElementsOfABadTypeOrAShortRecord) {
+    open_database();
+    put("GELMNT1", {1, 1, 71, 0, 1, 2});
+    // A two-node beam whose record stops after its first node.
+    put("GELMNT1", {2, 2, 15, 0, 1});
+    expect_fatal([] { int e, t, n; std::array<int, 27> nodes{}; tuvel::GEOELE(1, e, t, n, nodes); }, "GEOELE",
+                 {"Illegal element type: 71 stored with element with internal number 1"});
+    expect_fatal([] { int e, t, n; std::array<int, 27> nodes{}; tuvel::GEOELE(2, e, t, n, nodes); }, "GEOELE",
+                 {"Cannot access information for element with internal number 2"});
+}
+
+TEST_F(FatalQueries, UnreadableSuperelementTypes) {
+    open_database();
+    one_entry();
+    GEOMOD.IHIERA(2) = 0;
+    expect_fatal([] { int a, b, c, d, e; tuvel::GEOSEL(1, a, b, c, d, e); }, "GEOSEL",
+                 {"Cannot access information on superelement with index 1"});
+    // A top level without "HIERARCH" and "IDENT" records.
+    int ierr = 0;
+    PSEL73(0, ierr);
+    expect_fatal([] { tuvel::GEODAT(tuvel::FText<40>("x/"), SAFE.IW, 1); }, "GEODAT",
+                 {"Cannot write DATE information"});
+    // A hierarchy whose walk fails: the child of the top has no record.
+    put("HIERARCH", {1, 3, 1, 2, 1, 0, 1, 2});
+    GEOMOD.IHIERA(2) = 1;
+    expect_fatal([] { tuvel::GEODAT(tuvel::FText<40>("x/"), SAFE.IW, 1); }, "GEODAT",
+                 {"Cannot write DATE information"});
+}
+
+}  // namespace
+
+namespace {
+
+// The words of a packed text line, as the record holds them.
+std::vector<float> packed(const std::string& line) {
+    std::string text = line;
+    int nchar = 0, nword = 0;
+    std::array<int, PACKED_TEXT_MAX_WORDS> w{};
+    PACK_TEXT_WORDS(text, nchar, w, nword, 1);
+    std::vector<float> out(static_cast<std::size_t>(nword));
+    std::memcpy(out.data(), w.data(), out.size() * 4);
+    return out;
+}
+
+TEST_F(HandModel, DateRecordPromisingMoreLinesThanItHolds) {
+    open_database();
+    put("HIERARCH", {1, 5, 1, 1, 1, 0, 0});
+    put("IDENT", {1, 5, 0});
+    std::vector<float> date = {1, 0, 3, 72};
+    const std::vector<float> line = packed("ONLY LINE");
+    date.insert(date.end(), line.begin(), line.end());
+    put("DATE", date);
+    int ierr = 0;
+    PSEL73(0, ierr);
+    ASSERT_EQ(ierr, 0);
+    iw();
+    tuvel::GEODAT(pre(), SAFE.IW, 1);
+    const auto l = iw();
+    ASSERT_GE(l.size(), 5u) << ::testing::PrintToString(l);
+    EXPECT_EQ(l[1], " " + prefix + "T5.FEM");
+    EXPECT_EQ(l[3], " ONLY LINE");
+    EXPECT_EQ(l[4], " *** ERROR: DATE record exceeds its limit of " + std::to_string(5 + line.size()) + " words");
 }
 
 }  // namespace
