@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -207,6 +209,8 @@ TEST_F(ModelLayer, DateListingNamesEachTypeOnce) {
 TEST_F(ModelLayer, TopWithItsOwnHierarchy) {
     copy_files({"T1.FEM", "T4.FEM"});
     load(4);
+    // The load list of the copy: the top and its two occurrences.
+    EXPECT_EQ((std::vector<int>{GEOMOD.LOAD_LIST(1), GEOMOD.LOAD_LIST(2), GEOMOD.LOAD_LIST(3)}), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(indocc(), (std::vector<int>{1001, 1002}));
     // Entry 2 has no data of its own and takes entry 1's.
     EXPECT_EQ(GEOMOD.IDATA1(2), GEOMOD.IHIERA(2));
@@ -552,6 +556,45 @@ TEST_F(HandModel, DateRecordPromisingMoreLinesThanItHolds) {
     EXPECT_EQ(l[1], " " + prefix + "T5.FEM");
     EXPECT_EQ(l[3], " ONLY LINE");
     EXPECT_EQ(l[4], " *** ERROR: DATE record exceeds its limit of " + std::to_string(5 + line.size()) + " words");
+}
+
+}  // namespace
+
+namespace {
+
+// A model-file record in the formatted layout: the name and four values a line.
+std::string fem_record(const std::string& name, const std::vector<float>& values) {
+    std::string out;
+    char field[32];
+    for (std::size_t k = 0; k < values.size() || k == 0; k += 4) {
+        std::string line = k == 0 ? (name + std::string(8 - name.size(), ' ')) : std::string(8, ' ');
+        for (std::size_t i = k; i < k + 4; ++i) {
+            std::snprintf(field, sizeof field, "%16.8E", i < values.size() ? values[i] : 0.0f);
+            line += field;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+TEST_F(ModelLayer, MoreOccurrencesThanTheLoadListHoldsAreAFailure) {
+    // A top of two level-2 occurrences with 512 first-level occurrences each: 1027 in all.
+    std::string fem = fem_record("IDENT", {3, 40, 0});
+    fem += fem_record("HIERARCH", {10, 1, 40, 1, 3, 1, 1, 2, 2, 3});
+    for (int p = 2; p <= 3; ++p) {
+        std::vector<float> w = {8 + 512, static_cast<float>(p), 41, static_cast<float>(p - 1), 2, static_cast<float>(p), 1, 512};
+        for (int c = 0; c < 512; ++c) w.push_back(static_cast<float>(4 + (p - 2) * 512 + c));
+        fem += fem_record("HIERARCH", w);
+    }
+    for (int r = 4; r < 4 + 1024; ++r)
+        fem += fem_record("HIERARCH", {8, static_cast<float>(r), 1, static_cast<float>(r - 3), 1, static_cast<float>(r),
+                                       r < 4 + 512 ? 2.0f : 3.0f, 0});
+    fem += fem_record("IEND", {0});
+    std::ofstream(dir.file("T40.FEM")) << fem;
+    int st = 0;
+    tuvel::GEOQIN(pre(), 40, 1, 4, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_TRUE(printed(iw(), "GEOQIN: Error from QIFGLS, IERR =    1"));
 }
 
 }  // namespace
