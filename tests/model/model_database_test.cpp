@@ -247,6 +247,8 @@ TEST_F(ModelLayer, IndicesNumberTypesInOrderOfFirstAppearance) {
 
 namespace {
 
+// T31.FEM holds one section of each kind in the field order of its record; "GPGBOX" and "GPGDOW"
+// carry their own word count as their first field, as the database stores those two kinds.
 TEST_F(ModelLayer, SectionSizesOfEveryKind) {
     copy_files({"T31.FEM"});
     load(31);
@@ -441,8 +443,6 @@ TEST_F(HandModel, MoreEntriesThanTheTablesHold) {
 }  // namespace
 
 namespace {
-
-using Fatal = void (*)();
 
 // Runs a query that must end the run; the child's lines on IW must hold `lines` in order, after
 // " SYSTEM ERROR IN ROUTINE: " and the routine.
