@@ -231,9 +231,11 @@ TEST_F(ModelLayer, IndicesNumberTypesInOrderOfFirstAppearance) {
     EXPECT_EQ(tuvel::GEO_SUPERELEMENT_COUNT(count), 2);
     int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
     tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
-    EXPECT_EQ(std::vector<int>({type, nocc, nnod}), std::vector<int>({7, 3, 2}));
+    EXPECT_EQ(std::vector<int>({type, nocc, nnod, maxlc}), std::vector<int>({7, 3, 2, 0}));
+    // T8.FEM holds a gravity load of load case 3.
     tuvel::GEOSEL(2, type, nocc, nel, nnod, maxlc);
-    EXPECT_EQ(std::vector<int>({type, nocc, nnod}), std::vector<int>({8, 2, 3}));
+    EXPECT_EQ(std::vector<int>({type, nocc, nnod, maxlc}), std::vector<int>({8, 2, 3, 3}));
+    EXPECT_EQ(GEOMOD.IMAXLC(5), 3);
     maxlc = 42;
     tuvel::GEOSEL(3, type, nocc, nel, nnod, maxlc);
     EXPECT_EQ(std::vector<int>({type, nocc, nel, nnod, maxlc}), std::vector<int>({0, 0, 0, 0, 42}));
