@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,47 @@ TEST(SampleDecks, FrequencyDomainInputErrorAndFailedDepth) {
     EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM EQINIT"), 1);
     EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM SEAF83"), 1);
     EXPECT_EQ(count_containing(f.listing, " P R O G R A M   N O R M A L   E N D"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string interface_deck(int top) {
+    return "TUVEL\nTITL Model from interface files\nMODE      0.0       1.0       " + std::to_string(top) +
+           ".0\nFMOD      ./\nLOAD\nDPTH           100.0\n"
+           "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -12.0       0.0\nEND\n";
+}
+
+TEST(SampleDecks, InterfaceModelDeckListsItsModelFile) {
+    const DeckRun r = run_deck(example("interface-model.inp"), [](const std::string& d) {
+        std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/T1.FEM", d + "/T1.FEM");
+    });
+    EXPECT_EQ(r.exit_code, 0);
+    const auto at = [&](const std::string& line) {
+        return std::find(r.listing.begin(), r.listing.end(), line) - r.listing.begin();
+    };
+    const long names = at(" NAMES OF INPUT INTERFACE FILES READ:");
+    const long file = at(" ./T1.FEM");
+    ASSERT_LT(names, static_cast<long>(r.listing.size()));
+    ASSERT_LT(file, static_cast<long>(r.listing.size()));
+    EXPECT_GT(file, names);
+    EXPECT_EQ(r.listing[static_cast<std::size_t>(file + 2)], " DATE:      01-JAN-2026         TIME:          00:00:00");
+    EXPECT_EQ(r.listing[static_cast<std::size_t>(file + 3)], " PROGRAM:   HAND-WRITTEN SAMPLE MODEL");
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+}
+
+TEST(SampleDecks, AMissingModelFileEndsTheRun) {
+    std::vector<std::string> files;
+    const DeckRun r = run_deck(interface_deck(4), [&](const std::string& d) {
+        std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/model/data/hierarchy/T4.FEM", d + "/T4.FEM");
+    });
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(count_containing(r.listing, "Cannot read ./T1.FEM"), 1);
+    EXPECT_EQ(count_containing(r.listing, "GEOQIN: Error from QIFQIN, IERR =   -1"), 1);
+    EXPECT_EQ(count_containing(r.listing, " ERROR FROM OPENING QIN MODEL DATABASES"), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   A B O R T"), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 0);
 }
 
 }  // namespace
