@@ -11,6 +11,10 @@ struct SeaStepStateBlock {
     int MEMCON = 0;        // member-load option of the LOASIM card
     int CURRENT_TABLE_INDEX = 0;  // time simulation: position of the LOASIM current table among the CRNT tables
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
+    int ISEL = 0;          // occurrence of the superelement type in work, 1..NSEL
+    int NSEL = 0;          // occurrences of the superelement type
+    int ISEA = 0;          // sea state in work (column of LOAD_CASE_LAYOUT)
+    int ISTAT = 0;         // step load-record counter of the sea state (0 at its start)
 };
 
 inline SeaStepStateBlock SEA_STEP_STATE;
