@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../database/results/reader_fixture.hpp"
+#include "../frame/listing_lines.hpp"
 #include "datacheck/data_check_summaries.hpp"
 #include "frame/card_counts.hpp"
 #include "frame/depth_table.hpp"
@@ -30,12 +31,7 @@ namespace loads_test {
 
 using namespace tuvel;
 
-inline std::vector<std::string> read_lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using listing_lines::read_lines;
 
 // One record of a formatted loads file, read with plain stream parsing: its name and values.
 struct TextRecord {
