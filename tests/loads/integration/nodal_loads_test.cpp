@@ -2,54 +2,20 @@
 #include "loads/integration/nodal_loads.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../../frame/listing_lines.hpp"
-#include "frame/listing_control.hpp"
-#include "output/loads_file.hpp"
-#include "platform/fortran_io.hpp"
+#include "../../output/loads_fixture.hpp"
 
 namespace {
 
 using namespace tuvel;
 using listing_lines::find_line;
-using listing_lines::read_lines;
 
-class NodalLoads : public ::testing::Test {
+class NodalLoads : public loads_test::LoadsFileTest {
 protected:
-    std::string old_dir_, dir_;
-
-    void SetUp() override {
-        old_dir_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "nodeXXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        std::filesystem::current_path(dir_);
-        LISTING_DEFAULTS();
-        INIT_PAGE_CONTROL();
-        LISTING_CONTROL.PRINT_LEVEL = 0;
-        open_listing();
-    }
-    void TearDown() override {
-        fio::close_unit(6);
-        NODe_loads_data = NodeLoadsDataBlock{};
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
-    }
-    void open_listing() {
-        fio::OpenOptions o;
-        o.file = "listing.lis";
-        o.status = "REPLACE";
-        ASSERT_EQ(fio::open_unit(6, o), 0);
-    }
-    std::vector<std::string> listing() {
-        fio::close_unit(6);
-        return read_lines("listing.lis");
-    }
     // The array as NEWTYP leaves it for NLC load cases, NNOD nodes and NDOF components.
     static void allocate(int nlc, int nnod, int ndof) {
         NODe_loads_data = NodeLoadsDataBlock{};
