@@ -13,6 +13,7 @@
 #include "output/loads_file.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 #include "structure/load_pass_state.hpp"
 
 namespace tuvel {
@@ -28,9 +29,8 @@ int nint(float v) {
 }
 
 void limit_error(std::string_view table, std::int64_t limit, std::int64_t index) {
-    ADVANCE_LISTING_LINES(1);
-    runtime::write_limit_error(table, static_cast<int>(std::min<std::int64_t>(limit, INT_MAX)),
-                               static_cast<int>(std::clamp<std::int64_t>(index, 0, INT_MAX)));
+    report_table_limit(table, static_cast<int>(std::min<std::int64_t>(limit, INT_MAX)),
+                       static_cast<int>(std::clamp<std::int64_t>(index, 0, INT_MAX)));
 }
 
 // An index that must fit an int; else the bounds line and false.

@@ -21,6 +21,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/files.hpp"
 #include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 
 namespace tuvel {
 
@@ -65,8 +66,7 @@ std::string letter_pair(int k) {
 bool file_count_fits(int& status) {
     const int n = LOADS_FILE_TABLE.NFILES;
     if (n >= 1 && n <= 3) return true;
-    ADVANCE_LISTING_LINES(1);
-    runtime::write_limit_error("LOADS_FILE_TABLE", 3, n);
+    report_table_limit("LOADS_FILE_TABLE", 3, n);
     status = -1;
     return false;
 }
@@ -219,9 +219,8 @@ void ENDTYP(const int& ISETYP, const int& LFIRST, const int& NLC, const int& NNO
         const NodeLoadsDataBlock& a = NODe_loads_data;
         if (count > 0) {
             if (count > static_cast<std::int64_t>(a.DATA.size())) {
-                ADVANCE_LISTING_LINES(1);
-                runtime::write_limit_error("NODe_loads_data", static_cast<int>(a.DATA.size()),
-                                           static_cast<int>(std::min<std::int64_t>(count, INT_MAX)));
+                report_table_limit("NODe_loads_data", static_cast<int>(a.DATA.size()),
+                                   static_cast<int>(std::min<std::int64_t>(count, INT_MAX)));
                 status = -1;
                 finish();
                 return;

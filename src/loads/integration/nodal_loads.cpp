@@ -9,6 +9,7 @@
 #include "output/loads_file.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
+#include "waves/table_limits.hpp"
 
 namespace tuvel {
 
@@ -42,9 +43,8 @@ void NODELO(const int& ILC, const int& INOD, const int& NLC, const int& NNOD, co
                         INOD >= 1 && INOD <= a.NNOD && offset >= 0 && offset + c <= size &&
                         c <= static_cast<std::int64_t>(values.size());
     if (!inside) {
-        ADVANCE_LISTING_LINES(1);
-        runtime::write_limit_error("NODe_loads_data", static_cast<int>(std::min<std::int64_t>(size, INT_MAX)),
-                                   static_cast<int>(std::clamp<std::int64_t>(offset + c, 0, INT_MAX)));
+        report_table_limit("NODe_loads_data", static_cast<int>(std::min<std::int64_t>(size, INT_MAX)),
+                           static_cast<int>(std::clamp<std::int64_t>(offset + c, 0, INT_MAX)));
         status = -1;
     } else {
         for (std::int64_t i = 0; i < c; ++i)
