@@ -1,24 +1,13 @@
-// Stand-in until the real routines arrive: the name builder as its callers rely on it, a card
-// writer of the name, a blank and the values, and no listing summary.
+// Stand-in until the real routines arrive: a card writer of the name, a blank and the values, and
+// no listing summary.
 #include "output/admin_cards.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/fortran_io.hpp"
-#include "runtime/listing_messages.hpp"
 
 namespace tuvel {
-
-void FILE_NAME_FROM_INTEGER(TextIn prefix, const int& n, std::string& name, int& status) {
-    constexpr int LIMIT = 100000000;
-    if (n >= LIMIT) {
-        fio::write(6, "(A,I12,A,I12)", " *** ERROR *** INTEGER PART OF FILENAME =", n, "  LIMIT =", LIMIT);
-        status = -1;
-        return;
-    }
-    name = std::string(prefix.trimmed()) + std::to_string(n);
-}
 
 void WRITE_ADM_CARD(TextIn name, std::span<const float> values, const int& count, const int& unit,
                     const int& /*LOADFS*/) {

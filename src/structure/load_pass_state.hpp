@@ -15,6 +15,10 @@ struct SeaStepStateBlock {
     int ISTEP = 0;         // time simulation: step in work
     int TOTAL_HISTORY_POINTER = 0;   // grid path: first word of the load-history area on the MD-file
     int MEMBER_HISTORY_POINTER = 0;  // grid path: first word of the member histories (area + 6 NSTEP)
+    int ISEL = 0;          // occurrence of the superelement type in work, 1..NSEL
+    int NSEL = 0;          // occurrences of the superelement type
+    int ISEA = 0;          // sea state in work (column of LOAD_CASE_LAYOUT)
+    int ISTAT = 0;         // step load-record counter of the sea state (0 at its start)
 };
 
 inline SeaStepStateBlock SEA_STEP_STATE;

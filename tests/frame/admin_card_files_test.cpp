@@ -225,9 +225,10 @@ TEST_F(CardFilesTest, NameAndOpenFailures) {
     EXPECT_EQ(qorinp(), -1);
     auto lines = listing();
     long at = find_line(lines, " *** ERROR RETURN FROM QORINP");
-    ASSERT_GE(at, 2);
+    ASSERT_GE(at, 3);
     EXPECT_EQ(lines[at - 1], "");
-    EXPECT_EQ(lines[at - 2].rfind(" *** ERROR *** INTEGER PART OF FILENAME =", 0), 0u);
+    EXPECT_EQ(lines[at - 3], " *** ERROR *** INTEGER PART OF FILENAME =   100000000");
+    EXPECT_EQ(lines[at - 2], "               MUST BE SMALLER THAN         100000000");
     EXPECT_EQ(lines[at + 1], "     ERROR FLAG =    -1");
 
     open_listing();
