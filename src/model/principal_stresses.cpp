@@ -5,6 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "model/result_reading.hpp"
+#include "runtime/listing_messages.hpp"
+
 namespace {
 
 // Entry (i, j), 1-based, of an n x n matrix stored column by column.
@@ -201,5 +204,104 @@ void SORT_PRINCIPAL_DESCENDING(std::span<float> R) {
                 swap_blocks(k, k + 1);
                 exchanged = true;
             }
+    }
+}
+
+void POINT_PRINCIPAL_STRESSES(int IIELNO, int IALT, int NGRP, int P, int NCOMP, std::span<const int> CODES,
+                              int& ICLASS, int IPAIR, std::span<const float> S, std::span<float> T,
+                              std::span<float> OUT, int& IERR) {
+    IERR = 0;
+    const int I = NCOMP * (IPAIR + 1);
+    if (NCOMP < 0 || NCOMP > static_cast<int>(CODES.size())) {
+        runtime::write_limit_error("component codes", static_cast<int>(CODES.size()), NCOMP);
+        IERR = -1;
+        return;
+    }
+    auto last_of = [&](int code) {
+        int pos = 0;
+        for (int i = 1; i <= NCOMP; ++i)
+            if (CODES[static_cast<std::size_t>(i - 1)] == code) pos = i;
+        return pos;
+    };
+    // Slots of xx, yy, zz, xy, yz, xz.
+    std::array<int, 6> slot{};
+    int n242526 = 0;
+    for (int i = 0; i < NCOMP; ++i) {
+        const int c = CODES[static_cast<std::size_t>(i)];
+        if (c == 24 || c == 25 || c == 26) ++n242526;
+    }
+    if (n242526 == 3) {
+        ICLASS = 3;
+        if (NCOMP < 6)
+            slot = {last_of(24), last_of(3), last_of(26), last_of(25), 0, 0};
+        else if (NCOMP == 6)
+            slot = {last_of(24), last_of(26), last_of(3), last_of(4), last_of(6), last_of(25)};
+    } else {
+        slot = {last_of(1), last_of(2), last_of(3), last_of(4), last_of(6), last_of(5)};
+        if (slot[2] != 0) ICLASS = 3;
+    }
+    if (IPAIR == 1)
+        for (auto& s : slot)
+            if (s != 0) s = 2 * s - 1;
+
+    const bool plane = ICLASS == 2;
+    const int nv = plane ? 2 : 3, nd = plane ? 6 : 9;
+    const int block = (nv + nd) * (IPAIR == 1 ? 2 : 1);
+    const long long points = static_cast<long long>(NGRP) * P;
+    if (NGRP < 0 || P < 0 || points * I > static_cast<long long>(S.size()) ||
+        points * block > static_cast<long long>(OUT.size()) || 9LL * P > static_cast<long long>(T.size())) {
+        const bool out = points * block > static_cast<long long>(OUT.size());
+        runtime::write_limit_error(out ? "principal blocks" : "stress values",
+                                   static_cast<int>(out ? OUT.size() : S.size()),
+                                   static_cast<int>(out ? points * block : points * I));
+        IERR = -1;
+        return;
+    }
+    int nmat = 0, st = 0;
+    READ_POINT_TRANSFORMATIONS(IIELNO, IALT, T, nmat, st);
+    if (st != 0) {
+        IERR = 1;
+        return;
+    }
+    const int nvec = IPAIR == 1 ? 2 : 1;
+    for (long long q = 0; q < points; ++q) {
+        const int p = static_cast<int>(q % P) + 1;   // position within the group
+        const std::size_t base = static_cast<std::size_t>(q * I);
+        for (int v = 0; v < nvec; ++v) {
+            std::array<float, 12> vec{};
+            for (std::size_t k = 0; k < 6; ++k)
+                if (slot[k] != 0) vec[k] = S[base + static_cast<std::size_t>(slot[k] - 1 + v)];
+            for (std::size_t k = 0; k < 6; ++k)
+                if (!std::isfinite(vec[k])) IERR = -1;
+            std::array<float, 9> dir{};
+            std::array<float, 3> val{};
+            if (plane) {
+                const std::array<float, 4> sv = {vec[0], vec[1], vec[2], vec[3]};
+                PLANE_PRINCIPAL_STRESSES(sv, val, dir, false);
+            } else {
+                int fail = 0;
+                SYMMETRIC3_EIGEN(vec, fail);
+                if (fail != 0) IERR = -1;
+                SORT_PRINCIPAL_DESCENDING(vec);
+                for (std::size_t k = 0; k < 3; ++k) {
+                    val[k] = vec[4 * k];
+                    for (std::size_t i = 0; i < 3; ++i) dir[3 * k + i] = vec[4 * k + 1 + i];
+                }
+            }
+            if (nmat >= 1) {
+                std::array<float, 9> turned{};
+                MATRIX3_PRODUCT(T.subspan(static_cast<std::size_t>(9 * (p - 1)), 9), dir, turned);
+                dir = turned;
+            }
+            std::array<float, 12> e{};
+            for (int k = 0; k < nv; ++k) e[static_cast<std::size_t>(k)] = val[static_cast<std::size_t>(k)];
+            for (int k = 0; k < nd; ++k) e[static_cast<std::size_t>(nv + k)] = dir[static_cast<std::size_t>(k)];
+            for (int k = 0; k < nv + nd; ++k) {
+                if (!std::isfinite(e[static_cast<std::size_t>(k)])) IERR = -1;
+                OUT[static_cast<std::size_t>(q * block + static_cast<long long>(k) * nvec + v)] =
+                    e[static_cast<std::size_t>(k)];
+            }
+        }
+        if (IERR != 0) return;
     }
 }

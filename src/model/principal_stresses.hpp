@@ -24,3 +24,14 @@ void SYMMETRIC3_EIGEN(std::span<float> V, int& STATUS);
 // Orders the three (value, direction) quadruples of R(1..12) by decreasing value; equal values
 // keep their order.
 void SORT_PRINCIPAL_DESCENDING(std::span<float> R);
+
+// Principal blocks of the NGRP x P points of element IIELNO (alternative IALT): the values S (NCOMP
+// components with codes CODES, pairs when IPAIR is 1, point after point) placed into stress
+// tensors by their codes; ICLASS (in/out) the dimension class, 3 when the codes make a spatial
+// state; T a work array of 9 reals per result point for the point transformations; OUT receives
+// one block per point (8 values for class 2, 12 otherwise, doubled with pairs). IERR 0; 1 no
+// block written (the transformations could not be read); -1 a bound, a failed eigenvalue
+// iteration or a value that is not finite.
+void POINT_PRINCIPAL_STRESSES(int IIELNO, int IALT, int NGRP, int P, int NCOMP, std::span<const int> CODES,
+                              int& ICLASS, int IPAIR, std::span<const float> S, std::span<float> T,
+                              std::span<float> OUT, int& IERR);
