@@ -242,3 +242,72 @@ TEST_F(ElementStress, CornerLessElements) {
 }
 
 }  // namespace
+
+namespace {
+
+class PointPrincipal : public model_test::ResultRecords {
+protected:
+    void SetUp() override {
+        ResultRecords::SetUp();
+        declare("RDPOINTS", 2);
+        put("RDPOINTS", {1, 2, 0, 24, 1, 10101, 0, 1, 1, 0, 0, 0});
+        // One point, one matrix: a quarter turn about z (columns (0, 1, 0), (-1, 0, 0), (0, 0, 1)).
+        put("RDPOINTS", {1, 3, 0, 24, 1, 10101, 1, 1, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1});
+        as_input();
+    }
+    struct Got {
+        int cls = 0, status = 0;
+        std::vector<float> out;
+    };
+    static Got run(int element, std::vector<int> codes, int pair, std::vector<float> values, int cls = 2) {
+        Got g;
+        g.cls = cls;
+        std::vector<float> T(9), out(48, -9.0f);
+        POINT_PRINCIPAL_STRESSES(element, 1, 1, 1, static_cast<int>(codes.size()), codes, g.cls, pair, values, T, out,
+                                 g.status);
+        g.out = out;
+        return g;
+    }
+};
+
+TEST_F(PointPrincipal, BlocksByComponentCodes) {
+    // A surface element whose codes include 3: spatial values, 12-value blocks.
+    Got g = run(2, {1, 2, 3, 4}, 0, {1, 2, 3, 0});
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.cls, 3);
+    EXPECT_NEAR(g.out[0], 3, 1e-5f);
+    EXPECT_NEAR(g.out[1], 2, 1e-5f);
+    EXPECT_NEAR(g.out[2], 1, 1e-5f);
+    EXPECT_NE(g.out[11], -9.0f);
+    EXPECT_EQ(g.out[12], -9.0f);
+    // Codes 24, 25, 26 of three components: xx, xy, zz.
+    g = run(2, {24, 25, 26}, 0, {5, 1, 2});
+    const float r = std::sqrt(6.25f + 1);
+    EXPECT_NEAR(g.out[0], 2.5f + r, 1e-4f);
+    EXPECT_NEAR(g.out[1], 2.0f, 1e-4f);
+    EXPECT_NEAR(g.out[2], 2.5f - r, 1e-4f);
+    // Six components 24, 25, 26, 3, 4, 6: xx = 1, xz = 2, yy = 3, zz = 4, xy = 5, yz = 6.
+    g = run(2, {24, 25, 26, 3, 4, 6}, 0, {1, 2, 3, 4, 5, 6});
+    EXPECT_NEAR(g.out[0] + g.out[1] + g.out[2], 8.0f, 1e-4f);
+    float det_ref = 1 * (3 * 4 - 6 * 6) - 5 * (5 * 4 - 6 * 2) + 2 * (5 * 6 - 3 * 2);
+    EXPECT_NEAR(g.out[0] * g.out[1] * g.out[2], det_ref, 1e-2f);
+}
+
+TEST_F(PointPrincipal, PairsAndMatrices) {
+    // Pairs: each entry followed by its partner from the second values.
+    Got g = run(2, {1, 2, 4}, 1, {100, 10, 0, 0, 0, 0});
+    EXPECT_EQ(g.status, 0);
+    EXPECT_NEAR(g.out[0], 100, 1e-4f);
+    EXPECT_NEAR(g.out[1], 10, 1e-5f);
+    EXPECT_NEAR(g.out[2], 0, 1e-5f);
+    EXPECT_EQ(g.out[16], -9.0f);
+    EXPECT_NE(g.out[15], -9.0f);
+    // The direction (1, 0, 0) turned by the point's matrix.
+    g = run(3, {1, 2, 4}, 0, {100, 0, 0});
+    EXPECT_EQ((std::vector<float>(g.out.begin(), g.out.begin() + 8)), (std::vector<float>{100, 0, 0, 1, 0, -1, 0, 0}));
+    // A value that is not a number fails.
+    g = run(2, {1, 2, 4}, 0, {NAN, 0, 0});
+    EXPECT_EQ(g.status, -1);
+}
+
+}  // namespace
