@@ -219,6 +219,55 @@ TEST_F(ElementStress, ANonFiniteComponentFailsThePrincipalStresses) {
     EXPECT_TRUE(printed(iw(), "Error reading: DECSTR   in GetElementMidpointStress."));
 }
 
+TEST_F(ElementStress, BrokenPointDefinitionsAndLongRecords) {
+    // No levels (layout 0): no division, the error report.
+    element(12, 24);
+    put("RDPOINTS", {1, 12, 1, 24, 1, 0, 0, 1});
+    put("RVSTRESS", {1, 12, 1, 1, 1, 2, 3});
+    // A shell without a point at (g, 2, 2).
+    element(13, 24);
+    V points = {1, 13, 1, 24, 8, 10303, 0, 1};
+    for (int k = 1; k <= 9; ++k) {
+        if (k == 5) {
+            points.push_back(-1);
+            continue;
+        }
+        points.insert(points.end(), {float(k > 5 ? k - 1 : k), 0, 0, 0});
+    }
+    put("RDPOINTS", points);
+    V stress = {1, 13, 1, 1};
+    for (int k = 1; k <= 8 * 3; ++k) stress.push_back(float(k));
+    put("RVSTRESS", stress);
+    // A stress record longer than the query's buffer.
+    element(14, 21);
+    V longer = {1, 14, 1, 1};
+    longer.resize(10300, 1.0f);
+    put("RVSTRESS", longer);
+    as_input();
+    Centre c = centre(12, 1);
+    EXPECT_EQ(c.status, -1);
+    auto l = iw();
+    EXPECT_TRUE(printed(l, "Error reading: DECSTR   in GetElementCenterStress."));
+    EXPECT_TRUE(printed(l, "INTERNAL ELEMENT:     12, ERROR STATUS=    -1"));
+    c = centre(13, 1);
+    EXPECT_EQ(c.status, -1);
+    EXPECT_EQ(midpoint(13, 1).status, -1);
+    c = centre(14, 1);
+    EXPECT_EQ(c.status, 2);
+    EXPECT_TRUE(printed(iw(), "STATUS=  7304"));
+}
+
+TEST_F(ElementStress, AResultCaseRecordThatCannotBeReadIsNoError) {
+    V longer = {3, 0, 0, 1, 0};
+    longer.resize(10300, 0.0f);
+    put("RDRESREF", longer);
+    as_input();
+    const Centre c = centre(5, 3);
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.sx, -9.0f);
+    EXPECT_TRUE(printed(iw(), "Qiftool GRES73 failed:"));
+}
+
 TEST_F(ElementStress, CornerLessElements) {
     as_input();
     for (int call = 1; call <= 6; ++call) {
