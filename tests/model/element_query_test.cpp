@@ -162,6 +162,19 @@ TEST_F(ElementQueries, CoordinatesWithEccentricities) {
     EXPECT_TRUE(iw().empty());
 }
 
+TEST_F(ElementQueries, EqualNodeWiseEccentricitiesAreReadOnce) {
+    load_model();
+    // The results layer's trace lists every record read.
+    DATA_GROUP_TABLE.IPRINT = 4;
+    int n = 0;
+    coord(3, n);
+    DATA_GROUP_TABLE.IPRINT = 0;
+    int reads = 0;
+    for (const auto& l : iw())
+        if (l.find("GRES73, IDGR: GECCEN") != std::string::npos) ++reads;
+    EXPECT_EQ(reads, 1);
+}
+
 TEST_F(ElementQueries, TheOccurrenceTransformationFollowsTheSelectedSuperelement) {
     copy_files({"T1.FEM", "T2.FEM"});
     open_database();
