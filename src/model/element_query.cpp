@@ -91,7 +91,7 @@ bool transformation(ElementTransformCache& cache, std::string_view routine, int 
         cache.valid = false;
         return false;
     }
-    std::copy(inv.begin(), inv.end(), cache.inverse);
+    cache.inverse = inv;
     cache.key = IHREF;
     cache.valid = true;
     return true;
@@ -142,7 +142,7 @@ void node_coordinates(bool corners, int IIELNO, int& NOUT, std::span<float> XYZ)
         }
         if (3 * (count + 1) > static_cast<int>(XYZ.size())) {
             runtime::write_limit_error("XYZ", static_cast<int>(XYZ.size()) / 3, count + 1);
-            step = corners ? "GRES73\\GCOORD" : "GRES73\\GCOORD";
+            step = "GRES73\\GCOORD";
             return report(-1);
         }
         step = "GRES73\\GCOORD";
@@ -168,7 +168,7 @@ void node_coordinates(bool corners, int IIELNO, int& NOUT, std::span<float> XYZ)
         }
         for (int r = 0; r < 3; ++r) {
             float s = 0.0f;
-            for (int c = 0; c < 4; ++c) s += cache.inverse[4 * c + r] * v[static_cast<std::size_t>(c)];
+            for (int c = 0; c < 4; ++c) s += cache.inverse[static_cast<std::size_t>(4 * c + r)] * v[static_cast<std::size_t>(c)];
             XYZ[static_cast<std::size_t>(3 * count + r)] = s;
         }
         ++count;

@@ -3,6 +3,7 @@
 // and internal numbers, node and corner coordinates, and a material and section summary. They
 // return no status: a failure writes the three-line error report (severity 2) and leaves the
 // outputs as they stood before the failing step.
+#include <array>
 #include <span>
 
 // Type ITYPE and node count NNODES of internal element IIELNO.
@@ -26,7 +27,7 @@ void GetElementMaterial(int IIELNO, float& AREA, float& STRENGTH, float& EMOD);
 struct ElementTransformCache {
     bool valid = false;
     int key = -1;            // superelement reference the matrix was read for
-    float inverse[16]{};     // 4 x 4, column by column
+    std::array<float, 16> inverse{};   // 4 x 4, column by column
 };
 struct ElementQueryStateBlock {
     ElementTransformCache coord;     // GetElementCoord's
