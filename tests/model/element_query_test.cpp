@@ -104,9 +104,16 @@ TEST_F(ElementQueries, NumbersAndSizes) {
     copy_files({"T1.FEM"});
     load_model();
     int internal = 0;
+    DATA_GROUP_TABLE.IPRINT = 4;
     GetElementInternal(3, internal);
+    DATA_GROUP_TABLE.IPRINT = 0;
     EXPECT_EQ(internal, 3);
-    EXPECT_FALSE(printed(iw(), "Element External"));
+    int reads = 0;
+    for (const auto& l : iw()) {
+        if (l.find("GRES73, IDGR: GELMNT1") != std::string::npos) ++reads;
+        EXPECT_EQ(l.find("Element External"), std::string::npos);
+    }
+    EXPECT_EQ(reads, 1) << "equal numbers answer after one read";
     GetElementInternal(12345, internal);
     EXPECT_EQ(internal, -1);
     EXPECT_TRUE(iw().empty());
