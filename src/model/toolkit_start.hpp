@@ -8,7 +8,7 @@
 // What the toolkit start keeps for the rest of the run.
 struct ToolkitStartStateBlock {
     bool set_up = false;    // the set-up has run
-    int layer_count = 0;    // layer count of the stress extrapolation; -1 after the start: no layer table
+    int layer_count = -1;   // layer count of the stress extrapolation; -1 (also after the start): all layers
 };
 inline ToolkitStartStateBlock TOOLKIT_START_STATE;
 
