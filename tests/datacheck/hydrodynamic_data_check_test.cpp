@@ -23,20 +23,10 @@ namespace {
 
 using namespace deck_test;
 using V = std::vector<std::string>;
-using Field = std::optional<double>;
 
 // Numbers right-adjusted in fields of width w after a leading text (blank when not given).
 std::string columns(std::string text, int w, std::initializer_list<Field> values) {
-    for (const Field& v : values) {
-        std::string f;
-        if (v) {
-            char b[32];
-            std::snprintf(b, sizeof b, "%.7g", *v);
-            f = b;
-            if (f.find_first_of(".e") == std::string::npos) f += ".";
-        }
-        text += std::string(f.size() < static_cast<std::size_t>(w) ? static_cast<std::size_t>(w) - f.size() : 0, ' ') + f;
-    }
+    for (const Field& v : values) text += field(v, w);
     return text;
 }
 
@@ -119,6 +109,10 @@ TEST(HydrodynamicCheck, HeadingsComeInOrderWithTheirRules) {
     EXPECT_FALSE(none.has(KINEMATICS));
     const DeckRun members = run(hydro_deck({columns("CDWN      ", 10, {1, 0, 0}) + columns("", 5, {1, 1, 1.2, 0.8})}));
     EXPECT_TRUE(members.has(AIR_DRAG));
+    // The traces at print level 6.
+    const DeckRun traced = run(hydro_deck({}, {}, {card("DBUG", {10, 6})}));
+    EXPECT_TRUE(traced.has_sequence({"", " ENTERING SUBROUTINE SHYD81", "    WITH INPUT PARAMETERS:", "       LOGCHK = F"}));
+    EXPECT_TRUE(traced.has_sequence({"", " LEAVING SUBROUTINE SHYD81", "    WITH OUTPUT PARAMETERS:", "       LOGERR = F"}));
 }
 
 // Member-range tables on a table of n rows written directly: heading, the three row forms, the
@@ -308,6 +302,13 @@ TEST(HydrodynamicCheck, ReynoldsAndKcTableRows) {
                                  "", "    ROUGHNUM      RN        CMN", "", "     0.0000    1.00E+05   1.600"}));
     // Without a CONS card the default viscosity applies: no error.
     EXPECT_EQ(rn.status, 0);
+    // Each kind of table starts a page.
+    for (const char* heading : {"    DRAG COEFFICIENTS AS FUNCTION OF ROUGHNESS COEFFICIENT AND REYNOLDSNUMBER ARE GIVEN BY:",
+                                "    INERTIA COEFFICIENTS AS FUNCTION OF ROUGHNESS COEFFICIENT AND REYNOLDSNUMBER ARE GIVEN BY:"}) {
+        const long at = rn.find(heading);
+        ASSERT_GE(at, 3);
+        EXPECT_EQ(rn.listing[static_cast<std::size_t>(at - 3)].rfind("1DATE", 0), 0u) << heading;
+    }
     const DeckRun kc = run(hydro_deck({kc_drag(0.05), kc_inertia(0.05), mgrw(0.01)}));
     EXPECT_TRUE(kc.has_sequence({"    ROUGHNUM      KC       CDN", "", "     0.0500     10.0     1.200"}));
     EXPECT_TRUE(kc.has_sequence({"    ROUGHNUM      KC       CMN", "", "     0.0500     10.0     1.800"}));
