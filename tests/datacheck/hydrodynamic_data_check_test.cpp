@@ -16,6 +16,7 @@
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_switches.hpp"
+#include "frame/member_card_counts.hpp"
 #include "frame/run_control.hpp"
 #include "frame/set_name_tables.hpp"
 
@@ -415,6 +416,22 @@ TEST(HydrodynamicCheck, AirDragTablesAndKinematicsFactor) {
                                 "       12                               1          1          *****           0.500"}));
     EXPECT_TRUE(r.has_sequence({KINEMATICS, " " + std::string(34, '-'), "",
                                 "    THE WAVE KINEMATICS FACTOR HAS BEEN SPECIFIED TO KINSCA=      0.9000"}));
+    // 70 CDWN rows run over a page without their column heading again.
+    const DeckRun many = run_in_child([](Probe& p) {
+        tuvel::MEMBER_CARD_COUNTS.CDWN = 70;
+        for (int i = 1; i <= 70; ++i) {
+            tuvel::HYDRODYNAMIC_CARDS.CDWN(i, 1) = static_cast<float>(i);
+            tuvel::HYDRODYNAMIC_CARDS.CDWN(i, 6) = 1.2f;
+        }
+        int logerr = 0;
+        tuvel::hydro_check::air_drag(logerr);
+        p.put("pages", tuvel::LISTING_CONTROL.NPAGE);
+        p.put("LOGERR", logerr);
+    });
+    EXPECT_GE(many.integer("pages"), 1);
+    EXPECT_EQ(many.integer("LOGERR"), 0);
+    EXPECT_EQ(many.count("    ( OR SETNAME )            OF      TYPE       INDEX"), 1);
+    EXPECT_EQ(many.count_containing("          1.200           0.000"), 70);
 }
 
 // ---- Errors and warnings ------------------------------------------------------------------------
