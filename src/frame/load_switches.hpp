@@ -25,6 +25,8 @@ struct LoadLogicalsBlock {
     int LOADS_FILE_STARTED = 0;  // a pass has written the loads interface files
     int WAVE_CURRENT_OFF = 0;    // no wave and current loads (LOADMOR 0)
     int WHEELER_STRETCHING = 0;  // Wheeler stretching of the time simulation
+    int MGRW_MASS_METHOD = 0;    // added mass and damping from the actual marine-growth definition;
+                                 // false: from evenly distributed points up to still water level
 };
 
 inline LoadLogicalsBlock LOAD_LOGICALS;

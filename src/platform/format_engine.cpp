@@ -351,10 +351,11 @@ private:
 
 class RecordWriter : public Transfer {
 public:
-    explicit RecordWriter(std::vector<std::string>& records) : records_(records) {}
+    RecordWriter(std::vector<std::string>& records, std::vector<bool>* overflowed)
+        : records_(records), overflowed_(overflowed) {}
 
     int next_record() override {
-        records_.push_back(std::move(rec_));
+        end_record();
         rec_.clear();
         pos_ = 0;
         return 0;
@@ -366,7 +367,7 @@ public:
     void skip(int n) override { pos_ += static_cast<std::size_t>(n); }
     void tab(int column) override { pos_ = static_cast<std::size_t>(column - 1); }
     void tab_left(int n) override { pos_ = pos_ > static_cast<std::size_t>(n) ? pos_ - static_cast<std::size_t>(n) : 0; }
-    void finish() { records_.push_back(std::move(rec_)); }
+    void finish() { end_record(); }
 
     // Writes at the current position; a gap left by X or T becomes blanks only now, so that
     // trailing positioning never lengthens a record.
@@ -399,14 +400,26 @@ public:
                 if (!el.real()) return IOS_FORMAT_TYPE;
                 if (int st = real(n, el, out)) return st;
         }
+        // A number that does not fit its field is written as a field of asterisks, the only
+        // way a numeric edit fills its field with them.
+        const bool numeric = n.code != 'A' && !(n.code == 'G' && el.kind == Item::Kind::Text);
+        if (numeric && !out.empty() && out.find_first_not_of('*') == std::string::npos) overflow_ = true;
         put(out);
         return 0;
     }
 
 private:
     std::vector<std::string>& records_;
+    std::vector<bool>* overflowed_;
     std::string rec_;
     std::size_t pos_ = 0;
+    bool overflow_ = false;
+
+    void end_record() {
+        records_.push_back(std::move(rec_));
+        if (overflowed_) overflowed_->push_back(overflow_);
+        overflow_ = false;
+    }
 
     int real(const Node& n, const Element& el, std::string& out) const {
         edit::RealEdit f{n.code, n.w, n.d, n.e, scale, plus, 0};
@@ -485,11 +498,12 @@ private:
 
 }  // namespace
 
-int format_write_records(std::string_view fmt, Items items, std::vector<std::string>& records) {
+int format_write_records(std::string_view fmt, Items items, std::vector<std::string>& records,
+                         std::vector<bool>* overflowed) {
     Node root;
     if (int st = FormatParser(fmt).parse(root)) return st;
     FormatWalker walker(root);
-    RecordWriter out(records);
+    RecordWriter out(records, overflowed);
     const Node* data = nullptr;
     int st = for_each_element(items, [&](const Element& el) {
         if (int s = walker.next(true, out, data)) return s;
@@ -525,6 +539,11 @@ int format_read_records(std::string_view fmt, Items items, const RecordSource& n
 
 int format_records(std::string_view fmt, Items items, std::vector<std::string>& records) {
     return format_write_records(fmt, items, records);
+}
+
+int format_records(std::string_view fmt, Items items, std::vector<std::string>& records,
+                   std::vector<bool>& overflowed) {
+    return format_write_records(fmt, items, records, &overflowed);
 }
 
 }  // namespace fio

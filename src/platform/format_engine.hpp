@@ -17,8 +17,11 @@ namespace fio {
 // Hands the next input record to a read: 0 ok, -1 end of file, > 0 an I/O status.
 using RecordSource = std::function<int(std::string& record)>;
 
-// The records a formatted write of items through fmt makes (appended to records).
-int format_write_records(std::string_view fmt, Items items, std::vector<std::string>& records);
+// The records a formatted write of items through fmt makes (appended to records); when overflowed
+// is given, one flag per record is appended to it: true when a numeric field of that record did not
+// fit its width (and was filled with asterisks).
+int format_write_records(std::string_view fmt, Items items, std::vector<std::string>& records,
+                         std::vector<bool>* overflowed = nullptr);
 // A formatted read: records come from next, one for the start and one more for each "/" and
 // each reversion of the format.
 int format_read_records(std::string_view fmt, Items items, const RecordSource& next);

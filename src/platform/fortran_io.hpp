@@ -170,6 +170,10 @@ int read_list_internal(std::string_view record, Items items);
 
 // The format engine on its own: the records a formatted write makes.
 int format_records(std::string_view fmt, Items items, std::vector<std::string>& records);
+// The same, with one flag per record appended to overflowed: true when a numeric field of the
+// record did not fit its width (the field is then all asterisks).
+int format_records(std::string_view fmt, Items items, std::vector<std::string>& records,
+                   std::vector<bool>& overflowed);
 
 // ---- Unformatted transfers -----------------------------------------------------------------
 int write_unf(int unit, Items items);

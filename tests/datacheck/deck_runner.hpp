@@ -26,6 +26,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -131,6 +132,26 @@ inline std::string card(std::string_view keyword, std::initializer_list<double> 
         c += std::string(f.size() < 10 ? 10 - f.size() : 0, ' ') + f;
     }
     return c;
+}
+
+using Field = std::optional<double>;
+
+// A number right-adjusted in a field of width w (blank when not given).
+inline std::string field(Field v, int w) {
+    std::string f;
+    if (v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.7g", *v);
+        f = b;
+        if (f.find_first_of(".e") == std::string::npos) f += ".";
+    }
+    return std::string(f.size() < static_cast<std::size_t>(w) ? static_cast<std::size_t>(w) - f.size() : 0, ' ') + f;
+}
+
+// A card of the given leading text and numbers in fields of their own widths.
+inline std::string fields(std::string card, std::initializer_list<std::pair<Field, int>> values) {
+    for (const auto& [v, w] : values) card += field(v, w);
+    return card;
 }
 
 // A deck of the control data set and, when given, the geometry and hydrodynamic data sets; the

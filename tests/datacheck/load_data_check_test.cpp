@@ -28,24 +28,6 @@ namespace {
 using namespace deck_test;
 using Lines = std::vector<std::string>;
 using V = std::vector<std::string>;
-using Field = std::optional<double>;
-
-// A number right-adjusted in a field of width w (blank when not given).
-std::string field(Field v, int w) {
-    std::string f;
-    if (v) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.7g", *v);
-        f = b;
-        if (f.find_first_of(".e") == std::string::npos) f += ".";
-    }
-    return std::string(f.size() < static_cast<std::size_t>(w) ? static_cast<std::size_t>(w) - f.size() : 0, ' ') + f;
-}
-
-std::string fields(std::string card, std::initializer_list<std::pair<Field, int>> values) {
-    for (const auto& [v, w] : values) card += field(v, w);
-    return card;
-}
 
 // A SEA card of the numbered layout: number, theory value, H, T, increment and signed steps
 // (negative: phase steps, positive: time steps).

@@ -66,6 +66,10 @@ TEST(SampleDecks, JacketOnCardsRunsThroughBothDepths) {
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "W A T E R   D E P T H :"), 2);
     EXPECT_EQ(count_containing(r.trf, "***** WATER DEPTH"), 2);
+    // The hydrodynamic data check lists the depth and Reynolds number tables and the priority.
+    EXPECT_EQ(count_containing(r.listing, "                        -10.000     130.000       0.700       0.000       2.000"), 1);
+    EXPECT_EQ(count_containing(r.listing, "     0.0010    5.00E+00   1.800"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    RN. NUMBER                   FUNC               3       YES"), 1);
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 

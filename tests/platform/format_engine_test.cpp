@@ -210,3 +210,29 @@ TEST(FormatRoundTrip, RealsThroughTextAreBitExact) {
         }
     }
 }
+
+TEST(FormatOverflow, EachRecordTellsWhetherANumberOverflowedItsField) {
+    // Record by record: a number too wide for its field (I, F, E, G and a 3-digit exponent in E
+    // with a 2-digit exponent field) sets its record's flag; texts of asterisks and fitting numbers
+    // do not.
+    const int big = 123456, small = 12;
+    const float wide = 12.0f, fits = 0.05f, huge = 1.0e30f;
+    const double tiny = 1.0e-120;
+    const std::string stars = "*****";
+    std::vector<std::string> records;
+    std::vector<bool> overflowed;
+    ASSERT_EQ(fio::format_records("(I3/I3/F6.4/F6.4/A/E10.2E2/G8.1/1PE10.2)",
+                                  {fio::Item(big), fio::Item(small), fio::Item(wide), fio::Item(fits),
+                                   fio::Item(stars), fio::Item(tiny), fio::Item(huge), fio::Item(huge)},
+                                  records, overflowed),
+              0);
+    ASSERT_EQ(records.size(), 8u);
+    EXPECT_EQ(records[0], "***");
+    EXPECT_EQ(records[2], "******");
+    EXPECT_EQ(records[7], "  1.00E+30");
+    EXPECT_EQ(overflowed, (std::vector<bool>{true, false, true, false, false, true, false, false}));
+    // The flags of a second write follow those already there, one per record.
+    ASSERT_EQ(fio::format_records("(2I3)", {fio::Item(small), fio::Item(big)}, records, overflowed), 0);
+    EXPECT_EQ(overflowed.size(), 9u);
+    EXPECT_TRUE(overflowed.back());
+}
