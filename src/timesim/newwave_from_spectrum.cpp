@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "frame/irregular_sea_data.hpp"
@@ -197,7 +198,7 @@ void NEWWAVE_FROM_SPECTRUM(const int& print, const int& profile, const float& A,
         a[j] = tb.WEIGHT(i);
         k[j] = tb.WAVE_NUMBER(i);
         w[j] = tb.OMEGA(i);
-        Om[j] = frozen ? static_cast<double>(tb.PEAK_CELERITY) * k[j] : 2.0 * M_PI * tb.PHASE_FREQUENCY(i);
+        Om[j] = frozen ? static_cast<double>(tb.PEAK_CELERITY) * k[j] : 2.0 * std::numbers::pi * tb.PHASE_FREQUENCY(i);
         m0 += a[j];
         m2 += a[j] * Om[j] * Om[j];
     }

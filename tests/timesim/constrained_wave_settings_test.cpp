@@ -8,6 +8,10 @@
 #include <limits>
 #include <string>
 
+#include <cstring>
+#include <fstream>
+
+#include "../platform/temp_dir.hpp"
 #include "constrained_wave_fixture.hpp"
 #include "timesim/newwave_settings.hpp"
 
@@ -124,6 +128,41 @@ TEST_F(Settings, ConvertRealToDoubleKeepsTheDecimalDigits) {
     CONVERT_REAL_TO_DOUBLE(0.1f, p, r);
     EXPECT_EQ(r, 0.1);
     EXPECT_TRUE(listing().empty());
+}
+
+// The same E16.d write into a 20-character text and read back, by gfortran: the double's bits.
+TEST_F(Settings, ConvertRealToDoubleAgreesWithGfortran) {
+    const std::string gfortran = TUVEL_GFORTRAN;
+    if (gfortran.empty()) GTEST_SKIP() << "gfortran not found";
+    struct Case { float value; int precision; };
+    const Case cases[] = {{1e-9f, 7}, {0.1f, 7}, {0.1f, 6}, {123.456f, 7}, {-2.675f, 3}, {3.3333333f, 5},
+                          {-0.0012345678f, 7}, {6.02e23f, 7}, {1.0f, 1}, {0.3f, 10}, {299.99997f, 4}, {-7.5e-21f, 9}};
+    fio_test::TempDir dir;
+    std::ofstream src(dir.file("conv.f90"));
+    src << "program conv\n  implicit none\n  real :: v\n  double precision :: d\n  character(len=20) :: t\n"
+           "  character(len=8) :: f\n  integer :: p, i\n  integer(8) :: bits\n"
+           "  do i = 1, " << std::size(cases) << "\n    read(*,*) v, p\n"
+           "    write(f,'(a,i0,a)') '(E16.', p, ')'\n    write(t,f) v\n    read(t,f) d\n"
+           "    bits = transfer(d, bits)\n    write(*,'(i0)') bits\n  end do\nend program\n";
+    src.close();
+    std::ofstream in(dir.file("in.txt"));
+    in.precision(9);
+    for (const Case& c : cases) in << c.value << " " << c.precision << "\n";
+    in.close();
+    const std::string exe = dir.file("conv");
+    ASSERT_EQ(std::system((gfortran + " -o " + exe + " " + dir.file("conv.f90") + " 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((exe + " < " + dir.file("in.txt") + " > " + dir.file("out.txt")).c_str()), 0);
+    std::ifstream out(dir.file("out.txt"));
+    for (const Case& c : cases) {
+        long long bits = 0;
+        ASSERT_TRUE(out >> bits);
+        double want = 0.0;
+        std::memcpy(&want, &bits, sizeof want);
+        int p = c.precision;
+        double got = 0.0;
+        CONVERT_REAL_TO_DOUBLE(c.value, p, got);
+        EXPECT_EQ(got, want) << c.value << " " << c.precision;
+    }
 }
 
 TEST_F(Settings, ConvertRealToDoubleAboveTenDigitsWritesTheErrorLines) {
