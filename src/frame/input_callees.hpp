@@ -3,6 +3,7 @@
 // through one table so that a test can watch them or put another routine in place.
 #include "frame/post_read_checks.hpp"
 #include "impact/constrained_wave_card.hpp"
+#include "timesim/constrained_wave_settings.hpp"
 #include "timesim/newwave_settings.hpp"
 
 namespace tuvel {

@@ -1,6 +1,7 @@
 #pragma once
-// The ten values of the WAVC card, from which WAVC_CARD_SETUP derives the constrained-wave
-// settings, and the one count that WAVC cards and the cards of the "AUXC" data set share.
+// The ten values of the WAVC card, from which WAVC_CARD_SETUP (timesim/constrained_wave_settings.hpp)
+// derives the constrained-wave settings, and the one count that WAVC cards and the cards of the
+// "AUXC" data set share.
 #include "platform/table.hpp"
 
 namespace tuvel {
@@ -11,8 +12,5 @@ struct WavcValuesBlock {
 };
 
 inline WavcValuesBlock WAVC_VALUES;
-
-// Derives the constrained-wave settings from WAVC_VALUES.
-void WAVC_CARD_SETUP();
 
 }  // namespace tuvel

@@ -33,8 +33,11 @@
 #include "frame/listing_control.hpp"
 #include "frame/load_switches.hpp"
 #include "frame/simulation_control.hpp"
+#include "impact/constrained_wave_arrays.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "platform/fortran_io.hpp"
+#include "timesim/constrained_wave_embedding.hpp"
+#include "timesim/constrained_wave_settings.hpp"
 #include "waves/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/seain_fft_state.hpp"
@@ -509,8 +512,28 @@ std::array<unsigned, 2> spectrum_passes(int w, int m, bool reference) {
     return {1u, reference ? 0u : 2u};
 }
 
-// Option of the constrained wave: none is embedded on this path yet.
-int constrained_wave_option() { return 0; }
+// Option of the constrained wave (0 without one).
+int constrained_wave_option() { return std::max(CONSTRAINED_WAVE_SETTINGS.OPT, 0); }
+
+// Embeds the constrained wave in the series of the point (x, y, z from the sea bed) when it is
+// active: the direction of spectrum 1 becomes the constrained-wave direction, the windows decide
+// whether the NewWave or the stream-function routine runs. status 0, or the embedding's failure.
+int embed_constrained_wave(float x, float y, float z, float d, int samples, std::span<float> series) {
+    ConstrainedWaveSettingsBlock& cw = CONSTRAINED_WAVE_SETTINGS;
+    if (cw.ACTIVE == 0 || cw.OPT <= 0) return 0;
+    cw.DIRECTION = IRREGULAR_SEA_DATA.SPECTRUM(1).DIRECTION;
+    const float b = cw.DIRECTION * 0.017453292f;
+    const float xr = x * std::cos(b) + y * std::sin(b);
+    int nw1 = 0, nw2 = 0, sf1 = 0, sf2 = 0;
+    CONSTRAINED_WAVE_WINDOW(xr, nw1, nw2, sf1, sf2);
+    const std::array<float, 3> point{x, y, z - d};
+    const std::span<const float> t = CONSTRAINED_WAVE_ARRAYS.SIMULATION_TIME;
+    int status = 0;
+    if (cw.NUMBER_OF_CONSTRAINTS == 2 && nw1 >= 1) INSERT_NEWWAVE(1, samples, point, t, series, 0, status);
+    if (cw.NUMBER_OF_CONSTRAINTS == 3 && (nw1 >= 1 || sf1 >= 1))
+        INSERT_CONSTRAINED_SF(1, samples, point, t, series, 0, status);
+    return status;
+}
 
 void scale_horizontal(float* ch2, float* ch3, float* ch5, float* ch6, std::size_t m) {
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
@@ -583,6 +606,10 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         elevation_coefficients(spectra, NF, meta);
         synthesise(w.eta_coefficients, out);
         if (!kinematics) {
+            if (p == 0 && embed_constrained_wave(x, y, z, d, static_cast<int>(samples), series) != 0) {
+                status = -1;
+                return;
+            }
             if (p == 1)
                 for (std::size_t i = 0; i < m; ++i) series[i] += out[i];
             continue;
@@ -616,6 +643,10 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
             }
         }
         scale_horizontal(out + m, out + 2 * m, out + 4 * m, out + 5 * m, m);
+        if (p == 0 && embed_constrained_wave(x, y, z, d, static_cast<int>(samples), series) != 0) {
+            status = -1;
+            return;
+        }
         if (p == 1)
             for (std::size_t i = 0; i < 7 * m; ++i) series[i] += out[i];
     }
@@ -632,6 +663,18 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
     if (k < 1 || k > N) {
         report_table_limit("KINEMATICS SERIES", N, k);
         status = -1;
+        return;
+    }
+    if (CONSTRAINED_WAVE_SETTINGS.ACTIVE != 0 && CONSTRAINED_WAVE_SETTINGS.OPT > 0) {
+        // The embedding works on the whole series: the two samples are taken from it.
+        const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
+        const auto m = static_cast<std::size_t>(N) + 1;
+        std::vector<float> whole((kinematics ? 7 : 1) * m);
+        IRREGULAR_KINEMATICS_FFT(x, y, z, ndir, offsets, NF, n, N, dw, whole, status);
+        if (status != 0) return;
+        std::fill(values.begin(), values.begin() + 14, 0.0f);
+        for (std::size_t c = 0; c < (kinematics ? 7u : 1u); ++c)
+            for (std::size_t j = 0; j < 2; ++j) values[2 * c + j] = whole[static_cast<std::size_t>(k - 1) + j + c * m];
         return;
     }
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;

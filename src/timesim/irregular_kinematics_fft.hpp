@@ -24,8 +24,10 @@ inline bool FFT_KINEMATICS_ALLOCATION_FAILS = false;
 
 // Series of the point (x, y, z) over the FFT grid (n, N = 2^n, NF = N/2 + 1 lines of spacing dw).
 // ndir: 1 long-crested, else the component directions with offsets (radians) to each spectrum's
-// main direction. status 0; -1 after a failed allocation (" Array allocation error, stat=" on the
-// listing), an array or count that does not fit the sea (bounds line), or a failed synthesis.
+// main direction. With the constrained wave active (and OPT positive) it is embedded in the
+// first pass (the constrained-wave direction becomes the main direction of spectrum 1). status 0;
+// -1 after a failed allocation (" Array allocation error, stat=" on the listing), an array or count
+// that does not fit the sea (bounds line), a failed synthesis or a failed embedding.
 void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, const int& ndir,
                               std::span<const float> offsets, const int& NF, const int& n, const int& N,
                               const float& dw, std::span<float> series, int& status);

@@ -50,4 +50,22 @@ void GAUSS_SOLVE(std::span<double> A, std::span<double> B, const int& N, int& KS
 // column 1 of COSTAB and SINTAB; results in SF_KINEMATICS. The accelerations are total derivatives.
 void STREAM_KINEMATICS(const float& L, const float& Z);
 
+// Breaking numbers of a stream-function wave of height H, period T in depth d.
+struct StreamFunctionBreaking {
+    double Hb = 0.0;       // breaking height, length unit
+    double nonlin = 0.0;   // H/(g T^2) - 0.00031070374 - Hb/(g T^2), the nonlinearity STREAM takes
+    bool above = false;    // higher than the breaking limit
+    bool within = false;   // within the limit's accuracy of it
+};
+
+// Prepares STREAM_FUNCTION_STATE for the wave of height H, period T in depth d of the order
+// (controls, no current, NN = order + 1, the phase spacing, the damping) and returns its breaking
+// numbers.
+StreamFunctionBreaking STREAM_FUNCTION_START(float H, float T, float d, int order);
+
+// Solves the prepared wave from linear start values, restarting as STREAM asks and lowering the
+// damping by 0.005 after a NaN length. 0 solved; -1 failed (no linear length, STREAM gave up, or
+// the damping used up).
+int STREAM_FUNCTION_SOLVE(float H, float T, float d, const StreamFunctionBreaking& b);
+
 }  // namespace tuvel

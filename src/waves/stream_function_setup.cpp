@@ -64,6 +64,67 @@ double elevation_at(double cos_sign, double start, float H) {
 
 }  // namespace
 
+StreamFunctionBreaking STREAM_FUNCTION_START(float H, float T, float d, int order) {
+    const double g = PHYSICAL_CONSTANTS.G;
+    StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
+    sf.ITMAX = 20;
+    sf.TOTAL_ERROR_TEST = 1;
+    sf.SF_CURRENT_TYPE = 0;
+    sf.SF_CURRENT_BED = 0.0;
+    sf.SF_CURRENT_SURFACE = 0.0;
+    sf.SF_SHEAR = 0.0;
+    sf.XCOEF.fill(0.0);
+    sf.NN = order + 1;
+    sf.D = d;
+    sf.T = T;
+    sf.H = H;
+    sf.DTHETA = static_cast<double>(static_cast<float>(std::numbers::pi / 36.0));
+
+    // Breaking height of a stream-function wave, from depth and period; 32.185 is the fixed
+    // constant of the limit, not the gravity of the run.
+    const double gt2 = g * static_cast<double>(T) * static_cast<double>(T);
+    const double r = static_cast<double>(d) / gt2;
+    const double hb = 0.873 * (g / 32.185) * std::tanh(28.7572975 * r) / g;
+    const double h = static_cast<double>(H) / gt2;
+    StreamFunctionBreaking b;
+    b.Hb = hb * gt2;
+    b.nonlin = h - NONLINEAR_OFFSET - hb;
+    b.above = h > hb + BREAKING_MARGIN;
+    b.within = !b.above && std::abs(h - hb) <= BREAKING_MARGIN;
+    sf.DAMP = sf.NN <= 18 ? 0.5 : 0.3;
+    if (r < 0.002330278 || static_cast<double>(H) / b.Hb > 0.02330278) sf.DAMP = 0.3;
+    return b;
+}
+
+int STREAM_FUNCTION_SOLVE(float H, float T, float d, const StreamFunctionBreaking& b) {
+    StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
+    std::array<double, SOLUTION_POINTS> phases{};
+    for (int j = 1; j <= SOLUTION_POINTS; ++j) phases[static_cast<std::size_t>(j - 1)] = (j - 1) * sf.DTHETA;
+    const double ratio = static_cast<double>(H) / b.Hb;
+    // From fresh start values after every restart; the damping lowered after a NaN length ends
+    // the solution once it is used up.
+    for (;;) {
+        double L = 0.0;
+        WAVE_LENGTH_NEWTON(T, d, L);
+        if (std::isnan(L)) return -1;   // no linear wave length: nothing to start from
+        L *= 1.0 + 0.2 * ratio * ratio;
+        sf.XCOEF.fill(0.0);
+        sf.XCOEF[0] = L;
+        sf.XCOEF[1] = -static_cast<double>(H) * L /
+                      (2.0 * static_cast<double>(T) * std::sinh(2.0 * std::numbers::pi * (d + H / 2.0) / L));
+        int restart = 0, fail = 0;
+        STREAM(H, SOLUTION_POINTS, phases, restart, fail, b.nonlin);
+        if (fail == 1) return -1;
+        if (restart == 1) continue;
+        if (std::isnan(sf.XCOEF[0])) {
+            sf.DAMP -= 0.005;
+            if (sf.DAMP <= 0.0) return -1;
+            continue;
+        }
+        return 0;
+    }
+}
+
 void SSFN83(const int& iwave, int& status) {
     status = 0;
     if (level() >= 4) line(" ENTERING SUBROUTINE SSFN83");
@@ -99,34 +160,10 @@ void SSFN83(const int& iwave, int& status) {
     const float H = wave(iwave, 4);
     const float T = wave(iwave, 5);
     const float d = WATER_DEPTH_STATE.DEPTH;
-    const double g = PHYSICAL_CONSTANTS.G;
-
+    const StreamFunctionBreaking b = STREAM_FUNCTION_START(H, T, d, order);
+    const double Hb = b.Hb;
+    const bool above_breaking = b.above;
     StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
-    sf.ITMAX = 20;
-    sf.TOTAL_ERROR_TEST = 1;
-    sf.SF_CURRENT_TYPE = 0;
-    sf.SF_CURRENT_BED = 0.0;
-    sf.SF_CURRENT_SURFACE = 0.0;
-    sf.SF_SHEAR = 0.0;
-    sf.XCOEF.fill(0.0);
-    sf.NN = order + 1;
-    sf.D = d;
-    sf.T = T;
-    sf.H = H;
-    sf.DTHETA = static_cast<double>(static_cast<float>(std::numbers::pi / 36.0));
-    std::array<double, SOLUTION_POINTS> phases{};
-    for (int j = 1; j <= SOLUTION_POINTS; ++j) phases[static_cast<std::size_t>(j - 1)] = (j - 1) * sf.DTHETA;
-
-    // Breaking height of a stream-function wave, from depth and period.
-    const double gt2 = g * static_cast<double>(T) * static_cast<double>(T);
-    const double r = static_cast<double>(d) / gt2;
-    const double hb = 0.873 * (g / 32.185) * std::tanh(28.7572975 * r) / g;
-    const double h = static_cast<double>(H) / gt2;
-    const double Hb = hb * gt2;
-    const double nonlin = h - NONLINEAR_OFFSET - hb;
-    sf.DAMP = sf.NN <= 18 ? 0.5 : 0.3;
-    if (r < 0.002330278 || static_cast<double>(H) / Hb > 0.02330278) sf.DAMP = 0.3;
-    const bool above_breaking = h > hb + BREAKING_MARGIN;
     if (above_breaking) {
         if (RUN_CONTROL.OPTI(10) == 0) {
             status = -2;
@@ -138,42 +175,13 @@ void SSFN83(const int& iwave, int& status) {
             return;
         }
         sf.DAMP = 0.3;
-    } else if (std::abs(h - hb) <= BREAKING_MARGIN && level() < 0) {
+    } else if (b.within && level() < 0) {
         line(" SSFN83: INPUT WAVE PARAMETERS WITHIN ACCURACY OF BREAK INDEX");
     }
-
-    // Solution: from fresh start values after every restart.
-    for (;;) {
-        double L = 0.0;
-        WAVE_LENGTH_NEWTON(T, d, L);
-        if (std::isnan(L)) {   // no linear wave length: nothing to start from
-            status = -1;
-            leave();
-            return;
-        }
-        L *= 1.0 + 0.2 * (static_cast<double>(H) / Hb) * (static_cast<double>(H) / Hb);
-        sf.XCOEF.fill(0.0);
-        sf.XCOEF[0] = L;
-        sf.XCOEF[1] = -static_cast<double>(H) * L /
-                      (2.0 * static_cast<double>(T) * std::sinh(2.0 * std::numbers::pi * (d + H / 2.0) / L));
-        int restart = 0, fail = 0;
-        STREAM(H, SOLUTION_POINTS, phases, restart, fail, nonlin);
-        if (fail == 1) {
-            status = -1;
-            leave();
-            return;
-        }
-        if (restart == 1) continue;
-        if (std::isnan(sf.XCOEF[0])) {
-            sf.DAMP -= 0.005;
-            if (sf.DAMP <= 0.0) {   // damping used up
-                status = -1;
-                leave();
-                return;
-            }
-            continue;
-        }
-        break;
+    status = STREAM_FUNCTION_SOLVE(H, T, d, b);
+    if (status != 0) {
+        leave();
+        return;
     }
 
     wave(iwave, 13) = static_cast<float>(sf.XCOEF[0]);

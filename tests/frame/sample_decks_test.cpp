@@ -102,6 +102,14 @@ TEST(SampleDecks, TimeSimulationOfAPileSetsUpItsSea) {
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 
+TEST(SampleDecks, TimeSimulationWithAConstrainedWaveRunsToTheEnd) {
+    const DeckRun r = run_deck(example("timesim-constrained.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+}
+
 TEST(SampleDecks, AnUndefinedCurrentTableOfTheLoadSimulationIsAnInputError) {
     std::string deck = example("timesim-pile.inp");
     const std::string loas = "LOAS           100.0     200.0      0.25       0.0";

@@ -16,7 +16,12 @@
 #include "frame/load_switches.hpp"
 #include "frame/simulation_control.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "impact/constrained_wave_arrays.hpp"
+#include "timesim/constrained_stream_function.hpp"
+#include "timesim/constrained_wave_embedding.hpp"
+#include "timesim/constrained_wave_settings.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"
+#include "timesim/newwave_from_spectrum.hpp"
 #include "timesim/simulation_setup.hpp"
 #include "timesim/step_series_arrays.hpp"
 #include "waves/fft_synthesis.hpp"
@@ -46,6 +51,11 @@ protected:
         MACCAMY_FUCHS_SWITCH = MacCamyFuchsSwitchBlock{};
         FFT_KINEMATICS_SWITCHES = FftKinematicsSwitchesBlock{};
         FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+        CONSTRAINED_WAVE_SETTINGS = ConstrainedWaveSettingsBlock{};
+        CONSTRAINED_WAVE_ARRAYS = ConstrainedWaveArraysBlock{};
+        CONSTRAINED_WAVE_DIRECTION = ConstrainedWaveDirectionBlock{};
+        CONSTRAINED_WAVE_INSTANT = ConstrainedWaveInstantBlock{};
+        CONSTRAINED_SPECTRUM_TABLES = ConstrainedSpectrumTablesBlock{};
     }
     // The FFT grid of exponent n_ and step dt_ in depth d_, with nspec spectra of neldir
     // directions (main directions dirs), every density 0; rotations by the set-up.
@@ -476,6 +486,72 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
             for (int i = 2; i < 14; ++i) EXPECT_EQ(v[static_cast<std::size_t>(i)], 0.0f);
         }
     }
+}
+
+// The constrained stream-function wave (OPT 3) through the point kinematics: at the reference
+// point and the peak time the elevation is the stream-function crest; far from it the irregular
+// sea is untouched; the single-instant entry reads the embedded series.
+TEST_F(KinematicsTest, ConstrainedStreamFunctionWaveIsEmbedded) {
+    grid(10, 0.25f, 20.0f);
+    random_sea(1.0f, 8.0f);
+    const std::vector<float> plain = run(0.0f, 0.0f, 18.0f);
+    ConstrainedWaveSettingsBlock& cw = CONSTRAINED_WAVE_SETTINGS;
+    cw.OPT = 3;
+    cw.NUMBER_OF_CONSTRAINTS = 3;
+    cw.STREAM_FUNCTION_USED = 1;
+    cw.HEIGHT = 4.0f;
+    cw.PERiod_constrained = cw.PERiod_constrained_app_sf = 8.0f;
+    cw.SF_ORDER = 8;
+    cw.PEAK_TIME = 100.0f;
+    int status = 5;
+    SSFN83_CONSTRAINED(status);
+    ASSERT_EQ(status, 0);
+    auto& t = CONSTRAINED_WAVE_ARRAYS.SIMULATION_TIME;
+    for (int i = 0; i <= N; ++i) t.push_back(static_cast<float>(i) * dt);
+    // Not active yet: nothing is embedded.
+    EXPECT_EQ(run(0.0f, 0.0f, 18.0f), plain);
+    cw.ACTIVE = -1;
+    const std::vector<float> s = run(0.0f, 0.0f, 18.0f);
+    std::vector<float> crest(1);
+    const std::vector<float> zero{0.0f};
+    CONSTRAINED_SF_ELEVATION(0.0f, 0.0f, zero, 1, 1, crest, status);
+    EXPECT_NEAR(at(s, 401, 1), crest[0], 1e-4f * 4.0f);
+    EXPECT_GT(at(s, 401, 2), 1.0f);
+    for (int i : {1, 300, 500, 1025})
+        for (int c = 1; c <= 7; ++c) EXPECT_EQ(at(s, i, c), at(plain, i, c)) << i << " " << c;
+    // Elevation only: the same crest.
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;
+    std::vector<float> eta(static_cast<std::size_t>(N + 1));
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 18.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, eta, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(eta[400], at(s, 401, 1));
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+    std::vector<float> two(14);
+    IRREGULAR_KINEMATICS_FFT_AT(0.0f, 0.0f, 18.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, 401, two, status);
+    EXPECT_EQ(status, 0);
+    for (int c = 1; c <= 7; ++c)
+        for (int m = 0; m < 2; ++m) EXPECT_EQ(two[static_cast<std::size_t>(2 * (c - 1) + m)], at(s, 401 + m, c));
+    // The direction of spectrum 1 is the constrained-wave direction.
+    EXPECT_EQ(cw.DIRECTION, IRREGULAR_SEA_DATA.SPECTRUM(1).DIRECTION);
+}
+
+// A failing NewWave inside the embedding is returned, not handed on as a series with zeros.
+TEST_F(KinematicsTest, FailingEmbeddingReturnsAFailure) {
+    grid(10, 0.25f, 20.0f);
+    random_sea(1.0f, 8.0f);
+    ConstrainedWaveSettingsBlock& cw = CONSTRAINED_WAVE_SETTINGS;
+    cw.OPT = 1;
+    cw.NUMBER_OF_CONSTRAINTS = 2;
+    cw.NEWWAVE_USED = 1;
+    cw.ACTIVE = -1;
+    cw.PEAK_TIME = 100.0f;
+    cw.NEWWAVE_PERIOD = 8.0f;
+    auto& t = CONSTRAINED_WAVE_ARRAYS.SIMULATION_TIME;
+    for (int i = 0; i <= N; ++i) t.push_back(static_cast<float>(i) * dt);
+    std::vector<float> series(static_cast<std::size_t>(7 * (N + 1)));
+    int status = 0;
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 18.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, -1);   // no spectral components: the NewWave's integral is zero
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "point_query_fixture.hpp"
 #include "waves/newwave.hpp"
 #include "waves/point_kinematics.hpp"
+#include "timesim/constrained_stream_function.hpp"
+#include "timesim/constrained_wave_settings.hpp"
 #include "timesim/spectrum_values.hpp"
 #include "waves/theory_setups.hpp"
 #include "waves/wave_spectra.hpp"
@@ -507,5 +509,48 @@ TEST_F(NewwaveTest, SetupRefusesAPeriodOfZeroOrLess) {
         EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(1, 5), T);
         EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(1, 13), 0.0f);
         EXPECT_EQ(DETERMINISTIC_WAVE_TABLE.WAVE(1, 12), 0.0f);
+    }
+}
+
+// A deterministic NewWave and the constrained stream-function wave share the first stream-function
+// slot; one after the other in one process, each reads its own values.
+TEST_F(NewwaveTest, DeterministicNewwaveAndConstrainedWaveEachReadTheirOwnSlot) {
+    newwave_card(1);
+    WATER_DEPTH_STATE.DEPTH = 100;
+    ConstrainedWaveSettingsBlock& cw = CONSTRAINED_WAVE_SETTINGS;
+    cw = ConstrainedWaveSettingsBlock{};
+    cw.HEIGHT = 4.0f;
+    cw.PERiod_constrained = cw.PERiod_constrained_app_sf = 8.0f;
+    cw.SF_ORDER = 8;
+    const auto sf_crest = [] {
+        const std::vector<float> t{0.0f};
+        std::vector<float> e(1);
+        int st = 5;
+        CONSTRAINED_SF_ELEVATION(0.0f, 0.0f, t, 1, 1, e, st);
+        EXPECT_EQ(st, 0);
+        return e[0];
+    };
+    const auto newwave_crest = [] {
+        MEMBER_STATE.TIME = 0;
+        float zw = 0;
+        int ierr = 0;
+        WSUR84(std::array<float, 3>{25, 0, 100}, zw, ierr);
+        EXPECT_EQ(ierr, 0);
+        return zw;
+    };
+    int status = -9;
+    SSFN83_CONSTRAINED(status);
+    ASSERT_EQ(status, 0);
+    const float crest = sf_crest();
+    EXPECT_GT(crest, 2.0f);
+    for (int round = 0; round < 2; ++round) {
+        set_wave_row(1, 8, 10, 14, 99, 0);
+        NEWW83(1, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_NEAR(newwave_crest(), 110.0f, 1e-4);
+        SSFN83_CONSTRAINED(status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(sf_crest(), crest);
+        EXPECT_EQ(WAVE_THEORY_COEFFICIENTS.SF_COUNT(1), 9.0f);
     }
 }
