@@ -15,6 +15,9 @@ struct MemberStateBlock {
     // component i in member axes.
     Table2<float, 3, 3> ROTM{};
     int NOSTRETCH = 0;   // 0: stretch the current profile to the instantaneous surface; -1 not
+    // Coefficients of the load calculation point in member axes (2 along the member).
+    float CD1 = 0.0f, CD2 = 0.0f, CD3 = 0.0f;   // drag
+    float CM1 = 0.0f, CM2 = 0.0f, CM3 = 0.0f;   // inertia
 };
 
 inline MemberStateBlock MEMBER_STATE;
@@ -23,6 +26,7 @@ inline MemberStateBlock MEMBER_STATE;
 struct MemberKinematicsBlock {
     Table1<float, 3> WVEL{};   // particle velocity
     Table1<float, 3> WACC{};   // particle acceleration
+    Table1<float, 3> CVEL{};   // current velocity at the point
     Table1<float, 3> XP1{};    // member end 1
     Table1<float, 3> XP2{};    // member end 2
     float LENGTH = 0.0f;       // member length
