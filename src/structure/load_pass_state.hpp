@@ -11,6 +11,12 @@ struct SeaStepStateBlock {
     int MEMCON = 0;        // member-load option of the LOASIM card
     int CURRENT_TABLE_INDEX = 0;  // time simulation: position of the LOASIM current table among the CRNT tables
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
+    int ISEA = 0;          // sea state in work
+    int ISTEP = 0;         // step of the sea state in work
+    int NSTEP = 0;         // steps of the sea state
+    int ISEG = 0;          // segment or load-point number in work
+    int NSEG = 0;          // segments of the member part
+    int INERT = 0;         // marine-growth inertia flag of the point (> 0: the growth adds inertia)
 };
 
 inline SeaStepStateBlock SEA_STEP_STATE;

@@ -15,6 +15,17 @@ struct MemberStateBlock {
     // component i in member axes.
     Table2<float, 3, 3> ROTM{};
     int NOSTRETCH = 0;   // 0: stretch the current profile to the instantaneous surface; -1 not
+    float DIA = 0.0f;    // member diameter (a SPEC card diameter replaces it), length unit
+    int ISPEC = 0;       // row of the SPEC/SPEX card that names the member; 0 none
+    int ISDIR = 0;       // row of the CDIR/CDIX card that names the member; 0 none
+    int ICOND = 0;       // row of the COND card that names the member; 0 none
+    int MEMBER_INDEX = 0;  // the member's index in STRUCTURE_MEMBER_ARRAYS
+    int MACCAMY_FUCHS_FLAG = 0;  // logical: the member gets the MacCamy-Fuchs inertia (true -1)
+    // The load calculation point in work.
+    float THMG = 0.0f;   // marine-growth thickness at the point, length unit
+    float ROUGH = 0.0f;  // roughness height at the point, length unit
+    int ICREST = 0;      // 1: the point lies under the crest half of the wave (surface at or above
+                         // still water at its horizontal position); 0 under the trough half
     // Coefficients of the load calculation point in member axes (2 along the member).
     float CD1 = 0.0f, CD2 = 0.0f, CD3 = 0.0f;   // drag
     float CM1 = 0.0f, CM2 = 0.0f, CM3 = 0.0f;   // inertia

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/run_control.hpp"
+#include "loads/drivers/lcp_coefficient_state.hpp"
+#include "loads/drivers/member_state.hpp"
+#include "loads/integration/maximum_velocities.hpp"
+#include "runtime/listing_messages.hpp"
+#include "structure/load_pass_state.hpp"
+#include "structure/structure_member_arrays.hpp"
+#include "waves/sea_state_lists.hpp"
+
 namespace tuvel {
 
 double STEADY_DRAG_COEFFICIENT(double RR) {
@@ -109,6 +118,57 @@ void WAKE_MODEL(double RR, std::string_view SECTION, double VIS, double VNS, dou
             R.CM(i) = R.CM0(i) * R.CM0(1) * 0.5;
         }
     }
+}
+
+void API_WAKE_COEFFICIENTS(std::span<const float, 3> XYZS, std::span<float, 2> DINERT, std::span<float, 2> DDRAG,
+                           int& IERR) {
+    LcpCoefficientStateBlock& lcp = LCP_COEFFICIENT_STATE;
+    MemberStateBlock& ms = MEMBER_STATE;
+    float um0 = 0.0f;
+    WUM084(XYZS, um0, IERR);
+    if (IERR < 0) return;
+    lcp.UM0 = um0;
+
+    const int iw = SEA_STEP_STATE.IW;
+    if (iw < 1 || iw > MAX_DISTINCT_WAVES) {
+        runtime::write_limit_error("DETERMINISTIC_WAVE_TABLE", MAX_DISTINCT_WAVES, iw);
+        IERR = -1;
+        return;
+    }
+    const auto& types = STRUCTURE_MEMBER_ARRAYS.SECTION_TYPE;
+    const int member = ms.MEMBER_INDEX;
+    if (member < 1 || static_cast<std::size_t>(member) > types.size()) {
+        runtime::write_limit_error("STRUCTURE_MEMBER_ARRAYS", static_cast<int>(types.size()), member);
+        IERR = -1;
+        return;
+    }
+
+    const bool ignore_current = RUN_CONTROL.API_VALUES(3) == -1;
+    const double vns = ignore_current ? 0.0 : lcp.VN;
+    const double vi = ignore_current ? 0.0 : lcp.VI;
+    const bool crest = ms.ICREST == 1;
+    const double vis = crest ? vi : -vi;
+    const double thalf = crest ? DETERMINISTIC_WAVE_TABLE.CREST_HALF_CYCLE(iw) : DETERMINISTIC_WAVE_TABLE.TROUGH_HALF_CYCLE(iw);
+    const double dout = static_cast<double>(ms.DIA) + 2.0 * static_cast<double>(ms.THMG);
+    const double rr = static_cast<double>(ms.ROUGH) / dout;
+    const double alim = RUN_CONTROL.API_VALUES(2) >= 0 ? static_cast<double>(RUN_CONTROL.API_REAL) : -1.0;
+
+    WakeModelResult r;
+    WAKE_MODEL(rr, types[member - 1].view(), vis, vns, lcp.WAKE_ANGLE, alim, um0, thalf, dout, r);
+    for (int i = 1; i <= 2; ++i) {
+        lcp.CDS(i) = static_cast<float>(r.CDS(i));
+        lcp.CM0(i) = static_cast<float>(r.CM0(i));
+        lcp.RW(i) = static_cast<float>(r.RW(i));
+        DINERT[i - 1] = static_cast<float>(r.DINERT(i));
+        DDRAG[i - 1] = static_cast<float>(r.DDRAG(i));
+    }
+    lcp.KC = static_cast<float>(r.KC);
+    ms.CD1 = static_cast<float>(r.CD(1));
+    ms.CD2 = 0.0f;
+    ms.CD3 = static_cast<float>(r.CD(2));
+    ms.CM1 = static_cast<float>(r.CM(1));
+    ms.CM2 = 0.0f;
+    ms.CM3 = static_cast<float>(r.CM(2));
 }
 
 }  // namespace tuvel

@@ -1,6 +1,7 @@
 #pragma once
 // Steady-flow drag, inertia and wake-amplification coefficients of a tube in waves with current,
 // in double precision. Directions 1 and 2 are the member's normal directions local x and local z.
+#include <span>
 #include <string_view>
 
 #include "platform/table.hpp"
@@ -42,5 +43,13 @@ struct WakeModelResult {
 // diameter.
 void WAKE_MODEL(double RR, std::string_view SECTION, double VIS, double VNS, double ANG, double ALIM,
                 double UM0, double THALF, double DOUT, WakeModelResult& R);
+
+// The API coefficient source at the load calculation point XYZS: UM0 from WUM084, the current
+// terms, half-cycle and angle of the point and member, the wake model, and its results into
+// LCP_COEFFICIENT_STATE and the six member coefficients (CD2 = CM2 = 0). DINERT and DDRAG get the
+// inertia and drag diameters of the two normal directions. IERR negative when WUM084 fails (nothing
+// else is then done) or, -1, when the wave row or the member index lies outside its table.
+void API_WAKE_COEFFICIENTS(std::span<const float, 3> XYZS, std::span<float, 2> DINERT, std::span<float, 2> DDRAG,
+                           int& IERR);
 
 }  // namespace tuvel

@@ -1,0 +1,16 @@
+#pragma once
+// Per-member arrays of the superelement being loaded, as far as the coefficient selection reads
+// them: the cross-section record type of each member.
+#include <vector>
+
+#include "platform/table.hpp"
+
+namespace tuvel {
+
+struct StructureMemberArraysBlock {
+    std::vector<FText<8>> SECTION_TYPE;   // cross-section record type by member index ("GPIPE": tube)
+};
+
+inline StructureMemberArraysBlock STRUCTURE_MEMBER_ARRAYS;
+
+}  // namespace tuvel
