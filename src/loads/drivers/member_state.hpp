@@ -41,6 +41,10 @@ struct MemberKinematicsBlock {
     Table1<float, 3> XP1{};    // member end 1
     Table1<float, 3> XP2{};    // member end 2
     float LENGTH = 0.0f;       // member length
+    float TABLE_KIND = 0.0f;   // kind of the Reynolds/Keulegan-Carpenter table last used (1 RN, 2 KC)
+    // Running sums over the member's points of the roughness number, the Reynolds and
+    // Keulegan-Carpenter numbers of the drag look-up and those of the inertia look-up.
+    Table1<float, 5> FLOW_NUMBER_SUMS{};
 };
 
 inline MemberKinematicsBlock MEMBER_KINEMATICS;

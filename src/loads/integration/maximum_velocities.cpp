@@ -11,6 +11,7 @@
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "loads/integration/error_return.hpp"
 #include "platform/fortran_io.hpp"
 #include "structure/load_pass_state.hpp"
 #include "waves/point_kinematics.hpp"
@@ -28,14 +29,6 @@ void line(int level, const char* text) {
     if (LISTING_CONTROL.PRINT_LEVEL < level) return;
     ADVANCE_LISTING_LINES(1);
     fio::write(LISTING_CONTROL.LU, "(A)", text);
-}
-
-void error_return(const char* routine, int ierr) {
-    const int lu = LISTING_CONTROL.LU;
-    ADVANCE_LISTING_LINES(3);
-    fio::write(lu, "(A)", "");
-    fio::write(lu, "(A,A)", " *** ERROR RETURN FROM ", routine);
-    fio::write(lu, "(A,I5)", "     ERROR FLAG = ", ierr);
 }
 
 bool wave_row_valid(int iw) { return iw >= 1 && iw <= MAX_DISTINCT_WAVES; }
@@ -67,7 +60,7 @@ void VMAX84(std::span<const float, 3> XYZS, float& VNMAX, int& IERR) {
 
     if (SEA_STEP_STATE.IWTHE == CALM && RUN_CONTROL.LOADFS != 2) {
         VNMAX = std::sqrt(c1 * c1 + c3 * c3);
-        if (IERR < 0) error_return("VMAX84", IERR);
+        if (IERR < 0) WRITE_ERROR_RETURN("VMAX84", IERR);
         vmax_leaving(VNMAX, IERR);
         return;
     }
@@ -75,7 +68,7 @@ void VMAX84(std::span<const float, 3> XYZS, float& VNMAX, int& IERR) {
     const int iw = SEA_STEP_STATE.IW;
     if (!wave_row_valid(iw)) {
         IERR = -1;
-        error_return("VMAX84", IERR);
+        WRITE_ERROR_RETURN("VMAX84", IERR);
         return;
     }
 
@@ -127,7 +120,7 @@ void VMAX84(std::span<const float, 3> XYZS, float& VNMAX, int& IERR) {
         WKIN84(XYZS, t, status);
         if (status < 0) {
             IERR = -1;
-            error_return("VMAX84", IERR);
+            WRITE_ERROR_RETURN("VMAX84", IERR);
             return;
         }
         const float u1 = mk.WVEL(1) + c1, u3 = mk.WVEL(3) + c3;
@@ -218,7 +211,7 @@ void WUM084(std::span<const float, 3> XYZS, float& UM0, int& IERR) {
         vel[1] *= f;
     }
     UM0 = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1]);
-    if (IERR < 0) error_return("WUM084", IERR);
+    if (IERR < 0) WRITE_ERROR_RETURN("WUM084", IERR);
     line(7, " LEAVING SUBROUTINE WUM084");
     if (level >= 10) {
         ADVANCE_LISTING_LINES(2);
