@@ -19,6 +19,7 @@ struct MemberStateBlock {
     int ISPEC = 0;       // row of the SPEC/SPEX card that names the member; 0 none
     int ISDIR = 0;       // row of the CDIR/CDIX card that names the member; 0 none
     int ICOND = 0;       // row of the COND card that names the member; 0 none
+    int IMEMGR = 0;      // marine-growth zone of the member (MEMGRW card value); 0 none
     int MEMBER_INDEX = 0;  // the member's index in STRUCTURE_MEMBER_ARRAYS
     int MACCAMY_FUCHS_FLAG = 0;  // logical: the member gets the MacCamy-Fuchs inertia (true -1)
     // The load calculation point in work.

@@ -16,4 +16,14 @@ void MACCAMY_FUCHS_APPLIES(const int& OPT, const float& D, const float& ANGLE, i
 void MACCAMY_FUCHS_CM(const int& NK, std::span<const float> K, const int& ND, std::span<const float> DIAM,
                       std::span<float> CMF, const int& MODE, int& IERR);
 
+// T(k, 1) the marine-growth thickness at level Z(k), T(k, 2) the same where the growth counts for
+// inertia, else 0; both 0 without MGRW rows. T holds N rows of column 1, then N of column 2.
+// IERR as the growth look-up leaves it; -1 when T is shorter than 2 N.
+void MGRW_THICKNESS_AT_POINTS(const int& N, std::span<const float> Z, std::span<float> T, int& IERR);
+
+// The MacCamy-Fuchs inertia factors of member IBELM at its three levels Z into
+// IRREGULAR_SEA_ARRAYS.MACCAMY_FUCHS_FACTORS (component j, level k; j fastest): C squared, or C
+// with a measured sea, for each of NCOMP components. Nothing when the member's flag is false.
+void MACCAMY_FUCHS_CM_FACTORS(const int& IBELM, std::span<const float, 3> Z, const int& NCOMP, int& IERR);
+
 }  // namespace tuvel
