@@ -6,6 +6,8 @@
 #include "../../waves/point_query_fixture.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/integration/maximum_velocities.hpp"
+#include "waves/point_kinematics.hpp"
+#include "waves/wave_theory_setup.hpp"
 
 using namespace tuvel;
 using waves_test::PI;
@@ -217,5 +219,58 @@ TEST_F(Vmax84Test, Wum084AiryAgainstTheClosedForm) {
         SEA_STEP_STATE.IWTHE = code;
         EXPECT_EQ(um0({0, 0, 20}), 0.0f) << code;
     }
+    EXPECT_TRUE(listing().empty());
+}
+
+namespace {
+
+class Wum084TheoriesTest : public waves_test::PointQueryTest {
+protected:
+    static int set_up(int code, float d, float H, float T) {
+        WATER_DEPTH_STATE.DEPTH = d;
+        set_wave_row(1, code, H, T, 0, 0);
+        int status = 0;
+        WAVE_THEORY_SETUP(1, status);
+        return status;
+    }
+    static float um0(std::array<float, 3> p) {
+        float u = -1;
+        int ierr = 0;
+        WUM084(p, u, ierr);
+        EXPECT_EQ(ierr, 0);
+        return u;
+    }
+};
+
+}  // namespace
+
+TEST_F(Wum084TheoriesTest, NonlinearTheoriesAboveTheCrestTakeTheSurfaceValue) {
+    set_heading(30.0);
+    // A member rotation that the horizontal speed must not depend on.
+    MEMBER_STATE.ROTM = {};
+    MEMBER_STATE.ROTM(1, 2) = 1.0f;
+    MEMBER_STATE.ROTM(2, 3) = 1.0f;
+    MEMBER_STATE.ROTM(3, 1) = 1.0f;
+    for (int code : {6, 7}) {
+        ASSERT_EQ(set_up(code, 10.0f, 2.0f, 10.0f), 0) << code;
+        float zw = 0;
+        int ierr = 0;
+        MEMBER_STATE.TIME = 0.0f;
+        WSUR84(std::array<float, 3>{0, 0, 0}, zw, ierr);
+        const float at_surface = um0({0, 0, zw});
+        EXPECT_GT(at_surface, 0.5f) << code;
+        EXPECT_FLOAT_EQ(um0({0, 0, zw + 3.0f}), at_surface) << code;
+        EXPECT_LT(um0({0, 0, 5.0f}), at_surface) << code;
+        // The point query's own horizontal speed in global axes.
+        MEMBER_STATE.ROTM = {};
+        for (int i = 1; i <= 3; ++i) MEMBER_STATE.ROTM(i, i) = 1.0f;
+        WKIN84(std::array<float, 3>{0, 0, 5.0f}, 0.0f, ierr);
+        EXPECT_FLOAT_EQ(um0({0, 0, 5.0f}), std::hypot(MEMBER_KINEMATICS.WVEL(1), MEMBER_KINEMATICS.WVEL(2)));
+    }
+    ASSERT_EQ(set_up(5, 40.0f, 5.0f, 9.0f), 0);
+    MEMBER_KINEMATICS.WVEL(1) = 3.0f;
+    const float u = um0({0, 0, 30.0f});
+    EXPECT_GT(u, 0.5f);
+    EXPECT_EQ(MEMBER_KINEMATICS.WVEL(1), 3.0f);   // the member's kinematics are left as they were
     EXPECT_TRUE(listing().empty());
 }
