@@ -11,6 +11,8 @@ struct SeaStepStateBlock {
     int MEMCON = 0;        // member-load option of the LOASIM card
     int CURRENT_TABLE_INDEX = 0;  // time simulation: position of the LOASIM current table among the CRNT tables
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
+    int ISETYP = 0;        // superelement type in work
+    int ISEL = 0;          // occurrence of the superelement type in work
     int ISEA = 0;          // sea state in work
     int ISTEP = 0;         // step of the sea state in work
     int NSTEP = 0;         // steps of the sea state

@@ -15,6 +15,8 @@ struct MemberStateBlock {
     // component i in member axes.
     Table2<float, 3, 3> ROTM{};
     int NOSTRETCH = 0;   // 0: stretch the current profile to the instantaneous surface; -1 not
+    float THETA = 0.0f;  // angle between the member and its horizontal projection, radians
+    float PHI = 0.0f;    // angle between the normal to the horizontal projection and global x, radians
     float DIA = 0.0f;    // member diameter (a SPEC card diameter replaces it), length unit
     int ISPEC = 0;       // row of the SPEC/SPEX card that names the member; 0 none
     int ISDIR = 0;       // row of the CDIR/CDIX card that names the member; 0 none
