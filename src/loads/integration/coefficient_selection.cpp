@@ -161,7 +161,8 @@ void CHYD84(std::span<const float, 3> XYZS, int& ISCD, int& ISCM, float& DIAI, f
     }
 
     if (!row_within("SPEC", ms.ISPEC, MAX_RANGE_CARDS, IERR) || !row_within("CDIR", ms.ISDIR, MAX_RANGE_CARDS, IERR) ||
-        !row_within("COND", ms.ICOND, MAX_RANGE_CARDS, IERR)) {
+        !row_within("COND", ms.ICOND, MAX_RANGE_CARDS, IERR) ||
+        !row_within("CDCM_GWD", h.NCGWD, MAX_CGWD_CARDS, IERR)) {
         return;
     }
 

@@ -328,3 +328,33 @@ TEST_F(Chyd84Test, Traces) {
     };
     EXPECT_EQ(listing(), expected);
 }
+
+TEST_F(Chyd84Test, FunctionSourceTables) {
+    auto& h = HYDRODYNAMIC_CARDS;
+    // A diameter table of one card: drag at the drag diameter, inertia at the inertia diameter.
+    h.NCDIA = 1;
+    const float rows[2][3] = {{1.0f, 0.8f, 2.0f}, {2.0f, 0.6f, 1.6f}};
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 3; ++j) h.CDIA(i, j) = rows[i - 1][j - 1];
+    MEMBER_STATE.THMG = 0.25f;   // drag diameter 1.5, inertia diameter 1.0
+    auto r = run();
+    EXPECT_FLOAT_EQ(r.c[0], 0.7f);
+    EXPECT_FLOAT_EQ(r.c[3], 2.0f);
+    EXPECT_EQ(COEFFICIENT_SOURCE_WORD, "FUNC");
+    EXPECT_EQ(r.iscd, 0);           // table values are not marked given
+    EXPECT_EQ(r.c[1], 0.0f);        // no defaults with a table present
+    // With damping and added mass transferred the Reynolds tables give way to the fixed values.
+    h.NCDIA = 0;
+    COEFFICIENT_TABLES.CDRG.NCARDS = COEFFICIENT_TABLES.CMAS.NCARDS = 1;
+    SEA_STEP_STATE.IWTHE = 9;
+    RUN_CONTROL.IMASS = 1;
+    RUN_CONTROL.IMASS_SECOND = 1;
+    r = run();
+    EXPECT_EQ(r.ierr, 0);
+    expect_coefficients(r, {0.7f, 0.0f, 0.7f, 2.0f, 2.0f, 2.0f});
+    // Wave-direction rows beyond their table.
+    h.NCGWD = MAX_CGWD_CARDS + 1;
+    r = run();
+    EXPECT_EQ(r.ierr, -1);
+    EXPECT_EQ(listing()[listing().size() - 4], " *** ERROR: CDCM_GWD exceeds its limit of 720000, index 720001");
+}
