@@ -79,6 +79,10 @@ struct DeterministicWaveTableBlock {
     Table1<int, MAX_DISTINCT_WAVES> PERIOD_FLAG{};          // 0 actual period given, else apparent
     Table1<float, MAX_DISTINCT_WAVES> ACTUAL_PERIOD_MARKER{};  // > 0: phase speed uses actual period
     Table1<int, MAX_DISTINCT_WAVES> CURRENT_APPLIED{};      // -1 when a current applies to the wave
+    // Half-cycle durations, s, with the crest at the origin at time 0: the crest half-cycle is twice
+    // the time until the surface there falls to still water, the trough half-cycle the rest.
+    Table1<float, MAX_DISTINCT_WAVES> CREST_HALF_CYCLE{};
+    Table1<float, MAX_DISTINCT_WAVES> TROUGH_HALF_CYCLE{};
 };
 
 inline DeterministicWaveTableBlock DETERMINISTIC_WAVE_TABLE;

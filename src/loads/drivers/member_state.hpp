@@ -25,6 +25,23 @@ struct MemberStateBlock {
     int MAXMEM = 0;        // most members whose load histories are kept (grid path)
     int NUMMEM = 0;        // members whose load histories are kept so far
     float ARRDIM = 0.0f;   // words of the load module's work array ARR (truncated after adding 0.1)
+    float THETA = 0.0f;  // angle between the member and its horizontal projection, radians
+    float PHI = 0.0f;    // angle between the normal to the horizontal projection and global x, radians
+    float DIA = 0.0f;    // member diameter (a SPEC card diameter replaces it), length unit
+    int ISPEC = 0;       // row of the SPEC/SPEX card that names the member; 0 none
+    int ISDIR = 0;       // row of the CDIR/CDIX card that names the member; 0 none
+    int ICOND = 0;       // row of the COND card that names the member; 0 none
+    int IMEMGR = 0;      // marine-growth zone of the member (MEMGRW card value); 0 none
+    int MEMBER_INDEX = 0;  // the member's index in STRUCTURE_MEMBER_ARRAYS
+    int MACCAMY_FUCHS_FLAG = 0;  // logical: the member gets the MacCamy-Fuchs inertia (true -1)
+    // The load calculation point in work.
+    float THMG = 0.0f;   // marine-growth thickness at the point, length unit
+    float ROUGH = 0.0f;  // roughness height at the point, length unit
+    int ICREST = 0;      // 1: the point lies under the crest half of the wave (surface at or above
+                         // still water at its horizontal position); 0 under the trough half
+    // Coefficients of the load calculation point in member axes (2 along the member).
+    float CD1 = 0.0f, CD2 = 0.0f, CD3 = 0.0f;   // drag
+    float CM1 = 0.0f, CM2 = 0.0f, CM3 = 0.0f;   // inertia
 };
 
 inline MemberStateBlock MEMBER_STATE;
@@ -43,9 +60,14 @@ inline MacCamyFuchsSwitchBlock MACCAMY_FUCHS_SWITCH;
 struct MemberKinematicsBlock {
     Table1<float, 3> WVEL{};   // particle velocity
     Table1<float, 3> WACC{};   // particle acceleration
+    Table1<float, 3> CVEL{};   // current velocity at the point
     Table1<float, 3> XP1{};    // member end 1
     Table1<float, 3> XP2{};    // member end 2
     float LENGTH = 0.0f;       // member length
+    float TABLE_KIND = 0.0f;   // kind of the Reynolds/Keulegan-Carpenter table last used (1 RN, 2 KC)
+    // Running sums over the member's points of the roughness number, the Reynolds and
+    // Keulegan-Carpenter numbers of the drag look-up and those of the inertia look-up.
+    Table1<float, 5> FLOW_NUMBER_SUMS{};
 };
 
 inline MemberKinematicsBlock MEMBER_KINEMATICS;

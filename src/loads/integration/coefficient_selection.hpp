@@ -1,0 +1,29 @@
+#pragma once
+// Drag and inertia coefficients and diameters of a load calculation point, chosen by source
+// priority (FEM, API, COEF, FUNC, SPEC, CDIR), with defaults, the MacCamy-Fuchs inertia and the
+// conductor-shielding factor.
+#include <span>
+
+#include "platform/table.hpp"
+
+namespace tuvel {
+
+// Word of the priority list of the last source that gave a value at the point ("CDIR" when the
+// SPEC source took a wave-direction table); blanks when none did. Reset at every call.
+inline FText<10> COEFFICIENT_SOURCE_WORD;
+// Code 1..6 of that source; keeps its last value when no source applies.
+inline int COEFFICIENT_SOURCE_CODE = 0;
+// Logical (true -1): defaults were used at the last point of the last step. The member drivers
+// clear it to 1 (not set) and report it.
+inline int MISSING_COEFFICIENT_FLAG = 1;
+
+// XYZS the point (global); ISCD, ISCM (logicals out) true when both normal drag, respectively
+// inertia, coefficients were given by a source; DIAI, DIAD the inertia and drag diameters; IERR
+// -1 on any failure (a negative value on entry is reported and kept).
+void CHYD84(std::span<const float, 3> XYZS, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR);
+
+// Shielding factor of a member in the conductor array of COND row ICOND at the point XYZS, applied
+// to the six member coefficients. IERR -1 on a spacing below 1e-5 or a failing WUM084.
+void CONDUCTOR_SHIELDING(const int& ICOND, std::span<const float, 3> XYZS, int& IERR);
+
+}  // namespace tuvel

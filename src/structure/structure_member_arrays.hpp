@@ -1,0 +1,17 @@
+#pragma once
+// Per-member arrays of the superelement being loaded, as far as the coefficient selection reads
+// them: the cross-section record type and the diameter of each member.
+#include <vector>
+
+#include "platform/table.hpp"
+
+namespace tuvel {
+
+struct StructureMemberArraysBlock {
+    std::vector<FText<8>> SECTION_TYPE;   // cross-section record type by member index ("GPIPE": tube)
+    std::vector<float> DIAMETER;          // member diameter by member index, length unit
+};
+
+inline StructureMemberArraysBlock STRUCTURE_MEMBER_ARRAYS;
+
+}  // namespace tuvel
