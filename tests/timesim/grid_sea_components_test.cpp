@@ -1,14 +1,10 @@
 // Random sea of the grid path: spectrum values against closed forms and their integrals, the seed
 // rule of the random phases, and the vertical levels of the grid.
-#include <gtest/gtest.h>
+#include "listing_file_fixture.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "frame/listing_control.hpp"
-#include "platform/fortran_io.hpp"
 #include "timesim/grid_sea_components.hpp"
 
 using namespace tuvel;
@@ -17,30 +13,8 @@ namespace {
 
 constexpr double PI = 3.14159265358979;
 
-class GridSpectrumTest : public ::testing::Test {
+class GridSpectrumTest : public timesim_test::ListingFileTest {
 protected:
-    static constexpr int UNIT = 78;
-    std::string path = "grid_spectrum_listing.txt";
-    void SetUp() override {
-        fio::OpenOptions o;
-        o.file = path;
-        o.status = "REPLACE";
-        o.form = "FORMATTED";
-        ASSERT_EQ(fio::open_unit(UNIT, o), 0);
-        LISTING_CONTROL.LU = UNIT;
-    }
-    void TearDown() override {
-        fio::close_unit(UNIT);
-        LISTING_CONTROL.LU = 6;
-        std::remove(path.c_str());
-    }
-    std::string listing() {
-        fio::flush_unit(UNIT);
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     struct Values {
         std::vector<float> omega, pm, jw;
     };
