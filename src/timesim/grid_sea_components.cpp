@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "database/vur/control_block.hpp"
+#include "database/vur/md_transfers.hpp"
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/random_sea.hpp"
+#include "waves/table_limits.hpp"
 #include "waves/wave_number.hpp"
 
 namespace tuvel {
@@ -221,6 +224,87 @@ void GRID_COMPONENT_DEPTH_FACTORS(const float& g, const float& d, const float& T
     }
     LEV = static_cast<int>(z.size());
     for (std::size_t j = 0; j < z.size() && j < 10; ++j) ZPOINT(static_cast<long>(j) + 1) = z[j];
+}
+
+void GRID_SEA_COMPONENTS(const int& n, const float& HS, const float& TZ, float& sigma_a, float& sigma_b, float& gamma,
+                         float& alpha, const int& type, const float& g, const int& seed, const Table1<float, 5>& EPART,
+                         const int& D, const int& file, int& pointer, const float& d, const Table1<float, 10>& ZPOINT,
+                         const int& LEV, const float& CUTOFF, int& NORAN, int& MPOINT, float& DELOM, float& FHIGH,
+                         float& DELTAT, float& OMCUT, int& IPSTA1, int& IPSTA2, int& status) {
+    constexpr int MAX_EXPONENT = 13;   // 8192 steps, 4097 frequencies
+    status = 0;
+    if (n < 1 || n > MAX_EXPONENT) {
+        report_table_limit("NORAN", (1 << MAX_EXPONENT) / 2 + 1, n >= 1 && n < 31 ? (1 << n) / 2 + 1 : n);
+        status = -1;
+        return;
+    }
+    if (D != 1 && D != 5) {
+        report_table_limit("EPART", 5, D);
+        status = -1;
+        return;
+    }
+    if (LEV < 1 || LEV > 10) {
+        report_table_limit("LEV", 10, LEV);
+        status = -1;
+        return;
+    }
+    // 1. Time axis.
+    const int N = 1 << n;
+    MPOINT = N;
+    NORAN = N / 2 + 1;
+    const int K = NORAN;
+    FHIGH = 1.0f / CUTOFF;
+    DELTAT = CUTOFF / 2.0f;
+    OMCUT = TWO_PI / CUTOFF;
+    DELOM = OMCUT / static_cast<float>(N / 2);
+    IPSTA1 = pointer;
+    const auto write = [&](const std::vector<float>& v) {
+        MAWT02(file, pointer, K, v);
+        return SAFE.IERR >= 0;
+    };
+    // 2. Phases, direction after direction, the generator state running on.
+    std::vector<float> buffer(static_cast<std::size_t>(K));
+    int first = 1;
+    int state = seed;
+    for (int dir = 1; dir <= D; ++dir) {
+        GRID_RANDOM_PHASES(first, state, K, buffer);
+        if (!write(buffer)) break;
+    }
+    ADVANCE_LISTING_LINES(2);
+    fio::write(lu(), "(A,I12/A,I12)", "    INPUT SEED GIVEN BY THE USER :", seed, "    OUTPUT SEED AFTER SIMULATION :", state);
+    // 3. Frequencies.
+    std::vector<float> omega(static_cast<std::size_t>(K));
+    for (int i = 0; i < K; ++i) omega[static_cast<std::size_t>(i)] = static_cast<float>(i) * DELOM;
+    if (SAFE.IERR >= 0) write(omega);
+    // 4. Densities of each direction.
+    std::vector<float> pm(static_cast<std::size_t>(K)), jw(static_cast<std::size_t>(K));
+    SPECTR_GRID(K, 0, HS, TZ, sigma_a, sigma_b, gamma, alpha, type, g, omega, pm, jw);
+    const std::vector<float>& s = type == 1 ? pm : jw;
+    for (int dir = 1; dir <= D && SAFE.IERR >= 0; ++dir) {
+        for (int i = 0; i < K; ++i) buffer[static_cast<std::size_t>(i)] = s[static_cast<std::size_t>(i)] * EPART(dir);
+        write(buffer);
+    }
+    // 5. Wave numbers and the depth factors of each level.
+    std::vector<float> k(static_cast<std::size_t>(K));
+    for (int i = 0; i < K; ++i) k[static_cast<std::size_t>(i)] = wave_number(omega[static_cast<std::size_t>(i)], g, d);
+    if (SAFE.IERR >= 0) write(k);
+    std::vector<float> fv(static_cast<std::size_t>(K));
+    for (int j = 1; j <= LEV && SAFE.IERR >= 0; ++j) {
+        const float z = ZPOINT(j);
+        for (std::size_t i = 0; i < k.size(); ++i) {
+            const float kd = k[i] * d;
+            if (kd > 6.28f) {
+                buffer[i] = fv[i] = std::exp(k[i] * z);
+            } else {
+                buffer[i] = std::cosh(k[i] * (d + z)) / std::sinh(kd);
+                fv[i] = std::sinh(k[i] * (d + z)) / std::sinh(kd);
+            }
+        }
+        if (write(buffer)) write(fv);
+    }
+    // 6. End of the component data.
+    IPSTA2 = pointer;
+    if (SAFE.IERR < 0) status = -1;
 }
 
 }  // namespace tuvel

@@ -30,4 +30,15 @@ void GRID_DECAY_LENGTH(const float& depth, const float& z, float& length, int& s
 void GRID_COMPONENT_DEPTH_FACTORS(const float& g, const float& d, const float& TZ, const float& CUTOFF, float& RLAMIN,
                                   Table1<float, 10>& ZPOINT, Table1<float, 10>& DLEX, int& LEV, Table1<int, 10>& LREM);
 
+// Random components of the grid sea written to MD-file `file` from pointer (advanced): D blocks of
+// K phases, the K frequencies, D blocks of K densities times the direction's energy part, the K
+// wave numbers, and per level the K horizontal and K vertical depth factors at ZPOINT. The time
+// axis of N = 2^n steps comes back. status 0, or -1 for a size beyond the grid tables or a database
+// failure.
+void GRID_SEA_COMPONENTS(const int& n, const float& HS, const float& TZ, float& sigma_a, float& sigma_b, float& gamma,
+                         float& alpha, const int& type, const float& g, const int& seed, const Table1<float, 5>& EPART,
+                         const int& D, const int& file, int& pointer, const float& d, const Table1<float, 10>& ZPOINT,
+                         const int& LEV, const float& CUTOFF, int& NORAN, int& MPOINT, float& DELOM, float& FHIGH,
+                         float& DELTAT, float& OMCUT, int& IPSTA1, int& IPSTA2, int& status);
+
 }  // namespace tuvel

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "../database/vur/system_fixture.hpp"
+#include "started_system_fixture.hpp"
 #include "frame/listing_control.hpp"
 #include "timesim/grid_kinematics_file.hpp"
 
@@ -14,17 +14,8 @@ using namespace tuvel;
 
 namespace {
 
-class GridFileTest : public vur_test::DataHandling {
+class GridFileTest : public timesim_test::StartedSystemTest {
 protected:
-    void SetUp() override {
-        DataHandling::SetUp();
-        start();
-        LISTING_CONTROL.LU = vur_test::IW_UNIT;
-    }
-    void TearDown() override {
-        LISTING_CONTROL.LU = 6;
-        DataHandling::TearDown();
-    }
     static int allocate(int file, int nw) {
         const int p = IAMD03(file, nw);
         EXPECT_EQ(SAFE.IERR, 0);

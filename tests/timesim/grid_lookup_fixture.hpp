@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "../database/vur/system_fixture.hpp"
+#include "started_system_fixture.hpp"
 #include "frame/listing_control.hpp"
 #include "timesim/grid_lookup.hpp"
 #include "timesim/grid_model.hpp"
@@ -25,22 +25,16 @@ inline float field(int ch, float x, float y, float z, float t) {
     return 0.5f * ch + (1.0f + ch) * x - 0.25f * (ch + 1) * y + (2.0f - 0.1f * ch) * z + 0.75f * t;
 }
 
-class GridLookupTest : public vur_test::DataHandling {
+class GridLookupTest : public timesim_test::StartedSystemTest {
 protected:
     int area = 0;
     int ncel = 0;
 
     void SetUp() override {
-        DataHandling::SetUp();
-        start();
-        LISTING_CONTROL.LU = vur_test::IW_UNIT;
+        StartedSystemTest::SetUp();
         GRID_LOOKUP_RESET();
         install_grid();
         write_area(0.0f);
-    }
-    void TearDown() override {
-        LISTING_CONTROL.LU = 6;
-        DataHandling::TearDown();
     }
     // Point number of level i, line l (y = 2, 1, 0 from the top), column c (x = 0, 1, 2).
     static int point(int i, int l, int c) { return 9 * (i - 1) + 3 * (l - 1) + c; }

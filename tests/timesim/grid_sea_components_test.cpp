@@ -3,8 +3,10 @@
 #include "listing_file_fixture.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
+#include "started_system_fixture.hpp"
 #include "timesim/grid_sea_components.hpp"
 
 using namespace tuvel;
@@ -209,6 +211,97 @@ TEST(GridLevelsTest, DecayLengthAndLevelFactor) {
     // Shallow: cosh(k (d + z)) / sinh(k d) with k of the dispersion relation.
     for (int i = 0; i < 50; ++i) k = static_cast<float>(std::pow(2 * PI / 8.0, 2) / 9.81 / std::tanh(k > 0 ? k * 10.0 : 1.0));
     EXPECT_NEAR(f, std::cosh(k * 6.0) / std::sinh(k * 10.0), 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+class GridComponentsTest : public timesim_test::StartedSystemTest {
+protected:
+    struct Written {
+        int K = 0, MPOINT = 0, ipsta1 = 0, ipsta2 = 0, status = 0;
+        float DELOM = 0, FHIGH = 0, DELTAT = 0, OMCUT = 0;
+        std::vector<float> words;
+    };
+    static Written generate(int D, int seed, int n = 4, int type = 1) {
+        Table1<float, 5> epart{{0.1f, 0.2f, 0.4f, 0.2f, 0.1f}};
+        Table1<float, 10> zpoint{};
+        zpoint(2) = -5.0f;
+        int file = 5;
+        Written w;
+        int pointer = IAMD03(file, 2000);
+        EXPECT_EQ(SAFE.IERR, 0);
+        float sa = 0, sb = 0, gamma = 0, alpha = 0;
+        GRID_SEA_COMPONENTS(n, 4.0f, 7.0f, sa, sb, gamma, alpha, type, 9.81f, seed, epart, D, 5, pointer, 30.0f, zpoint, 2,
+                            1.0f, w.K, w.MPOINT, w.DELOM, w.FHIGH, w.DELTAT, w.OMCUT, w.ipsta1, w.ipsta2, w.status);
+        if (w.status == 0) {
+            w.words.resize(static_cast<std::size_t>(w.ipsta2 - w.ipsta1));
+            int p = w.ipsta1;
+            MARD02(5, p, static_cast<int>(w.words.size()), w.words);
+        }
+        return w;
+    }
+};
+
+TEST_F(GridComponentsTest, LayoutOfTheComponentData) {
+    const Written w = generate(5, 17);
+    ASSERT_EQ(w.status, 0);
+    const int K = 9, D = 5;
+    EXPECT_EQ(w.K, K);
+    EXPECT_EQ(w.MPOINT, 16);
+    EXPECT_FLOAT_EQ(w.FHIGH, 1.0f);
+    EXPECT_FLOAT_EQ(w.DELTAT, 0.5f);
+    EXPECT_FLOAT_EQ(w.OMCUT, 6.2831853f);
+    EXPECT_FLOAT_EQ(w.DELOM, 6.2831853f / 8);
+    ASSERT_EQ(w.ipsta2 - w.ipsta1, 2 * D * K + 2 * K + 2 * K * 2);
+    const auto at = [&](int offset, int i) { return w.words[static_cast<std::size_t>(offset + i)]; };
+    // Phases: the directions one after another from one generator run.
+    int first = 1, seed = 17;
+    std::vector<float> ph(static_cast<std::size_t>(K));
+    for (int dir = 1; dir <= D; ++dir) {
+        GRID_RANDOM_PHASES(first, seed, K, ph);
+        for (int i = 0; i < K; ++i) EXPECT_EQ(at(K * (dir - 1), i), ph[static_cast<std::size_t>(i)]);
+    }
+    std::vector<float> omega(static_cast<std::size_t>(K)), pm(omega.size()), jw(omega.size());
+    for (int i = 0; i < K; ++i) {
+        omega[static_cast<std::size_t>(i)] = i * w.DELOM;
+        EXPECT_EQ(at(D * K, i), omega[static_cast<std::size_t>(i)]);
+    }
+    float sa = 0, sb = 0, gamma = 0, alpha = 0;
+    SPECTR_GRID(K, 0, 4.0f, 7.0f, sa, sb, gamma, alpha, 1, 9.81f, omega, pm, jw);
+    const float epart[5] = {0.1f, 0.2f, 0.4f, 0.2f, 0.1f};
+    for (int dir = 1; dir <= D; ++dir) {
+        EXPECT_EQ(at(D * K + K * dir, 0), 0.0f);   // no energy at the zero frequency
+        for (int i = 1; i < K; ++i) EXPECT_FLOAT_EQ(at(D * K + K * dir, i), pm[static_cast<std::size_t>(i)] * epart[dir - 1]);
+    }
+    for (int i = 1; i < K; ++i) {
+        const double k = at(2 * D * K + K, i), om = omega[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(9.81 * k * std::tanh(k * 30.0), om * om, 1e-4 * om * om);   // dispersion relation
+        const double fh2 = at(2 * D * K + 2 * K * 2, i), fv2 = at(2 * D * K + 2 * K * 2 + K, i);
+        if (k * 30.0 > 6.28) {
+            EXPECT_NEAR(fh2, std::exp(-5.0 * k), 1e-5);
+            EXPECT_EQ(fh2, fv2);
+        } else {
+            EXPECT_NEAR(fh2, std::cosh(k * 25.0) / std::sinh(k * 30.0), 1e-5);
+            EXPECT_NEAR(fv2, std::sinh(k * 25.0) / std::sinh(k * 30.0), 1e-5);
+        }
+        // Level 1, at the still-water level: coth(k d), or 1 in deep water.
+        EXPECT_NEAR(at(2 * D * K + 2 * K, i), k * 30.0 > 6.28 ? 1.0 : 1.0 / std::tanh(k * 30.0), 1e-5);
+    }
+    const std::string text = take_iw();
+    char line[80];
+    std::snprintf(line, sizeof line, "    OUTPUT SEED AFTER SIMULATION :%12d", seed);
+    EXPECT_NE(text.find("    INPUT SEED GIVEN BY THE USER :          17\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+}
+
+TEST_F(GridComponentsTest, LongCrestedSeaWritesOneDirectionAndSizesAreBounded) {
+    const Written w = generate(1, 0);
+    ASSERT_EQ(w.status, 0);
+    EXPECT_EQ(w.ipsta2 - w.ipsta1, 2 * 9 + 2 * 9 + 2 * 9 * 2);
+    EXPECT_EQ(generate(1, 0, 14).status, -1);
+    EXPECT_EQ(generate(3, 0).status, -1);
 }
 
 }  // namespace
