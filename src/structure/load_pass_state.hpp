@@ -13,6 +13,7 @@ struct SeaStepStateBlock {
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
     int NSTEP = 0;         // time simulation: load steps of a pass
     int ISTEP = 0;         // time simulation: step in work
+    int ISEG = 0;          // load calculation point in work of the member (1: its first)
     int TOTAL_HISTORY_POINTER = 0;   // grid path: first word of the load-history area on the MD-file
     int MEMBER_HISTORY_POINTER = 0;  // grid path: first word of the member histories (area + 6 NSTEP)
     int ISEL = 0;          // occurrence of the superelement type in work, 1..NSEL

@@ -26,6 +26,7 @@
 #include "loads/drivers/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "structure/load_pass_state.hpp"
+#include "timesim/grid_lookup.hpp"
 #include "timesim/grid_model.hpp"
 #include "timesim/step_series_arrays.hpp"
 #include "waves/random_sea.hpp"
@@ -225,6 +226,8 @@ void SETSIM(int mdfile, int& status) {
         end();
         return;
     }
+    // A new grid: the look-ups search their cell and read their window afresh.
+    if (grid) GRID_LOOKUP_RESET();
 
     // 2. Pass and member state.
     ss.NSTEP = card_int_plus_tenth(SEASTS(SEASTS_STEPS));

@@ -11,6 +11,7 @@
 #include "frame/simulation_control.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "structure/load_pass_state.hpp"
+#include "timesim/grid_lookup.hpp"
 #include "timesim/grid_model.hpp"
 #include "timesim/simulation_setup.hpp"
 #include "timesim/step_series_arrays.hpp"
@@ -128,6 +129,26 @@ TEST_F(GridSetupTest, RestoresTheGridAndClearsTheLoadHistoryArea) {
         MACL02(0);
         start();
     }
+}
+
+TEST_F(GridSetupTest, NewGridClearsTheLookUpState) {
+    write_grid();
+    GRID_LOOKUP_STATE.FIRST = 0;
+    GRID_LOOKUP_STATE.ICELL = 2;
+    GRID_LOOKUP_STATE.LEVEL = 2;
+    GRID_LOOKUP_STATE.STEP = 4;
+    GRID_LOOKUP_STATE.T1 = 1.2f;
+    GRID_LOOKUP_STATE.XMAX = 3.0f;
+    int status = 0;
+    SETSIM(5, status);
+    ASSERT_EQ(status, 0);
+    const GridLookupStateBlock& s = GRID_LOOKUP_STATE;
+    EXPECT_NE(s.FIRST, 0);
+    EXPECT_EQ(s.ICELL, 0);
+    EXPECT_EQ(s.LEVEL, 0);
+    EXPECT_EQ(s.STEP, 0);
+    EXPECT_EQ(s.T1, 0.0f);
+    EXPECT_EQ(s.XMAX, 0.0f);
 }
 
 TEST_F(GridSetupTest, TablesBeyondTheirLimitsAreRefused) {
