@@ -220,7 +220,7 @@ void SHUFF2(const int& mdfile_b, const long& word_pointer, const int& mdfile_a, 
     }
     std::vector<int> cells(8 * static_cast<std::size_t>(NCEL));
     p = h(25);
-    MARI02(mdfile_a, p, 8 * NCEL, cells);
+    if (NCEL > 0) MARI02(mdfile_a, p, 8 * NCEL, cells);
     if (SAFE.IERR < 0) return fail(-1);
     for (const int c : cells)
         if (c < 1 || c > NTOT) {
@@ -236,7 +236,7 @@ void SHUFF2(const int& mdfile_b, const long& word_pointer, const int& mdfile_a, 
     int file = mdfile_a;
     const int table = NCEL > 0 ? IAMD03(file, 8 * NCEL) : 0;
     const int NWALL = FINAL_STEP_WORDS * NCEL * S;
-    const int IPWKIN = IAMD03(file, NWALL);
+    const int IPWKIN = NWALL > 0 ? IAMD03(file, NWALL) : 1;   // no cell: an empty final area
     if (SAFE.IERR < 0) return fail(-1);
     p = table;
     if (NCEL > 0) MAWI02(mdfile_a, p, 8 * NCEL, cells);
