@@ -1,15 +1,24 @@
 // The grid simulation of a water depth on a started data handling system: the driver's generated
 // file, the cells between the levels, and the two reorderings into the final format, checked
 // against the layouts of the file and against each other.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "started_system_fixture.hpp"
+#include "frame/depth_table.hpp"
 #include "frame/irregular_sea_data.hpp"
+#include "frame/load_switches.hpp"
+#include "frame/simulation_control.hpp"
+#include "loads/drivers/member_state.hpp"
+#include "loads/integration/grid_point_kinematics.hpp"
+#include "structure/load_pass_state.hpp"
 #include "timesim/grid_area.hpp"
 #include "timesim/grid_model.hpp"
 #include "timesim/grid_simulation.hpp"
+#include "timesim/simulation_setup.hpp"
 #include "waves/seain_fft_state.hpp"
 
 using namespace tuvel;
@@ -189,6 +198,49 @@ TEST_F(GridSimulationTest, FinalFormatHoldsTheGeneratedSeriesOfEveryCellCorner) 
     if (LEV >= 3) {
         const int deep = NCEL - 1;
         for (int k = 0; k < 8; ++k) EXPECT_GT(cells[8 * deep + k], P1);
+    }
+}
+
+TEST_F(GridSimulationTest, RestoredGridServesTheGeneratedSurfaceAtItsNodes) {
+    ASSERT_EQ(grisim(), 0);
+    int status = 0;
+    CELNUM(5, status);
+    ASSERT_EQ(status, 0);
+    // The elevation series of the level-1 point at line 6, column 6 in the generated format.
+    const std::vector<int> h = header();
+    const int S = h[2] + 1;
+    const int pt = ints(5, h[21] + 5 * 11 + 5, 1)[0];
+    ASSERT_GT(pt, 0);
+    const float xs = reals(5, h[18] + pt - 1, 1)[0], ys = reals(5, h[19] + pt - 1, 1)[0];
+    const std::vector<float> elevation = reals(5, h[22] + 7 * (pt - 1) * S, S);
+    float largest = 0.0f;
+    for (const float e : elevation) largest = std::max(largest, std::fabs(e));
+    EXPECT_GT(largest, 0.3f);   // a sea of HS 3
+    long ipout = 0, written = 0;
+    SHUFF1(5, 6, ipout, status);
+    ASSERT_EQ(status, 0);
+    SHUFF2(6, ipout, 5, written, status);
+    ASSERT_EQ(status, 0);
+    // The load passes' set-up restores the grid; the surface at the node is d plus the elevation.
+    LOAD_LOGICALS = LoadLogicalsBlock{};
+    LOAD_LOGICALS.GRID_SEA_PATH = 1;
+    SEASTS = {};
+    SEASTS(SEASTS_STEPS) = 10.0f;
+    SEA_STEP_STATE = SeaStepStateBlock{};
+    SEA_STEP_STATE.LOAD_HISTORY_MDF = 7;
+    SEA_STEP_STATE.ISEG = 2;
+    MEMBER_STATE = MemberStateBlock{};
+    MEMBER_STATE.ROT1 = {{1.0f, 0.0f, 0.0f, 1.0f}};
+    MEMBER_STATE.ROT2 = {{1.0f, 0.0f, 0.0f, 1.0f}};
+    WATER_DEPTH_STATE.DEPTH = depth;
+    SETSIM(5, status);
+    ASSERT_EQ(status, 0);
+    for (const int step : {0, 1, 17, 40, 64}) {
+        MEMBER_STATE.TIME = 0.5f * static_cast<float>(step);
+        float z = -1.0f;
+        SURFEL(std::array<float, 3>{xs, ys, 1.0f}, z, status);
+        ASSERT_EQ(status, 0) << step;
+        EXPECT_NEAR(z, depth + elevation[static_cast<std::size_t>(step)], 1e-4f) << step;
     }
 }
 
