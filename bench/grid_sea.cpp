@@ -2,24 +2,32 @@
 // 65 time steps on MD-file 5: ACCVEL in the current cell and window, with a one-step window advance,
 // and with a cell search (a point in the deepest layer, the end of the cell table, and a point
 // that leaves its cell at every call). Prints microseconds per call (best of three runs) with the
-// target beside each figure, and the peak memory.
+// target beside each figure. Then the generation of a grid sea (n = 13 or the first argument, five
+// directions, 10 levels of up to 15 x 15 points): seconds of each stage and the MD-file words
+// allocated and written. Then the peak memory.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "database/vur/allocation_accounts.hpp"
 #include "database/vur/control_block.hpp"
 #include "database/vur/md_transfers.hpp"
+#include "frame/irregular_sea_data.hpp"
+#include "frame/listing_control.hpp"
 #include "frame/phase_driver.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/grid_point_kinematics.hpp"
 #include "structure/load_pass_state.hpp"
 #include "timesim/grid_lookup.hpp"
 #include "timesim/grid_model.hpp"
+#include "timesim/grid_simulation.hpp"
+#include "waves/seain_fft_state.hpp"
 
 using namespace tuvel;
 
@@ -98,9 +106,59 @@ double best_us(int calls, F&& f) {
     return best;
 }
 
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A JONSWAP sea of five directions on the pentagon of radius 14 with spacing 2 (15 lines and 15
+// columns), 68 m of water: ten levels.
+void generate(int n) {
+    IrregularSeaDataBlock& sea = IRREGULAR_SEA_DATA;
+    sea = IrregularSeaDataBlock{};
+    sea.set_I(1, 2, 3);
+    sea.set_I(1, 12, 5);
+    const float parts[5] = {0.1f, 0.2f, 0.4f, 0.2f, 0.1f};
+    for (int j = 0; j < 5; ++j) sea.set_R4(1, 13 + j, parts[j]);
+    sea.set_I(1, 18, 12345);
+    sea.set_R4(1, 19, 6.0f);
+    sea.set_R4(1, 20, 6.0f);
+    SEAIN_FFT_STATE.NEXP = n;
+    SEAIN_FFT_STATE.DT = 0.25f;
+    float corners[10];
+    for (int k = 0; k < 5; ++k) {
+        const double angle = (200.0 - 72.0 * k) * 3.14159265358979323846 / 180.0;
+        corners[2 * k] = static_cast<float>(14.0 * std::cos(angle));
+        corners[2 * k + 1] = static_cast<float>(14.0 * std::sin(angle));
+    }
+    Table1<float, 9> seasim{};
+    long ipmdal = 0, nwmdal = 0, ipout = 0, written = 0;
+    int status = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    GRISIM(5, 68.0f, 9.81f, seasim, corners, 2.0f, ipmdal, nwmdal, status);
+    const double t_grisim = seconds_since(t0);
+    if (status == 0) CELNUM(5, status);
+    const double t_celnum = seconds_since(t0);
+    if (status == 0) SHUFF1(5, 6, ipout, status);
+    const double t_shuff1 = seconds_since(t0);
+    if (status == 0) SHUFF2(6, ipout, 5, written, status);
+    const double t_total = seconds_since(t0);
+    int h[26] = {};
+    int p = 110;
+    if (status == 0) MARI02(5, p, 26, std::span<int>(h, 26));
+    std::printf("grid generation, n %d, 5 directions     : %s, %d levels, %d points, %d cells\n", n,
+                status == 0 ? "ok" : "FAILED", h[0], h[23], h[25]);
+    std::printf("  GRISIM (components, grid, synthesis) : %8.2f s\n", t_grisim);
+    std::printf("  CELNUM                               : %8.2f s\n", t_celnum - t_grisim);
+    std::printf("  SHUFF1 (transpose)                   : %8.2f s\n", t_shuff1 - t_celnum);
+    std::printf("  SHUFF2 (final format)                : %8.2f s\n", t_total - t_shuff1);
+    std::printf("  total                                : %8.2f s (no target named)\n", t_total);
+    std::printf("  MD-file words allocated by GRISIM    : %ld\n", nwmdal);
+    std::printf("  MD-file words written (SHUFF2)       : %ld\n", written);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     int status = 0;
     OPNDHS(status);
     if (status != 0 || !install_grid()) {
@@ -129,7 +187,9 @@ int main() {
     std::printf("ACCVEL with a one-step window advance  : %8.3f us a call (target 2 us)\n", advance);
     std::printf("ACCVEL with a cell search and reload   : %8.3f us a call (target 20 us)\n", search);
     std::printf("cell search alone (1764 cells)         : %8.3f us a call\n", search_only);
-    std::printf("grid generation                        : not measured (the grid generation is not built yet)\n");
+    const int n = argc > 1 ? std::atoi(argv[1]) : 13;
+    LISTING_CONTROL.LU = 6;
+    generate(n >= 1 && n <= 13 ? n : 13);
     std::printf("peak memory                            : %ld MB\n", peak_mb());
     return 0;
 }

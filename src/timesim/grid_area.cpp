@@ -2,10 +2,17 @@
 // numbering of its points.
 #include "timesim/grid_area.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
+#include "database/vur/allocation_accounts.hpp"
+#include "database/vur/control_block.hpp"
+#include "database/vur/md_transfers.hpp"
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
+#include "timesim/grid_simulation.hpp"
 #include "waves/table_limits.hpp"
 
 namespace tuvel {
@@ -266,6 +273,166 @@ void GRID_TABLE_RESET(const float& ZPOINT, const int& level, const int& NLINE, c
             g.POINTY(p) = t.YCOORD(l);
             g.POINTZ(p) = ZPOINT;
         }
+    }
+}
+
+void PENLOW(const float& z, const Table1<float, 5>& xc, const Table1<float, 5>& yc, const float& depth_110,
+            const float& scale_100, const float& depth, const float& G, const int& nline_above, const int& ncoul_above,
+            Table1<float, 5>& RCOEFF, int& NLINE, int& NCOUL) {
+    GridContourTablesBlock& t = GRID_CONTOUR_TABLES;
+    const bool print = LISTING_CONTROL.PRINT_LEVEL >= 2;
+    // 1. The level's pentagon, interpolated in z between the surface and the scaled deep pentagon.
+    const float bottom = -depth_110 / 100.0f * depth;
+    const float part = bottom != 0.0f ? z / bottom : 0.0f;
+    const float scale = 1.0f + (scale_100 / 100.0f - 1.0f) * part;
+    Table1<float, 5> xl{}, yl{};
+    for (long i = 1; i <= 5; ++i) {
+        xl(i) = xc(i) * scale;
+        yl(i) = yc(i) * scale;
+    }
+    // 2. Corner 1 onto the node of the level above: the last column not right of it, the nearest line.
+    const int ncoul = std::min(std::max(ncoul_above, 0), GRID_MAX_COLUMNS);
+    const int nline = std::min(std::max(nline_above, 0), GRID_MAX_LINES);
+    int column = 0, line = 0;
+    for (int c = 1; c <= ncoul; ++c)
+        if (t.XCOORD(c) <= xl(1)) column = c;
+    float nearest = INFINITY;
+    for (int l = 1; l <= nline; ++l) {
+        const float gap = std::fabs(t.YCOORD(l) - yl(1));
+        if (gap < nearest) {
+            nearest = gap;
+            line = l;
+        }
+    }
+    if (print) {
+        ADVANCE_LISTING_LINES(4);
+        fio::write(lu(), "(A,5E11.3)", " PENLOW XCUT  :", std::span<const float>(xl.data(), 5));
+        fio::write(lu(), "(A,5E11.3)", " PENLOW YCUT  :", std::span<const float>(yl.data(), 5));
+        fio::write(lu(), "(A,I5,A,I5)", " PENLOW JNDEX =", column, " LINE  =", line);
+    }
+    if (column > 0) xl(1) = t.XCOORD(column);
+    if (line > 0) yl(1) = t.YCOORD(line);
+    // 3. Sides and grid of the level.
+    int IYMAX = 0, IYMIN = 0, IXMAX = 0, ISTOP = 0;
+    Table1<float, 5> BCUTY{};
+    Table1<int, 5> IUPLOW{};
+    PENTA(xl, yl, RCOEFF, BCUTY, IYMAX, IYMIN, IXMAX, IUPLOW, ISTOP);
+    CNTOUR(RCOEFF, BCUTY, IYMAX, IYMIN, IXMAX, G, xl, yl, ISTOP, NLINE, NCOUL);
+    if (print) {
+        for (int l = 1; l <= NLINE; ++l) {
+            Table1<int, GRID_MAX_COLUMNS> row{};
+            for (int c = 1; c <= NCOUL; ++c) row(c) = t.INDARR(l, c);
+            ADVANCE_LISTING_LINES(1);
+            fio::write(lu(), "(A,15I3)", " PENLOW INDARR:", std::span<const int>(row.data(), static_cast<std::size_t>(NCOUL)));
+        }
+        ADVANCE_LISTING_LINES(2 * ((GRID_MAX_COLUMNS + 9) / 10));
+        fio::write(lu(), "(A,10E11.3:/(15X,10E11.3))", " PENLOW XCOORD:",
+                   std::span<const float>(t.XCOORD.data(), static_cast<std::size_t>(NCOUL)));
+        fio::write(lu(), "(A,10E11.3:/(15X,10E11.3))", " PENLOW YCOORD:",
+                   std::span<const float>(t.YCOORD.data(), static_cast<std::size_t>(NLINE)));
+    }
+}
+
+void CELNUM(const int& mdfile, int& status) {
+    status = 0;
+    const auto fail = [&] {
+        status = -1;
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(A/A,I5)", " *** ERROR RETURN FROM CELNUM", "     ERROR FLAG = ", status);
+    };
+    const auto bounded = [&](const char* table, int limit, int value) {
+        if (value >= 0 && value <= limit) return true;
+        report_table_limit(table, limit, value);
+        return false;
+    };
+    // 1. Header, level tables, point-reference tables and point coordinates.
+    Table1<int, 24> h{};
+    Table1<int, GRID_MAX_LEVELS> NPOREF{}, NPOLEV{}, NLINE{}, NCOUL{};
+    int p = 110;
+    MARI02(mdfile, p, 24, std::span<int>(h.data(), 24));
+    p = 100;
+    MARI02(mdfile, p, GRID_MAX_LEVELS, std::span<int>(NPOREF.data(), GRID_MAX_LEVELS));
+    if (SAFE.IERR < 0) return fail();
+    const int LEV = h(1), NTOT = h(24);
+    if (!bounded("LEV", GRID_MAX_LEVELS, LEV) || !bounded("NTOT", GRID_MAX_POINTS, NTOT)) return fail();
+    p = h(16);
+    MARI02(mdfile, p, GRID_MAX_LEVELS, std::span<int>(NPOLEV.data(), GRID_MAX_LEVELS));
+    p = h(17);
+    MARI02(mdfile, p, GRID_MAX_LEVELS, std::span<int>(NLINE.data(), GRID_MAX_LEVELS));
+    p = h(18);
+    MARI02(mdfile, p, GRID_MAX_LEVELS, std::span<int>(NCOUL.data(), GRID_MAX_LEVELS));
+    if (SAFE.IERR < 0) return fail();
+    // Point numbers of level i, line l, column c (0: none).
+    std::vector<int> ref(static_cast<std::size_t>(GRID_MAX_LEVELS * GRID_MAX_LINES * GRID_MAX_COLUMNS), 0);
+    const auto at = [&](int i, int l, int c) -> int& {
+        return ref[static_cast<std::size_t>(((i - 1) * GRID_MAX_LINES + (l - 1)) * GRID_MAX_COLUMNS + (c - 1))];
+    };
+    for (int i = 1; i <= LEV; ++i) {
+        if (!bounded("NLINE", GRID_MAX_LINES, NLINE(i)) || !bounded("NCOUL", GRID_MAX_COLUMNS, NCOUL(i)) ||
+            !bounded("NPOLEV", GRID_MAX_POINTS, NPOLEV(i)))
+            return fail();
+        p = NPOREF(i);
+        for (int l = 1; l <= NLINE(i) && NCOUL(i) > 0; ++l) {
+            MARI02(mdfile, p, NCOUL(i), std::span<int>(&at(i, l, 1), static_cast<std::size_t>(NCOUL(i))));
+            if (SAFE.IERR < 0) return fail();
+            for (int c = 1; c <= NCOUL(i); ++c)
+                if (!bounded("NTOT", NTOT, at(i, l, c))) return fail();
+        }
+    }
+    std::vector<float> x(static_cast<std::size_t>(NTOT) + 1), y(x.size());
+    p = h(19);
+    MARD02(mdfile, p, NTOT, std::span<float>(x).subspan(1));
+    p = h(20);
+    MARD02(mdfile, p, NTOT, std::span<float>(y).subspan(1));
+    if (SAFE.IERR < 0) return fail();
+    // 2. Cells between each level and the level above.
+    std::vector<int> cells;
+    int first_above = 1;   // first point of level F - 1
+    for (int F = 2; F <= LEV; ++F) {
+        const int last_above = first_above + NPOLEV(F - 1) - 1;
+        for (int k = 2; k <= NLINE(F); ++k)
+            for (int j = 1; j + 1 <= NCOUL(F); ++j) {
+                const int lower[4] = {at(F, k, j), at(F, k, j + 1), at(F, k - 1, j + 1), at(F, k - 1, j)};
+                if (lower[0] == 0 || lower[1] == 0 || lower[2] == 0 || lower[3] == 0) continue;
+                int upper[4] = {0, 0, 0, 0};
+                for (int q = 0; q < 4; ++q) {
+                    const auto u = static_cast<std::size_t>(lower[q]);
+                    for (int m = first_above; m <= last_above && m <= NTOT; ++m) {
+                        const auto v = static_cast<std::size_t>(m);
+                        if (std::fabs(x[v] - x[u]) < 0.01f && std::fabs(y[v] - y[u]) < 0.01f) upper[q] = m;
+                    }
+                }
+                if (upper[0] == 0 || upper[1] == 0 || upper[2] == 0 || upper[3] == 0) continue;
+                if (static_cast<int>(cells.size()) / 8 + 1 > GRID_MAX_CELLS) {
+                    report_table_limit("NCEL", GRID_MAX_CELLS, static_cast<int>(cells.size()) / 8 + 1);
+                    return fail();
+                }
+                cells.insert(cells.end(), lower, lower + 4);
+                cells.insert(cells.end(), upper, upper + 4);
+            }
+        first_above = last_above + 1;
+    }
+    const int NCEL = static_cast<int>(cells.size()) / 8;
+    // 3. The cell table and its pointer and count at header words 24 and 25.
+    int file = mdfile;
+    int table = 0;
+    if (NCEL > 0) {
+        table = IAMD03(file, 8 * NCEL);
+        if (SAFE.IERR < 0) return fail();
+        p = table;
+        MAWI02(mdfile, p, 8 * NCEL, cells);
+    }
+    const int words[2] = {table, NCEL};
+    p = 134;
+    MAWI02(mdfile, p, 2, words);
+    if (SAFE.IERR < 0) return fail();
+    // 4. Listing.
+    if (LISTING_CONTROL.PRINT_LEVEL >= 2) {
+        ADVANCE_LISTING_LINES(NCEL + 2);
+        fio::write(lu(), "(A)", " CELNUM NUMCEL:");
+        for (int c = 0; c < NCEL; ++c)
+            fio::write(lu(), "(15X,8I6)", std::span<const int>(cells).subspan(static_cast<std::size_t>(8 * c), 8));
+        fio::write(lu(), "(A,I6)", " CELNUM NCEL  =", NCEL);
     }
 }
 

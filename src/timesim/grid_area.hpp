@@ -31,5 +31,12 @@ void CNTOUR(const Table1<float, 5>& RCOEFF, const Table1<float, 5>& BCUTY, const
 // the point coordinates of GRID_SIMULATION_HEADER; the level's points come back.
 void GRID_TABLE_RESET(const float& ZPOINT, const int& level, const int& NLINE, const int& NCOUL, const int& points_before,
                       int& points);
+// Grid of a lower level of spacing G: the surface pentagon interpolated to z between the pentagon
+// scaled by scale_100 / 100 at the depth -depth_110 / 100 d and the surface one, its corner 1 moved
+// to the node of the level above (XCOORD, YCOORD of GRID_CONTOUR_TABLES, nline_above x
+// ncoul_above) nearest to it, then PENTA and CNTOUR: the level's mask, NLINE and NCOUL.
+void PENLOW(const float& z, const Table1<float, 5>& xc, const Table1<float, 5>& yc, const float& depth_110,
+            const float& scale_100, const float& depth, const float& G, const int& nline_above, const int& ncoul_above,
+            Table1<float, 5>& RCOEFF, int& NLINE, int& NCOUL);
 
 }  // namespace tuvel

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "database/vur/allocation_accounts.hpp"
 #include "database/vur/control_block.hpp"
 #include "database/vur/md_transfers.hpp"
 #include "elements/linear_algebra.hpp"
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
+#include "timesim/grid_model.hpp"
+#include "timesim/grid_simulation.hpp"
 #include "waves/table_limits.hpp"
 
 namespace tuvel {
@@ -122,6 +125,180 @@ void WKNDMP(const int& file, const int& pointer, const int& nw, int& status) {
     for (int i = 0; i < nw; ++i) {
         ADVANCE_LISTING_LINES(1);
         fio::write(LISTING_CONTROL.LU, "(A,I10,1PE15.6)", " WKNDMP WKNBUF:", pointer + i, buffer[static_cast<std::size_t>(i)]);
+    }
+}
+
+namespace {
+
+constexpr int SHUFF2_BUFFER_WORDS = 25229;   // output buffer of the final format
+constexpr int FINAL_STEP_WORDS = 56;         // 8 corners of 7 channels
+constexpr int MAX_P1 = GRID_MAX_LINES * GRID_MAX_COLUMNS;   // points of level 1
+constexpr int GRID_MAX_STEPS = 8192;                         // MPOINT = 2^n, n at most 13
+
+void error_return(const char* routine, int status) {
+    ADVANCE_LISTING_LINES(2);
+    fio::write(LISTING_CONTROL.LU, "(A,A/A,I5)", " *** ERROR RETURN FROM ", routine, "     ERROR FLAG = ", status);
+}
+
+bool within(const char* table, int limit, int value) {
+    if (value >= 0 && value <= limit) return true;
+    report_table_limit(table, limit, value);
+    return false;
+}
+
+}  // namespace
+
+void SHUFF1(const int& mdfile_a, const int& mdfile_b, long& word_pointer, int& status) {
+    status = 0;
+    const auto fail = [&] {
+        status = -1;
+        error_return("SHUFF1", status);
+    };
+    // 1. Header and the level-1 point count.
+    Table1<int, 24> h{};
+    Table1<int, GRID_MAX_LEVELS> NPOLEV{};
+    int p = 110;
+    MARI02(mdfile_a, p, 24, std::span<int>(h.data(), 24));
+    if (SAFE.IERR < 0) return fail();
+    p = h(16);
+    MARI02(mdfile_a, p, GRID_MAX_LEVELS, std::span<int>(NPOLEV.data(), GRID_MAX_LEVELS));
+    if (SAFE.IERR < 0) return fail();
+    const int MPOINT = h(3), NTOT = h(24), P1 = NPOLEV(1);
+    if (!within("MPOINT", GRID_MAX_STEPS, MPOINT) || !within("NTOT", GRID_MAX_POINTS, NTOT) ||
+        !within("NPOLEV", MAX_P1, P1))
+        return fail();
+    // 2. The intermediate area on the second file.
+    const int N = P1 + 6 * NTOT;
+    int file = mdfile_b;
+    const int IPOUT = IAMD03(file, (MPOINT + 1) * N);
+    if (SAFE.IERR < 0) return fail();
+    word_pointer = IPOUT;
+    // 3. Transpose of the generated kinematics area.
+    std::vector<float> work(TRANSP_WORK_WORDS);
+    int ierr = 0;
+    TRANSP(h(23), mdfile_a, IPOUT, mdfile_b, MPOINT + 1, N, 200, 200, TRANSP_WORK_WORDS, work, ierr);
+    if (ierr < 0 || SAFE.IERR < 0) return fail();
+    // 4. Listing.
+    const int level = LISTING_CONTROL.PRINT_LEVEL;
+    if (level >= 2) {
+        ADVANCE_LISTING_LINES(3);
+        fio::write(LISTING_CONTROL.LU, "(A,10I11:/(15X,10I11))", " SHUFF1 IHELP :", std::span<const int>(h.data(), 24));
+    }
+    if (level == 7) {
+        const int nw = (MPOINT + 1) * N;
+        ADVANCE_LISTING_LINES(1);
+        fio::write(LISTING_CONTROL.LU, "(A,A,I11,A,I11)", " SHUFF1 WAVE KINEMATICS FILE ON INTERMEDIATE FORMAT:", " IP=",
+                   IPOUT, " NW=", nw);
+        int st = 0;
+        WKNDMP(mdfile_b, IPOUT, nw, st);
+        if (st < 0) return fail();
+    }
+}
+
+void SHUFF2(const int& mdfile_b, const long& word_pointer, const int& mdfile_a, long& words_written, int& status) {
+    status = 0;
+    const auto fail = [&](int flag) {
+        status = flag;
+        error_return("SHUFF2", status);
+    };
+    // 1. Header, the level-1 point count and the cell table.
+    Table1<int, 26> h{};
+    Table1<int, GRID_MAX_LEVELS> NPOLEV{};
+    int p = 110;
+    MARI02(mdfile_a, p, 26, std::span<int>(h.data(), 26));
+    if (SAFE.IERR < 0) return fail(-1);
+    p = h(16);
+    MARI02(mdfile_a, p, GRID_MAX_LEVELS, std::span<int>(NPOLEV.data(), GRID_MAX_LEVELS));
+    if (SAFE.IERR < 0) return fail(-1);
+    const int MPOINT = h(3), NTOT = h(24), NCEL = h(26), P1 = NPOLEV(1);
+    if (!within("MPOINT", GRID_MAX_STEPS, MPOINT) || !within("NTOT", GRID_MAX_POINTS, NTOT) ||
+        !within("NPOLEV", MAX_P1, P1) || !within("NCEL", GRID_MAX_CELLS, NCEL))
+        return fail(-1);
+    if (word_pointer < 1 || word_pointer > LARGEST_POINTER) {
+        report_table_limit("IPOUT", static_cast<int>(LARGEST_POINTER), static_cast<int>(std::min(word_pointer, LARGEST_POINTER)));
+        return fail(-1);
+    }
+    std::vector<int> cells(8 * static_cast<std::size_t>(NCEL));
+    p = h(25);
+    if (NCEL > 0) MARI02(mdfile_a, p, 8 * NCEL, cells);
+    if (SAFE.IERR < 0) return fail(-1);
+    for (const int c : cells)
+        if (c < 1 || c > NTOT) {
+            report_table_limit("NTOT", NTOT, c);
+            return fail(-1);
+        }
+    // 2. The generated area and the cell table after it are released.
+    const int S = MPOINT + 1;
+    const int N = P1 + 6 * NTOT;
+    REMD03(mdfile_a, h(23), S * N + 8 * NCEL);
+    if (SAFE.IERR < 0) return fail(-1);
+    // 3. New cell table and the final area.
+    int file = mdfile_a;
+    const int table = NCEL > 0 ? IAMD03(file, 8 * NCEL) : 0;
+    const int NWALL = FINAL_STEP_WORDS * NCEL * S;
+    const int IPWKIN = NWALL > 0 ? IAMD03(file, NWALL) : 1;   // no cell: an empty final area
+    if (SAFE.IERR < 0) return fail(-1);
+    p = table;
+    if (NCEL > 0) MAWI02(mdfile_a, p, 8 * NCEL, cells);
+    if (SAFE.IERR < 0) return fail(-1);
+    // 4. Per cell and step the 8 corners' 7 channels, gathered from the rows of the intermediate area.
+    std::vector<float> buffer(SHUFF2_BUFFER_WORDS);
+    int used = 0;
+    int IPBUF = IPWKIN;
+    const auto flush = [&] {
+        if (used > 0) MAWT02(mdfile_a, IPBUF, used, std::span<const float>(buffer.data(), static_cast<std::size_t>(used)));
+        used = 0;
+        return SAFE.IERR >= 0;
+    };
+    const long IPOUT = word_pointer;
+    for (int c = 0; c < NCEL; ++c)
+        for (int s = 1; s <= S; ++s) {
+            if (SHUFF2_BUFFER_WORDS - used < FINAL_STEP_WORDS && !flush()) return fail(-1);
+            for (int k = 0; k < 8; ++k) {
+                const int pt = cells[static_cast<std::size_t>(8 * c + k)];
+                float* to = buffer.data() + used + 7 * k;
+                const long row = IPOUT + static_cast<long>(s - 1) * N;
+                int q = 0;
+                if (pt > P1) {
+                    to[0] = 0.0f;
+                    q = static_cast<int>(row + P1 + 6L * (pt - 1));
+                    MARD02(mdfile_b, q, 6, std::span<float>(to + 1, 6));
+                } else {
+                    q = static_cast<int>(row + 7L * (pt - 1));
+                    MARD02(mdfile_b, q, 7, std::span<float>(to, 7));
+                }
+            }
+            if (SAFE.IERR < 0) return fail(-1);
+            used += FINAL_STEP_WORDS;
+        }
+    // 5. The rest of the buffer, the end check and the rewritten header.
+    if (!flush()) return fail(-1);
+    if (IPBUF != IPWKIN + NWALL) {
+        fail(-2);
+        ADVANCE_LISTING_LINES(1);
+        fio::write(LISTING_CONTROL.LU, "(A,A,I5,A,I11,A,I11,A,I11)", "     FILE ADRESSING INCONSISTANCY,", " IFIL=", mdfile_a,
+                   " IPWKIN=", IPWKIN, " NWALL=", NWALL, " IPBUF=", IPBUF);
+        return;
+    }
+    words_written = IPBUF - 1;
+    h(23) = IPWKIN;
+    h(25) = table;
+    p = 110;
+    MAWI02(mdfile_a, p, 26, std::span<const int>(h.data(), 26));
+    if (SAFE.IERR < 0) return fail(-1);
+    // 6. Listing.
+    const int level = LISTING_CONTROL.PRINT_LEVEL;
+    if (level >= 2) {
+        ADVANCE_LISTING_LINES(3);
+        fio::write(LISTING_CONTROL.LU, "(A,10I11:/(15X,10I11))", " SHUFF2 IHELP :", std::span<const int>(h.data(), 26));
+    }
+    if (level == 6) {
+        ADVANCE_LISTING_LINES(1);
+        fio::write(LISTING_CONTROL.LU, "(A,A,I11,A,I11)", " SHUFF2 WAVE KINEMATICS FILE IN FINAL FORMAT:", " IP=", IPWKIN,
+                   " NW=", NWALL);
+        int st = 0;
+        WKNDMP(mdfile_a, IPWKIN, NWALL, st);
+        if (st < 0) return fail(-1);
     }
 }
 

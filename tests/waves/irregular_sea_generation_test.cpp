@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../database/vur/system_fixture.hpp"
+#include "../runtime/unit_capture.hpp"
 #include "datacheck/doppler_request.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/depth_table.hpp"
@@ -17,7 +19,7 @@
 #include "frame/sea_state_layout.hpp"
 #include "frame/simulation_control.hpp"
 #include "frame/unit_factors.hpp"
-#include "listing_fixture.hpp"
+#include "frame/listing_control.hpp"
 #include "waves/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/sea_states.hpp"
@@ -38,10 +40,18 @@ double wave_length(double T, double d, double g = 9.81) {
     return 2.0 * std::acos(-1.0) / (0.5 * (a + b));
 }
 
-class SeaGenerationTest : public waves_test::ListingTest {
+// The grid path writes its kinematics on MD-files 5 and 6: the data handling system is started, and
+// the listing goes to unit 6 in a file the test reads back.
+class SeaGenerationTest : public vur_test::DataHandling {
 protected:
     void SetUp() override {
-        ListingTest::SetUp();
+        DataHandling::SetUp();
+        start();
+        ASSERT_TRUE(capture_.ok());
+        LISTING_CONTROL = ListingControlBlock{};
+        LISTING_CONTROL.LU = 6;
+        LISTING_CONTROL.HEADER_UNIT = 6;
+        LISTING_CONTROL.LINES_PER_PAGE = 100000;
         PHYSICAL_CONSTANTS = PhysicalConstantsBlock{};
         WATER_DEPTH_STATE = WaterDepthStateBlock{};
         WATER_DEPTH_STATE.DEPTH = 100.0f;
@@ -58,6 +68,22 @@ protected:
         IRREGULAR_SEA_ARRAYS = IrregularSeaArraysBlock{};
         STEPS_PER_SEA_STATE = 0;
     }
+    std::vector<std::string> listing() { return capture_.lines(); }
+    // A grid sea small enough for quick runs: the pentagon of radius 10 about the origin (corners
+    // at 200, 128, 56, -16 and -88 degrees), grid spacing 5, 2^8 steps of 0.25 s, a long-crested sea.
+    static void small_grid() {
+        constexpr double DEGREE = 3.14159265358979323846 / 180.0;
+        for (int k = 0; k < 5; ++k) {
+            SEASTS(XYCORN_WORD + 2 * k) = static_cast<float>(10.0 * std::cos((200.0 - 72.0 * k) * DEGREE));
+            SEASTS(XYCORN_WORD + 2 * k + 1) = static_cast<float>(10.0 * std::sin((200.0 - 72.0 * k) * DEGREE));
+        }
+        SEASTS(24) = 5.0f;
+        SEAIN_FFT_STATE.NEXP = 8;
+        IRREGULAR_SEA_DATA.set_R4(1, 13, 1.0f);
+        IRREGULAR_SEA_DATA.set_R4(2, 13, 1.0f);
+    }
+    // Words allocated by the grid simulation for N = 2^n steps.
+    static int grid_words(int n) { return 13725 * (1 << n) + 32 * (1 << n) / 2 + 23038; }
     static void spectrum(long l, int type, float hs, float tz) {
         IRREGULAR_SEA_DATA.set_I(l, 1, static_cast<int>(l));
         IRREGULAR_SEA_DATA.set_I(l, 2, type);
@@ -81,6 +107,9 @@ protected:
         }
         return {};
     }
+
+private:
+    tuvel_test::UnitCapture capture_{6};
 };
 
 const std::vector<std::string> BANNER_FFT = {
@@ -93,7 +122,10 @@ const std::vector<std::string> BANNER_FFT = {
 };
 
 std::vector<std::string> property_block(const char* type, const char* hs, const char* tz, const char* length,
-                                        const char* written_label) {
+                                        const char* written_label, int allocated = 0, int written = 0) {
+    char words[2][16];
+    std::snprintf(words[0], sizeof words[0], "%10d", allocated);
+    std::snprintf(words[1], sizeof words[1], "%10d", written);
     return {
         "",
         "",
@@ -107,8 +139,8 @@ std::vector<std::string> property_block(const char* type, const char* hs, const 
         "       NUMBER OF COMPONENT WAVE DIRECTIONS:   1",
         "       MAIN COMPONENT WAVE APPROACH ANGLE :    30.0000",
         std::string("       ACTUAL SIMULATION LENGTH           : ") + length,
-        "       NUMBER OF WORDS ALLOCATED ON MDFILE:          0",
-        std::string(written_label) + "         0",
+        std::string("       NUMBER OF WORDS ALLOCATED ON MDFILE: ") + words[0],
+        std::string(written_label) + words[1],
     };
 }
 
@@ -136,20 +168,38 @@ TEST_F(SeaGenerationTest, FftPathBannerAndPropertyBlock) {
 TEST_F(SeaGenerationTest, GridPathTracesAndDumpsAtRaisedPrintLevel) {
     FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 1.9f;  // counts as 2
     LISTING_CONTROL.PRINT_LEVEL = 5;
-    SEAIN_FFT_STATE.NEXP = 3;
-    SEASTS(14) = -93.97f;
+    small_grid();
     SEASTS(5) = 2.0f;
     SEASTS(7) = 0.5f;
+    const auto row = [](const char* label, const char* edit, int from) {
+        std::string l = label;
+        char v[32];
+        for (int j = 0; j < 10; ++j) {
+            std::snprintf(v, sizeof v, edit, static_cast<double>(SEASTS(from + j)));
+            l += v;
+        }
+        return l;
+    };
+    const std::string xycorn_in = row("    XYCORN:", "%11.4f", XYCORN_WORD);
     ASSERT_EQ(run(true), 0);
     EXPECT_EQ(LISTING_CONTROL.PRINT_LEVEL, 5);
+    // The generated file: the final area from header word 22, 56 words per cell and step, 2^8 + 1 steps.
+    std::vector<int> header(26);
+    int ipt = 110;
+    MARI02(5, ipt, 26, header);
+    ASSERT_EQ(SAFE.IERR, 0);
+    const int ncel = header[25];
+    ASSERT_GT(ncel, 0);
+    const int written = header[22] + 56 * ncel * 257 - 1;
+
     const std::string zeros10 = "     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000";
     const std::string more10 = "           " + zeros10;
-    std::vector<std::string> expected = {
+    const std::vector<std::string> head = {
         "",
         " ENTERING SUBROUTINE SEAS83",
         "    WITH COMMON INPUT PARAMETERS:",
         "    SEASTS:     0.0000     0.0000     0.0000     0.0000     2.0000     0.0000     0.5000     0.0000     0.0000     0.0000",
-        "    XYCORN:   -93.9700     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000",
+        xycorn_in,
         "    WAVFRQ:" + zeros10, more10, more10, "                0.0000     0.0000     0.0000",
         "    WAVAMP:" + zeros10, more10, more10,
         "    DEPTH=    100.0000",
@@ -160,15 +210,32 @@ TEST_F(SeaGenerationTest, GridPathTracesAndDumpsAtRaisedPrintLevel) {
         " GENERATION, SAVING OR RESTORING:",
         " --------------------------------",
     };
-    for (const std::string& l : property_block("  2", "   12.0000", "   11.0000", "    2.0000",
-                                               "       NUMBER OF WORDS WRITTEN ON MDFILE  : "))
-        expected.push_back(l);
-    expected.push_back(" SEAS83 XYCORN:    -93.970      0.000      0.000      0.000      0.000      0.000      0.000      0.000      0.000      0.000");
-    expected.push_back(" SEAS83 SEASTS:      0.000      0.000      0.000      0.000      2.000      4.000      0.500      0.000      0.000      0.000");
-    expected.push_back("");
-    expected.push_back(" LEAVING SUBROUTINE SEAS83");
-    expected.push_back("    WITH COMMON OUTPUT PARAMETERS:");
-    EXPECT_EQ(listing(), expected);
+    std::vector<std::string> tail = property_block("  2", "   12.0000", "   11.0000", "   64.0000",
+                                                   "       NUMBER OF WORDS WRITTEN ON MDFILE  : ", grid_words(8), written);
+    tail.push_back(row(" SEAS83 XYCORN:", "%11.3f", XYCORN_WORD));
+    tail.push_back(" SEAS83 SEASTS:      0.000      0.000      0.000      0.000      2.000      4.000      0.500      0.000      0.000      0.000");
+    tail.push_back("");
+    tail.push_back(" LEAVING SUBROUTINE SEAS83");
+    tail.push_back("    WITH COMMON OUTPUT PARAMETERS:");
+    const std::vector<std::string> lines = listing();
+    ASSERT_GE(lines.size(), head.size() + tail.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()), lines.end()), tail);
+    // Between them, in this order, the traces of the grid simulation at print level 2: the seed
+    // lines, the levels, the pentagon, the tables, the cells and the two reorderings.
+    const char* sections[] = {" GRISIM ZPOINT:", " GRISIM LEV   =", "    INPUT SEED GIVEN BY THE USER :",
+                              " GRISIM NORAN =", " GRISIM IYMAX =", " PENLOW XCUT  :", " GRISIM NTOTAL=",
+                              " GRISIM NPOREF:", " GRISIM NPOLEV:", " GRISIM IHELP :", " CELNUM NUMCEL:",
+                              " CELNUM NCEL  =", " SHUFF1 IHELP :", " SHUFF2 IHELP :"};
+    auto from = lines.begin() + static_cast<long>(head.size());
+    for (const char* section : sections) {
+        const auto at = std::find_if(from, lines.end(), [&](const std::string& l) { return l.rfind(section, 0) == 0; });
+        ASSERT_NE(at, lines.end()) << section;
+        from = at;
+    }
+    char ncel_line[32];
+    std::snprintf(ncel_line, sizeof ncel_line, " CELNUM NCEL  =%6d", ncel);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(ncel_line)), 1);
 }
 
 TEST_F(SeaGenerationTest, PrintOptionRoundsUpFromNinetyFiveHundredths) {
@@ -203,10 +270,11 @@ TEST_F(SeaGenerationTest, LoadStepsRoundDifferentlyOnTheTwoPaths) {
     const Case cases[] = {
         {2.5f, 1.0f, 2, 3},
         {2.9999998f, 1.0f, 3, 3},
-        {100.0f, 0.3f, 333, 333},
-        {1024.0f, 0.25f, 4096, 4096},  // a length equal to T is accepted
+        {50.0f, 0.25f, 200, 200},
+        {64.0f, 0.25f, 256, 256},  // a length equal to T = 2^8 0.25 is accepted
     };
     FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
+    small_grid();
     for (const Case& c : cases) {
         for (bool grid : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.length << (grid ? " grid" : " fft"));
@@ -223,6 +291,7 @@ TEST_F(SeaGenerationTest, LoadStepsRoundDifferentlyOnTheTwoPaths) {
 
 TEST_F(SeaGenerationTest, TooLongALoadSimulation) {
     FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
+    small_grid();
     SEASTS(5) = 2000.0f;
     SEASTS(7) = 0.5f;
     // Grid path: -2 at once; nothing further is computed.
@@ -234,7 +303,7 @@ TEST_F(SeaGenerationTest, TooLongALoadSimulation) {
         " *** ERROR RETURN FROM SEAS83",
         "     ERROR FLAG =    -2",
         "     LOAD SIMULATION LENGTH TOO LONG,",
-        "     SIMTIM= 2000.0000 SIMLEN= 1024.0000",
+        "     SIMTIM= 2000.0000 SIMLEN=   64.0000",
     };
     std::vector<std::string> lines = listing();
     EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()), error);
@@ -299,6 +368,7 @@ TEST_F(SeaGenerationTest, DopplerAdviceGivesTheMinimumLength) {
 
 TEST_F(SeaGenerationTest, AllowanceAndReferenceLengthOfTwoSpectra) {
     FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 0.0f;
+    small_grid();
     IRREGULAR_SEA_DATA.NSPEC = 2;
     struct Case {
         float hs1, hs2;
