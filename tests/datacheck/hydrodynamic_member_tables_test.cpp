@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "frame/listing_control.hpp"
 #include "frame/member_card_counts.hpp"
 #include "frame/run_control.hpp"
+#include "frame/work_arrays.hpp"
 
 namespace {
 
@@ -322,3 +324,148 @@ TEST(HydrodynamicMemberTables, LongTablesAndBounds) {
 }
 
 }  // namespace
+
+// ---- Wave-direction dependent coefficients (CGWD) -------------------------------------------------
+
+namespace {
+
+// CGWD: IGWD, CD1..CM3 (5 columns each), DIR (10), ISEA (5); IGWD blank when not given.
+std::string cgwd(Field igwd, double dir, double isea) {
+    return fields("CGWD ", {{igwd, 5}, {1.0, 5}, {0.5, 5}, {1.0, 5}, {2.0, 5}, {1.5, 5}, {2.0, 5}, {dir, 10}, {isea, 5}});
+}
+// A SEA card (wave number, theory, height, period, phase, time, increment, steps) and the SEAO
+// card that gives its direction.
+V sea_wave(int number, double theory, double direction) {
+    char theory_text[8];
+    std::snprintf(theory_text, sizeof theory_text, "%5.2f", theory);
+    return {fields("SEA       ", {{number, 5}}) + theory_text +
+                fields("", {{10, 10}, {12, 10}, {0.0, 10}, {0.0, 10}, {30, 10}, {-12, 10}}),
+            fields("SEAO      ", {{number, 5}, {direction, 5}})};
+}
+
+// The CGWD index rows as "IGWD first last count gap isea-mark dir-mark; ...".
+void probe_index(Probe& p) {
+    const auto& t = tuvel::CGWD_TABLES.TABLE2;
+    std::string rows;
+    for (long k = 1; k <= tuvel::HYDRODYNAMIC_CARDS.NCGWD_INDICES && t.rows > 0; ++k) {
+        for (long j = 1; j <= 7; ++j) {
+            rows += std::to_string(t.v[static_cast<std::size_t>((k - 1) + (j - 1) * t.rows)]) + (j < 7 ? " " : "; ");
+        }
+    }
+    p.put("index", rows);
+}
+
+DeckRun cgwd_run(const V& hydro, const V& waves, const V& control = {}) {
+    return run_deck(deck(control, two_node_structure(), hydro, V{card("DPTH", {100})} + waves), probe_index);
+}
+
+const std::string CGWD_HEADING = " WAVE-DIRECTION DEPENDENT COEFFICIENTS:";
+const std::string ERRORS_FOUND = "  *** ERROR : ERRORS HAVE BEEN DETECTED.";
+const std::string ROW_FIELDS = "      1.00      0.50      1.00      2.00      1.50      2.00";
+
+}  // namespace
+
+TEST(HydrodynamicCgwd, CleanDeckListsTheCardsAndBuildsTheIndex) {
+    const V waves = sea_wave(1, 1.0, 30) + sea_wave(2, 9.0, 0);
+    const DeckRun r = cgwd_run({cgwd(1, 0, 0), cgwd(1, 90, 0), cgwd(2, 30, 1), cgwd(3, 0, 2), cgwd({}, 45, 0)}, waves);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.text("index"), "1 1 2 2 0 0 0; 2 3 3 1 0 0 0; 3 4 5 2 0 0 0; ");
+    const auto row = [](int rec, int igwd, const std::string& dir) {
+        return "         " + std::to_string(rec) + "         " + std::to_string(igwd) + ROW_FIELDS + dir;
+    };
+    EXPECT_TRUE(r.has_sequence({
+        CGWD_HEADING, dashes(45), "", "FOLLOWING HYDRODYANMIC COEFFICIENTS HAVE BEEN       SPECIFIED ON CGWD CARD", "",
+        "REC   - internal tracking number for CGWD related   cards", "IGWD  - index specified by user on CGWD card", "", "",
+        "       REC      IGWD       CD1       CD2       CD3       CM1       CM2       CM3       DIR      ISEA  DIR-ISEA", "",
+        row(1, 1, "      0.00"), row(2, 1, "     90.00"), row(3, 2, "     30.00         1     30.00"),
+        row(4, 3, "      0.00         2      CALM"), row(5, 3, "     45.00"), "", "", "",
+        "  *** INFO : There may also be issues related to wrong             specification of SPEC/SPEX cards",
+        "             in case one                  used IGWD index that has not been specified through CGWD card.",
+        "             If such issues are detected then will be printed under section:",
+        "             'MEMBERS WITH SPECIAL HYDRODYNAMIC PROPERTIES'"}));
+    EXPECT_FALSE(r.has(ERRORS_FOUND));
+    // The same index at print level -1, without the listing.
+    const DeckRun quiet = cgwd_run({cgwd(1, 0, 0), cgwd(1, 90, 0), cgwd(2, 30, 1), cgwd(3, 0, 2), cgwd({}, 45, 0)}, waves,
+                                   {card("DBUG", {10, -1})});
+    EXPECT_EQ(quiet.text("index"), r.text("index"));
+    EXPECT_FALSE(quiet.has("FOLLOWING HYDRODYANMIC COEFFICIENTS HAVE BEEN       SPECIFIED ON CGWD CARD"));
+}
+
+TEST(HydrodynamicCgwd, ErrorGroups) {
+    const V three = sea_wave(1, 1.0, 30) + sea_wave(2, 1.0, 60) + sea_wave(3, 1.0, 90);
+    struct Case {
+        const char* name;
+        V cards;
+        V lines;
+        std::string index;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"non-subsequent",
+              {cgwd(1, 0, 0), cgwd(1, 10, 0), cgwd(2, 60, 5), cgwd(1, 20, 0)},
+              {"", ERRORS_FOUND, "      EACH ERROR GROUP IS NUMBERED IN ORDER OF THEIR PRIORITY.",
+               "      NOTE THAT ERRORS WITH HIGHER NUMBERS MAY APPEAR WHEN FIXING", "      ERRORS WITH LOWER NUMBERS.", "",
+               "  *** ERROR (1): REPEATED IGWD INDICES FOUND",
+               "      INDEX IGWD=    1 FOUND ON     3 NON-SUBSEQUENT   RECORDS", "",
+               "  *** ERROR (3a): ISEA INDEX SPECIFIED ON CGWD CARD REFERS TO UNDEFINED SEASTATE",
+               "      REC           IGWD", "            3          2"},
+              "1 1 4 3 -1 -1 0; 2 3 3 1 0 0 0; "},
+             {"repeated isea",
+              {cgwd(4, 90, 3), cgwd(4, 90, 3)},
+              {"", "", "  *** ERROR (2)  : REPEATED ISEA FOUND FOR", "", "      IGWD:      4",
+               "      |---ISEA   =       3 < isea", "          |--REC =       1", "          |--REC =       2", ""},
+              "4 1 2 2 0 -11 0; "},
+             {"two repeated isea",
+              {cgwd(4, 90, 3), cgwd(4, 30, 1), cgwd(4, 90, 3), cgwd(4, 30, 1)},
+              {"      IGWD:      4", "      |---ISEA   =       3 < isea", "      |   |--REC =       1",
+               "      |   |--REC =       3", "      |", "      |---ISEA   =       1 < isea", "          |--REC =       2",
+               "          |--REC =       4"},
+              "4 1 4 4 0 -12 0; "},
+             {"mismatch",
+              {cgwd(1, 45, 2)},
+              {"", "  *** ERROR (3b): DIR parameter and angle related to ISEA do not match",
+               "      REC           IGWD", "            1          1"},
+              "1 1 1 1 0 0 0; "},
+             {"beyond the list",
+              {cgwd(1, 0, 70000)},
+              {"         1         1" + ROW_FIELDS + "      0.00     70000      0.00"},
+              "1 1 1 1 0 0 0; "},
+             {"repeated dir",
+              {cgwd(6, 0, 0), cgwd(6, 90, 0), cgwd(6, 90, 0), cgwd(6, 120, 0)},
+              {"", "", "  *** ERROR (4) : DIR PARAMETER REPEATED ON", "", "      IGWD:      6",
+               "      |---DIR    =   90.00 < dir", "          |--REC =       2", "          |--REC =       3", ""},
+              "6 1 4 4 0 0 -11; "},
+         }) {
+        for (const bool quiet : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (quiet ? " quiet" : ""));
+            const DeckRun r = cgwd_run(c.cards, three, quiet ? V{card("DBUG", {10, -1})} : V{});
+            EXPECT_EQ(r.status, -1);
+            if (!quiet || std::string(c.name) != "beyond the list") {
+                EXPECT_TRUE(r.has_sequence(c.lines));
+            }
+            EXPECT_EQ(r.text("index"), c.index);
+        }
+    }
+    // The card beyond the wave list is an undefined sea state.
+    EXPECT_TRUE(cgwd_run({cgwd(1, 0, 70000)}, three).has("  *** ERROR (3a): ISEA INDEX SPECIFIED ON CGWD CARD REFERS TO UNDEFINED SEASTATE"));
+}
+
+TEST(HydrodynamicCgwd, OnlyTheHeadingForOtherLoadTypes) {
+    const DeckRun r = cgwd_run({cgwd(1, 0, 0), cgwd(1, 0, 0)}, {"SEAF   2.0       2.0       0.0"});
+    EXPECT_TRUE(r.has_sequence({CGWD_HEADING, dashes(45)}));
+    EXPECT_FALSE(r.has("FOLLOWING HYDRODYANMIC COEFFICIENTS HAVE BEEN       SPECIFIED ON CGWD CARD"));
+    EXPECT_FALSE(r.has(ERRORS_FOUND));
+}
+
+TEST(HydrodynamicCgwd, SpecialMemberIgwdMustBeDefined) {
+    const std::string error = "  *** ERROR : IGWD INDEX SPECIFIED NOT FOUND";
+    const std::string detail = "      ISPEC=    1, IGWD=    7";
+    const V defined{cgwd(1, 0, 0), cgwd(2, 30, 1)};
+    const V wave = sea_wave(1, 1.0, 30);
+    const DeckRun r = cgwd_run(V{spec(1, 2.5, -1, 7)} + defined, wave);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_TRUE(r.has_sequence({"", error, detail}));
+    EXPECT_FALSE(cgwd_run(V{spec(1, 2.5, -1, 2)} + defined, wave).has(error));
+    EXPECT_FALSE(cgwd_run(V{spec(1, 2.5, -1, 0)} + defined, wave).has(error));
+    EXPECT_FALSE(cgwd_run({spec(1, 2.5, -1, 7)}, wave).has(error));
+    EXPECT_FALSE(cgwd_run(V{spec(1, 2.5, -1, 7)} + defined, {}).has(error));
+}
