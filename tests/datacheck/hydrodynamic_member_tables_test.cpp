@@ -188,9 +188,13 @@ TEST(HydrodynamicMemberTables, MarineGrowthByMembers) {
     EXPECT_EQ(quiet.status, -1);
     // Without MGRW rows every positive IMEM is missing.
     EXPECT_TRUE(run({memg(101, 1)}).has("    *** ERROR: MGRW CARD WITH IMEM=    1 DO NOT EXISTS"));
-    // The data check ends with input errors (exit 2).
+    // A data check with such an error ends with input errors (exit 2), a clean one with exit 0.
     const DeckRun whole = run_program(hydro_deck({memg(101, 0)}, {"CHCK"}));
     EXPECT_EQ(whole.exit_code, 2);
+    EXPECT_EQ(whole.count(" I N P U T   E R R O R S   D E T E C T E D"), 1);
+    const DeckRun clean = run_program(hydro_deck({mgrw(-50, 0, 0, 1, 1), memg(101, 1)}, {"CHCK"}));
+    EXPECT_EQ(clean.exit_code, 0);
+    EXPECT_EQ(clean.count(" E N D   O F   D A T A   C H E C K"), 1);
 }
 
 TEST(HydrodynamicMemberTables, SpecialMembers) {
