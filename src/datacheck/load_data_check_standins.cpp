@@ -3,7 +3,6 @@
 
 namespace tuvel::load_check {
 
-void kinematics_printout(int&) {}
 void measured_and_simulated_sea(int&) {}
 void load_simulation(int&) {}
 void frequency_domain(int&) {}

@@ -512,7 +512,7 @@ TEST(HydrodynamicCheck, EveryErrorAndWarningAtPrintLevelsZeroAndMinusOne) {
          false},
         {"nonzero ignored inertia", {drag(1, 0), drag(1, 0.05), inertia(1, 0), inertia(1, 0.05), mgrw(0)}, {},
          {"    *** WARNING: CMAS-TABLES FOR NONZERO ROUGHNUM WILL BE IGNORED BECAUSE NO NONZERO",
-          "                 HROUGH-VALUES HAVE BEEN SPECIFIED ON CARD TYPE MGRW ***", "", "", PRIORITY},
+          "                 HROUGH-VALUES HAVE BEEN SPECIFIED ON CARD TYPE MGRW ***", "", "", " MARINE GROWTH:"},
          false},
         {"range", {drag(1, 0), drag(1, 12.0), inertia(1, 0), mgrw(0.01)}, {},
          {"", "    *** WARNING: ROUGHNUM AND/OR RN-VALUE OUTSIDE  NORMAL RANGE ***"}, false},

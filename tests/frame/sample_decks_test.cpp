@@ -70,6 +70,14 @@ TEST(SampleDecks, JacketOnCardsRunsThroughBothDepths) {
     EXPECT_EQ(count_containing(r.listing, "                        -10.000     130.000       0.700       0.000       2.000"), 1);
     EXPECT_EQ(count_containing(r.listing, "     0.0010    5.00E+00   1.800"), 1);
     EXPECT_EQ(count_containing(r.listing, "    RN. NUMBER                   FUNC               3       YES"), 1);
+    // Its member sections: marine growth by member, special properties, buoyancy areas, and the
+    // CGWD group of two directions.
+    EXPECT_EQ(count_containing(r.listing, "    INDIVIDUAL MARINE GROWTH AND ROUGHNESS ARE SPECIFIED FOR THE FOLLOWING MEMBERS:"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    THE FOLLOWING MEMBERS HAVE BEEN DEFINED WITH SPECIAL PROPERTIES:"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    THE FOLLOWING MEMBERS HAVE BEEN DEFINED WITH NON-FLOODED AND FLOODED BUOYANCY AREAS:"), 1);
+    EXPECT_EQ(count_containing(r.listing, "         2         1      1.00      0.00      1.00      2.00      0.00      2.00     90.00"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    SEE FILES STARTING WITH 'KPRT'"), 0);
+    EXPECT_EQ(count_containing(r.listing, "           1       0.000       0.000      90.000"), 1);
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 
