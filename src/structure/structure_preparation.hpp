@@ -4,7 +4,7 @@
 namespace tuvel {
 
 void getStructData(int& status);
-void GET_STRUCTURE_WEIGHT(int& status);
+void DETERMINE_STRUCTURE_WEIGHT(int& status);
 void APPLY_SWITCH_OPTIONS();
 void EXTRACT_MARINE_GROWTH(int& status);
 void FINISH_MGRW_TABLE(int& status);

@@ -315,7 +315,7 @@ TEST_F(FrameTest, StructurePhaseStopsAtTheFirstFailureAndMakesTheWorkTables) {
     int status = 0;
     STRUCTURE_PHASE(status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(RECORDER.count("GET_STRUCTURE_WEIGHT"), 0);
+    EXPECT_EQ(RECORDER.count("DETERMINE_STRUCTURE_WEIGHT"), 0);
 
     struct Case { int loadfs, mgrw; bool tables; } const cases[] = {{1, 0, true}, {1, 3, false}, {2, 0, false}};
     for (const auto& c : cases) {
