@@ -2,8 +2,10 @@
 // end codes and the order of the calls.
 #include <regex>
 
+#include "structure/structure_summary.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame_fixture.hpp"
+#include "structure/structure_summary.hpp"
 
 using namespace tuvel;
 using namespace frame_test;
@@ -330,7 +332,10 @@ TEST_F(FrameTest, StructurePhaseStopsAtTheFirstFailureAndMakesTheWorkTables) {
         EXPECT_EQ(STRUCTURE_ARRAYS.MGRW_WORK2.v.size(), c.tables ? 360u : 0u);
         EXPECT_EQ(RECORDER.count("EXTRACT_MARINE_GROWTH"), c.loadfs == 1 && c.mgrw > 0 ? 1 : 0);
     }
+    BEAM_ELEMENT_FLAGS.assign(5, -1);
     RELEASE_STRUCTURE_ARRAYS();
+    EXPECT_TRUE(BEAM_ELEMENT_FLAGS.empty());
+    EXPECT_EQ(BEAM_ELEMENT_FLAGS.capacity(), 0u);
 }
 
 TEST_F(FrameTest, DepthSetUpRestoresTheSeaStatesAndPeriods) {
