@@ -4,7 +4,6 @@
 namespace tuvel {
 
 void getStructData_standin(int& status) { status = 0; }
-void DETERMINE_STRUCTURE_WEIGHT(int& status) { status = 0; }
 void EXTRACT_MARINE_GROWTH(int& status) { status = 0; }
 void FINISH_MGRW_TABLE(int& status) { status = 0; }
 
