@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -206,6 +207,43 @@ TEST(RotatedPlanExtent, ProjectsThePlanCorners) {
         EXPECT_NEAR(range(1), c.low, 1e-5);
         EXPECT_NEAR(range(2), c.high, 1e-5);
     }
+}
+
+TEST_F(StructureSummary, AFileThatCannotBeOpenedStopsTheSummary) {
+    two_beams();
+    std::filesystem::remove_all("TUVEL_STRUCT.LIS");
+    std::filesystem::create_directory("TUVEL_STRUCT.LIS");
+    RUN_CONTROL.OPTI(13) = 10;
+    int status = 0;
+    getStructData(status);
+    std::filesystem::remove_all("TUVEL_STRUCT.LIS");
+    EXPECT_EQ(status, -1);
+    const Lines l = listing();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].rfind(" *** ERROR: cannot open TUVEL_STRUCT.LIS, I/O status ", 0), 0u) << l[0];
+}
+
+TEST_F(StructureSummary, OccurrencesOfAHierarchy) {
+    copy_files({"T4.FEM", "T1.FEM"});
+    int st = 0;
+    GEOQIN(FText<40>(prefix), 4, 1, 4, st);
+    ASSERT_EQ(st, 0);
+    GEOSET(FText<40>(prefix), 1, 1, st);
+    ASSERT_EQ(st, 0);
+    int status = 0;
+    getStructData(status);
+    EXPECT_EQ(status, 0);
+    // One type (the top level holds no elements) in two occurrences: moved by 10 along x, and
+    // turned by 90 degrees about z and moved by 20 along y.
+    EXPECT_EQ(SELI_LIST.NTYPE, 1);
+    EXPECT_EQ(STRUCTURE_TYPE_TABLE.NSEL(1), 2);
+    EXPECT_EQ(STRUCTURE_TOTALS.NUM_MEMBERS_TOTAL, 2);
+    EXPECT_EQ(STRUCTURE_TOTALS.BASIC_ELEMENTS_TOTAL, 2);
+    EXPECT_EQ(STRUCTURE_TOTALS.NODES_TOTAL, 4);
+    EXPECT_EQ(BEAM_ELEMENT_FLAGS, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(std::vector<float>(STRUCTURE_EXTENT.v.begin(), STRUCTURE_EXTENT.v.end()),
+              (std::vector<float>{-1, -3, 10, 15, 25, 22}));
+    EXPECT_FLOAT_EQ(LARGEST_SECTION_DIMENSION, 1.0f);
 }
 
 }  // namespace
