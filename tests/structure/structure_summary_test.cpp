@@ -180,6 +180,19 @@ TEST_F(StructureSummary, AModelWithoutBeams) {
               (std::vector<float>{1, 2, 2, 4, 7, 2}));
 }
 
+TEST_F(StructureSummary, WithoutAModelThereAreNoTypes) {
+    SELI_LIST.NTYPE = 1;   // as a structure given on cards leaves it
+    int status = 0;
+    getStructData(status);
+    EXPECT_EQ(status, -2);
+    EXPECT_EQ(SELI_LIST.NTYPE, 0);
+    EXPECT_EQ(STRUCTURE_TOTALS.NUM_MEMBERS_TOTAL, 0);
+    EXPECT_TRUE(BEAM_ELEMENT_FLAGS.empty());
+    EXPECT_EQ(STRUCTURE_EXTENT(1), 1.0e9f);
+    EXPECT_EQ(STRUCTURE_EXTENT(4), -1.0e9f);
+    EXPECT_EQ(listing().size(), 5u);
+}
+
 TEST_F(StructureSummary, ABeamWithoutSectionNumberOrFlags) {
     model(8, node(1, 1, 0, 0, 0) + node(2, 2, 0, 0, 5) + element(3, 1, 15, {1, 2}, 0));
     int status = 0;
