@@ -311,7 +311,7 @@ void GM1436(int& status) {
 void STRUCTURE_PHASE(int& status) {
     PHASE_CALLEES.getStructData(status);
     if (status < 0) return;
-    PHASE_CALLEES.GET_STRUCTURE_WEIGHT(status);
+    PHASE_CALLEES.DETERMINE_STRUCTURE_WEIGHT(status);
     if (status < 0) return;
     PHASE_CALLEES.APPLY_SWITCH_OPTIONS();
     if (RUN_CONTROL.LOADFS > 1) return;

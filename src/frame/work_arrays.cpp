@@ -1,5 +1,7 @@
 #include "frame/work_arrays.hpp"
 
+#include "structure/structure_summary.hpp"
+
 namespace tuvel {
 
 void RELEASE_CGWD_TABLES() {
@@ -11,10 +13,11 @@ void RELEASE_CGWD_TABLES() {
 
 void RELEASE_STRUCTURE_ARRAYS() {
     StructureArraysBlock& s = STRUCTURE_ARRAYS;
-    for (Allocatable2<float>* a : {&s.ARRAY1, &s.ARRAY2, &s.ARRAY3, &s.ARRAY4, &s.ARRAY5,
-                                   &s.MGRW_WORK1, &s.MGRW_WORK2}) {
+    for (Allocatable2<float>* a : {&s.ARRAY1, &s.ARRAY2, &s.ARRAY3, &s.ARRAY4, &s.MGRW_WORK1,
+                                   &s.MGRW_WORK2}) {
         if (a->allocated()) a->release();
     }
+    std::vector<int>().swap(BEAM_ELEMENT_FLAGS);
 }
 
 }  // namespace tuvel

@@ -3,9 +3,7 @@
 
 namespace tuvel {
 
-void getStructData(int& status) { status = 0; }
-void GET_STRUCTURE_WEIGHT(int& status) { status = 0; }
-void APPLY_SWITCH_OPTIONS() {}
+void getStructData_standin(int& status) { status = 0; }
 void EXTRACT_MARINE_GROWTH(int& status) { status = 0; }
 void FINISH_MGRW_TABLE(int& status) { status = 0; }
 

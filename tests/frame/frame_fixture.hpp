@@ -74,7 +74,7 @@ inline void install_fakes() {
     c.GEOSET = [](const FText<40>&, int, int, int& s) { s = RECORDER.status_of("GEOSET"); };
     c.GEO_SUPERELEMENT_COUNT = [](int& n) { n = 2; RECORDER.calls.push_back("GEO_SUPERELEMENT_COUNT"); return n; };
     c.getStructData = FRAME_FAKE(getStructData);
-    c.GET_STRUCTURE_WEIGHT = FRAME_FAKE(GET_STRUCTURE_WEIGHT);
+    c.DETERMINE_STRUCTURE_WEIGHT = FRAME_FAKE(DETERMINE_STRUCTURE_WEIGHT);
     c.APPLY_SWITCH_OPTIONS = [] { RECORDER.calls.push_back("APPLY_SWITCH_OPTIONS"); };
     c.EXTRACT_MARINE_GROWTH = FRAME_FAKE(EXTRACT_MARINE_GROWTH);
     c.FINISH_MGRW_TABLE = FRAME_FAKE(FINISH_MGRW_TABLE);

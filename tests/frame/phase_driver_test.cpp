@@ -2,8 +2,10 @@
 // end codes and the order of the calls.
 #include <regex>
 
+#include "structure/structure_summary.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame_fixture.hpp"
+#include "structure/structure_summary.hpp"
 
 using namespace tuvel;
 using namespace frame_test;
@@ -315,7 +317,7 @@ TEST_F(FrameTest, StructurePhaseStopsAtTheFirstFailureAndMakesTheWorkTables) {
     int status = 0;
     STRUCTURE_PHASE(status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(RECORDER.count("GET_STRUCTURE_WEIGHT"), 0);
+    EXPECT_EQ(RECORDER.count("DETERMINE_STRUCTURE_WEIGHT"), 0);
 
     struct Case { int loadfs, mgrw; bool tables; } const cases[] = {{1, 0, true}, {1, 3, false}, {2, 0, false}};
     for (const auto& c : cases) {
@@ -330,7 +332,10 @@ TEST_F(FrameTest, StructurePhaseStopsAtTheFirstFailureAndMakesTheWorkTables) {
         EXPECT_EQ(STRUCTURE_ARRAYS.MGRW_WORK2.v.size(), c.tables ? 360u : 0u);
         EXPECT_EQ(RECORDER.count("EXTRACT_MARINE_GROWTH"), c.loadfs == 1 && c.mgrw > 0 ? 1 : 0);
     }
+    BEAM_ELEMENT_FLAGS.assign(5, -1);
     RELEASE_STRUCTURE_ARRAYS();
+    EXPECT_TRUE(BEAM_ELEMENT_FLAGS.empty());
+    EXPECT_EQ(BEAM_ELEMENT_FLAGS.capacity(), 0u);
 }
 
 TEST_F(FrameTest, DepthSetUpRestoresTheSeaStatesAndPeriods) {
