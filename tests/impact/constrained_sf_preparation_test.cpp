@@ -1,0 +1,138 @@
+#include "impact/constrained_sf_preparation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../timesim/constrained_wave_fixture.hpp"
+#include "frame/impact_cards.hpp"
+#include "impact/impact_force_data.hpp"
+#include "impact/impact_switches.hpp"
+#include "timesim/constrained_stream_function.hpp"
+
+namespace {
+
+using namespace tuvel;
+
+class SfPreparationTest : public timesim_test::ConstrainedWaveTest {
+protected:
+    void SetUp() override {
+        ConstrainedWaveTest::SetUp();
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        ConstrainedWaveTest::TearDown();
+    }
+    static void Reset() {
+        IMPACT_CARDS = ImpactCardsBlock{};
+        IMPACT_SWITCHES = ImpactSwitchesBlock{};
+        IMPACT_FORCE_DATA = ImpactForceDataBlock{};
+    }
+    // Impact on, one impact row and an IMPS card asking for the crest duration above 0.7 of the crest.
+    static void CrestSearchCard() {
+        IMPACT_FORCE_DATA.IMPact_seastates.assign(1, ImpactSeastate{});
+        IMPACT_SWITCHES.IMPACT_FLAG = 1;
+        IMPACT_CARDS.NIMPS = 1;
+        IMPACT_CARDS.IMPS_FLAG = 1;
+        IMPACT_CARDS.SPAR = 0.3f;
+    }
+    static bool has(const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+};
+
+TEST_F(SfPreparationTest, PeakPeriodBySpectrumType) {
+    struct Case { int type; float expected; };
+    IrregularSeaSpectrumRecord& sea = IRREGULAR_SEA_DATA.SPECTRUM(1);
+    sea.TZ = 8.0f;
+    sea.GAMMA = 3.3f;
+    sea.TP1 = 9.0f;
+    sea.TP2 = 12.0f;
+    const Case cases[] = {
+        {1, 8.0f * 1.4142136f}, {2, 8.0f * 1.3125896f}, {4, 15.0f}, {5, 9.0f}, {6, 9.0f},
+    };
+    for (const Case& c : cases) {
+        sea.TYPE = c.type;
+        float T_p = 0.0f;
+        int status = 99;
+        CONSTRAINED_PEAK_PERIOD(T_p, status);
+        EXPECT_EQ(status, 0) << c.type;
+        EXPECT_NEAR(T_p, c.expected, 2e-6f * c.expected) << c.type;
+    }
+    sea.GAMMA = 1.0f;
+    sea.TYPE = 2;
+    float T_p = 0.0f;
+    int status = 99;
+    CONSTRAINED_PEAK_PERIOD(T_p, status);
+    EXPECT_NEAR(T_p, 8.0f * std::sqrt(2.0f), 2e-5f);
+    // A type without a peak period rule is refused, T_p untouched.
+    for (const int type : {3, 11, 12}) {
+        sea.TYPE = type;
+        T_p = 4.5f;
+        CONSTRAINED_PEAK_PERIOD(T_p, status);
+        EXPECT_EQ(status, -1) << type;
+        EXPECT_EQ(T_p, 4.5f);
+    }
+    const auto lines = listing();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         std::string(" *** ERROR: CONSTRAINED WAVE SET-UP FAILED IN CONSTRAINED_WAVE_SETUP")),
+              3);
+}
+
+TEST_F(SfPreparationTest, TimeShiftFromTheImpsCard) {
+    struct Case { int impact; int nimps; int flag; float spar; float expected; };
+    const Case cases[] = {
+        {1, 0, 0, 0.4f, 0.0f},   // no IMPS card: the value of the impact set-up stays
+        {1, 1, 0, 0.4f, 0.4f},   // FLAG 0: SPAR seconds
+        {1, 1, 1, 0.0f, 0.0f},   // FLAG 1, SPAR 0: the explicit branch, no crest search
+        {0, 1, 0, 0.4f, 0.0f},   // impact off: nothing
+    };
+    for (const Case& c : cases) {
+        IMPACT_FORCE_DATA.IMPact_seastates.assign(1, ImpactSeastate{});
+        IMPACT_SWITCHES.IMPACT_FLAG = c.impact;
+        IMPACT_CARDS.NIMPS = c.nimps;
+        IMPACT_CARDS.IMPS_FLAG = c.flag;
+        IMPACT_CARDS.SPAR = c.spar;
+        IMPACT_TIME_SHIFT(8.0f);
+        EXPECT_EQ(IMPACT_FORCE_DATA.IMPact_seastates.front().IMPact_time_shift, c.expected)
+            << c.impact << " " << c.nimps << " " << c.flag << " " << c.spar;
+    }
+    EXPECT_FALSE(has(listing(), "Error when trying"));
+}
+
+TEST_F(SfPreparationTest, TimeShiftIsHalfTheCrestDuration) {
+    ConstrainedWaveSettingsBlock& s = CONSTRAINED_WAVE_SETTINGS;
+    s.HEIGHT = 4.0f;
+    s.PERiod_constrained = 8.0f;
+    s.PERiod_constrained_app_sf = 8.0f;
+    WATER_DEPTH_STATE.DEPTH = 20.0f;
+    int status = 5;
+    SSFN83_CONSTRAINED(status);
+    ASSERT_EQ(status, 0);
+    float level = -0.3f, duration = 0.0f, rest = 0.0f, residual = 0.0f;
+    CREST_DURATION_SF(8.0f, level, duration, rest, residual, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(duration, 0.0f);
+
+    CrestSearchCard();
+    IMPACT_TIME_SHIFT(8.0f);
+    EXPECT_FLOAT_EQ(IMPACT_FORCE_DATA.IMPact_seastates.front().IMPact_time_shift, 0.5f * duration);
+    EXPECT_FALSE(has(listing(), "Error when trying"));
+}
+
+TEST_F(SfPreparationTest, FailedCrestSearchIsReportedAndGoesOn) {
+    // No stream-function wave solved: the search fails.
+    CrestSearchCard();
+    IMPACT_TIME_SHIFT(8.0f);
+    const auto lines = listing();
+    EXPECT_TRUE(has(lines, " *** ERROR in: PREPARE3CDATA"));
+    EXPECT_TRUE(has(lines, "Error when trying to find duration of crest."));
+    EXPECT_TRUE(std::isfinite(IMPACT_FORCE_DATA.IMPact_seastates.front().IMPact_time_shift));
+}
+
+}  // namespace
