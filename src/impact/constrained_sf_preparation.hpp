@@ -1,6 +1,8 @@
 #pragma once
 // Pieces of the constrained-wave set-up and its stream-function preparation: the peak period of
 // the sea and the time shift of the impact sea state.
+#include <array>
+#include <span>
 
 namespace tuvel {
 
@@ -16,5 +18,15 @@ void CONSTRAINED_PEAK_PERIOD(float& T_p, int& status);
 // when trying to find duration of crest." under PREPARE3CDATA and the half duration it returned
 // stands), else SPAR seconds. Without an IMPS card the row keeps its value.
 void IMPACT_TIME_SHIFT(const float& T_a);
+
+// Three-constraint system: the weights c_1 .. c_6 (CONSTRAINED_SF_COEFFICIENTS) of the NewWave
+// profiles r_-, s_-, r_+, s_+, r_0, s_0 (profiles(1..6), M values each, centred at i_a, i_a, i_b,
+// i_b, i_p, i_p) that give the reference elevation eta troughs T_sf at i_a and i_b, the crest C_sf
+// at i_p and zero central-difference slope at all three. Each profile's entries at its own centre
+// are fixed: value 1 and slope 0 for r, value 0 and slope 1 for s. Status 0, the negative status
+// of MATRIX_INVERT for a singular system, or -1 for an index without both neighbours.
+void CONSTRAINED_SF_SYSTEM(const std::array<std::span<const float>, 6>& profiles, std::span<const float> eta,
+                           const int& i_a, const int& i_b, const int& i_p, const float& dt, const float& C_sf,
+                           const float& T_sf, int& status);
 
 }  // namespace tuvel

@@ -136,3 +136,75 @@ TEST_F(SfPreparationTest, FailedCrestSearchIsReportedAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tuvel;
+
+// Even profile r (1 at its centre) and odd profile s (central-difference slope 1 at its centre)
+// centred at time tc, on t_i = (i - 1) dt.
+struct SfProfiles {
+    static constexpr int M = 401;
+    static constexpr float dt = 0.5f;
+    std::vector<float> r, s;
+    explicit SfProfiles(float tc) : r(M), s(M) {
+        const float w = 6.2831855f / 10.0f;
+        const auto env = [](float tau) { return std::exp(-(tau / 15.0f) * (tau / 15.0f)); };
+        const float cd = std::sin(w * dt) * env(dt) / dt;
+        for (int i = 0; i < M; ++i) {
+            const float tau = static_cast<float>(i) * dt - tc;
+            r[static_cast<std::size_t>(i)] = std::cos(w * tau) * env(tau);
+            s[static_cast<std::size_t>(i)] = std::sin(w * tau) * env(tau) / cd;
+        }
+    }
+};
+
+TEST(ConstrainedSfSystem, CorrectionMeetsTheThreeConstraints) {
+    const float dt = SfProfiles::dt;
+    const int M = SfProfiles::M;
+    std::vector<float> eta(M);
+    for (int i = 0; i < M; ++i) {
+        const float t = static_cast<float>(i) * dt;
+        eta[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.5f * t) + 0.4f * std::cos(1.1f * t + 0.3f);
+    }
+    const float C_sf = 6.0f, T_sf = -3.0f, H = C_sf - T_sf;
+    // t_0 100 and T_a/2 5 are multiples of dt: i_p 201, i_a 191, i_b 211.
+    const int i_p = 201, i_a = 191, i_b = 211;
+    const SfProfiles minus(95.0f), plus(105.0f), centre(100.0f);
+    int status = 99;
+    CONSTRAINED_SF_COEFFICIENTS = {};
+    CONSTRAINED_SF_SYSTEM({minus.r, minus.s, plus.r, plus.s, centre.r, centre.s}, eta, i_a, i_b, i_p, dt, C_sf,
+                          T_sf, status);
+    ASSERT_EQ(status, 0);
+    std::vector<float> E = eta;
+    const std::vector<float>* p[6] = {&minus.r, &minus.s, &plus.r, &plus.s, &centre.r, &centre.s};
+    for (int k = 0; k < 6; ++k)
+        for (int i = 0; i < M; ++i)
+            E[static_cast<std::size_t>(i)] += CONSTRAINED_SF_COEFFICIENTS(k + 1) * (*p[k])[static_cast<std::size_t>(i)];
+    const auto at = [&](int i) { return E[static_cast<std::size_t>(i - 1)]; };
+    const auto slope = [&](int i) { return (at(i + 1) - at(i - 1)) / (2.0f * dt); };
+    EXPECT_NEAR(at(i_p), C_sf, 1e-4f * H);
+    EXPECT_NEAR(at(i_a), T_sf, 1e-4f * H);
+    EXPECT_NEAR(at(i_b), T_sf, 1e-4f * H);
+    for (const int i : {i_a, i_b, i_p}) EXPECT_NEAR(slope(i), 0.0f, 1e-4f * H) << i;
+    CONSTRAINED_SF_COEFFICIENTS = {};
+}
+
+TEST(ConstrainedSfSystem, SingularOrOutsideSystemFails) {
+    const SfProfiles one(100.0f);
+    const std::vector<float> eta(SfProfiles::M, 0.0f);
+    int status = 0;
+    // All three instants at one time: the value rows coincide.
+    CONSTRAINED_SF_SYSTEM({one.r, one.s, one.r, one.s, one.r, one.s}, eta, 201, 201, 201, 0.5f, 6.0f, -3.0f, status);
+    EXPECT_EQ(status, -2);  // the zero pivot of MATRIX_INVERT
+    // An instant without both neighbours in the series.
+    status = 0;
+    CONSTRAINED_SF_SYSTEM({one.r, one.s, one.r, one.s, one.r, one.s}, eta, 1, 211, 201, 0.5f, 6.0f, -3.0f, status);
+    EXPECT_EQ(status, -1);
+    status = 0;
+    CONSTRAINED_SF_SYSTEM({one.r, one.s, one.r, one.s, one.r, one.s}, eta, 191, SfProfiles::M, 201, 0.5f, 6.0f,
+                          -3.0f, status);
+    EXPECT_EQ(status, -1);
+}
+
+}  // namespace
