@@ -1,9 +1,15 @@
 #include "impact/constrained_sf_preparation.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "frame/impact_cards.hpp"
 #include "frame/irregular_sea_data.hpp"
+#include "frame/run_options.hpp"
+#include "platform/fortran_io.hpp"
+#include "timesim/constrained_wave_settings.hpp"
 #include "impact/constrained_wave_arrays.hpp"
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
@@ -96,6 +102,89 @@ void CONSTRAINED_SF_SYSTEM(const std::array<std::span<const float>, 6>& profiles
     std::array<float, 6> c{};
     MATRIX_MULTIPLY(inverse, rhs, c, 6, 6, 1);
     for (int k = 1; k <= 6; ++k) CONSTRAINED_SF_COEFFICIENTS(k) = c[static_cast<std::size_t>(k - 1)];
+}
+
+namespace {
+
+// One debug file of (2F14.7) lines: time and elevation, opened before and closed after writing.
+void write_series_file(const char* name, std::span<const float> t, std::span<const float> e, int M) {
+    const int unit = 101;
+    fio::OpenOptions o;
+    o.file = name;
+    o.status = "REPLACE";
+    o.form = "FORMATTED";
+    if (fio::open_unit(unit, o) != 0) return;
+    for (int i = 0; i < M; ++i)
+        fio::write(unit, "(2F14.7)", t[static_cast<std::size_t>(i)], e[static_cast<std::size_t>(i)]);
+    fio::close_unit(unit);
+}
+
+}  // namespace
+
+void CONSTRAINED_SF_SERIES(float& C_sf, float& T_sf, int& status) {
+    status = 0;
+    const std::vector<float>& t = CONSTRAINED_WAVE_ARRAYS.SIMULATION_TIME;
+    std::vector<float>& series = CONSTRAINED_WAVE_ARRAYS.SF_ELEVATION;
+    const int M = static_cast<int>(t.size());
+    if (M < 2) {
+        CONSTRAINED_SETUP_FAILURE("PREPARE3CDATA");
+        status = -1;
+        return;
+    }
+    const float T_a = CONSTRAINED_WAVE_SETTINGS.PERiod_constrained_app_sf;
+    const int length = std::max(M, static_cast<int>(3.0f * T_a / (t[1] - t[0]) + 1.0f));
+    const bool debug = RUN_OPTION_STATE.DEBUG != 0;
+    std::vector<float> at_one;
+    try {
+        series.assign(static_cast<std::size_t>(length), 0.0f);
+        if (debug) at_one.assign(static_cast<std::size_t>(M), 0.0f);
+    } catch (const std::bad_alloc&) {
+        series.clear();
+        series.shrink_to_fit();
+        ALLOC_ERROR("SF_ELEVATION", "PREPARE3CDATA");
+        status = -1;
+        return;
+    }
+    if (debug) {
+        CONSTRAINED_SF_ELEVATION(1.0f, 0.0f, t, M, 0, at_one, status);
+        if (status < 0) {
+            CONSTRAINED_SETUP_FAILURE("CONSTRAINED_SF_ELEVATION");
+            return;
+        }
+        write_series_file("__ETA_SF1.TXT", t, at_one, M);
+    }
+    CONSTRAINED_SF_ELEVATION(0.0f, 0.0f, t, M, 0, series, status);
+    if (status < 0) {
+        CONSTRAINED_SETUP_FAILURE("CONSTRAINED_SF_ELEVATION");
+        return;
+    }
+    if (debug) write_series_file("__ETA_SF.TXT", t, series, M);
+
+    int i_T = 0;
+    NEAREST_SIMULATION_TIME_INDEX(T_a, i_T, status);
+    const int i_half = static_cast<int>(std::lround(static_cast<float>(i_T) / 2.0f));
+    if (status < 0 || i_half < 1) {
+        CONSTRAINED_SETUP_FAILURE("NEAREST_SIMULATION_TIME_INDEX");
+        status = -1;
+        return;
+    }
+    C_sf = series[0];
+    T_sf = series[static_cast<std::size_t>(i_half - 1)];
+    if (debug) {
+        const int unit = 102;
+        fio::OpenOptions o;
+        o.file = "__ETA_SF_AUX_DATA.TXT";
+        o.status = "REPLACE";
+        o.form = "FORMATTED";
+        if (fio::open_unit(unit, o) == 0) {
+            const int i_15 = static_cast<int>(std::lround(1.5f * static_cast<float>(i_T)));
+            for (const int i : {i_T, i_half, i_15}) {
+                const float v = i >= 1 && i <= length ? series[static_cast<std::size_t>(i - 1)] : 0.0f;
+                fio::write(unit, "(I6,F14.7)", i, v);
+            }
+            fio::close_unit(unit);
+        }
+    }
 }
 
 }  // namespace tuvel

@@ -29,4 +29,12 @@ void CONSTRAINED_SF_SYSTEM(const std::array<std::span<const float>, 6>& profiles
                            const int& i_a, const int& i_b, const int& i_p, const float& dt, const float& C_sf,
                            const float& T_sf, int& status);
 
+// Stream-function elevation series of CONSTRAINED_WAVE_ARRAYS: max(M, 3 T_a/dt + 1) values,
+// zeroed, the first M the elevation at the origin over the simulation time vector (phase along the
+// main wave direction); crest C_sf = series(1) and trough T_sf = series(nearest of i_T/2) with i_T
+// the simulation time index of T_a. With the DEBUG option the files "__ETA_SF1.TXT" (the
+// elevation at (1, 0)), "__ETA_SF.TXT" and "__ETA_SF_AUX_DATA.TXT" are written. Status 0; -1
+// after a failed allocation, evaluation or a period outside the simulation time vector.
+void CONSTRAINED_SF_SERIES(float& C_sf, float& T_sf, int& status);
+
 }  // namespace tuvel

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "../timesim/constrained_wave_fixture.hpp"
 #include "frame/impact_cards.hpp"
+#include "frame/run_options.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/impact_switches.hpp"
 #include "timesim/constrained_stream_function.hpp"
@@ -39,6 +42,15 @@ protected:
         IMPACT_CARDS.NIMPS = 1;
         IMPACT_CARDS.IMPS_FLAG = 1;
         IMPACT_CARDS.SPAR = 0.3f;
+    }
+    // Stream-function elevation at (x, y) and local time t, phase along the main wave direction.
+    static float elevation(float t, float x = 0.0f, float y = 0.0f, int mode = 0) {
+        const std::vector<float> tt{t};
+        std::vector<float> e(1);
+        int st = 5;
+        CONSTRAINED_SF_ELEVATION(x, y, tt, 1, mode, e, st);
+        EXPECT_EQ(st, 0);
+        return e[0];
     }
     static bool has(const std::vector<std::string>& lines, const std::string& text) {
         return std::any_of(lines.begin(), lines.end(),
@@ -123,6 +135,71 @@ TEST_F(SfPreparationTest, TimeShiftIsHalfTheCrestDuration) {
     IMPACT_TIME_SHIFT(8.0f);
     EXPECT_FLOAT_EQ(IMPACT_FORCE_DATA.IMPact_seastates.front().IMPact_time_shift, 0.5f * duration);
     EXPECT_FALSE(has(listing(), "Error when trying"));
+}
+
+// The text lines of a file, removed afterwards; empty when it does not exist.
+std::vector<std::string> take_file(const char* name) {
+    std::vector<std::string> lines;
+    std::ifstream in(name);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::remove(name);
+    return lines;
+}
+
+TEST_F(SfPreparationTest, StreamFunctionSeriesCrestAndTrough) {
+    for (const int debug : {0, -1}) {
+        ConstrainedWaveSettingsBlock& s = CONSTRAINED_WAVE_SETTINGS;
+        s.HEIGHT = 3.0f;
+        s.PERiod_constrained = 6.0f;
+        s.PERiod_constrained_app_sf = 6.0f;
+        WATER_DEPTH_STATE.DEPTH = 20.0f;
+        int status = 5;
+        SSFN83_CONSTRAINED(status);
+        ASSERT_EQ(status, 0);
+        time_vector(33, 0.5f);  // n 5, dt 0.5
+        RUN_OPTION_STATE.DEBUG = debug;
+        float C_sf = 0.0f, T_sf = 0.0f;
+        status = 5;
+        CONSTRAINED_SF_SERIES(C_sf, T_sf, status);
+        RUN_OPTION_STATE.DEBUG = 0;
+        ASSERT_EQ(status, 0);
+        const std::vector<float>& series = CONSTRAINED_WAVE_ARRAYS.SF_ELEVATION;
+        ASSERT_EQ(series.size(), 37u);  // 3 T_a/dt + 1
+        for (std::size_t i = 33; i < 37; ++i) EXPECT_EQ(series[i], 0.0f) << i;
+        EXPECT_FLOAT_EQ(C_sf, elevation(0.0f));
+        EXPECT_FLOAT_EQ(T_sf, series[6]);  // i_T 13, trough at index 7 (time 3 s)
+        EXPECT_NEAR(T_sf, elevation(3.0f), 1e-5f);
+        EXPECT_LT(T_sf, 0.0f);
+        const auto sf1 = take_file("__ETA_SF1.TXT");
+        const auto sf = take_file("__ETA_SF.TXT");
+        const auto aux = take_file("__ETA_SF_AUX_DATA.TXT");
+        if (debug == 0) {
+            EXPECT_TRUE(sf1.empty() && sf.empty() && aux.empty());
+            continue;
+        }
+        ASSERT_EQ(sf.size(), 33u);
+        ASSERT_EQ(sf1.size(), 33u);
+        char line[64];
+        std::snprintf(line, sizeof line, "%14.7f%14.7f", 3.0, static_cast<double>(series[6]));
+        EXPECT_EQ(sf[6], line);
+        std::snprintf(line, sizeof line, "%14.7f%14.7f", 3.0, static_cast<double>(elevation(3.0f, 1.0f, 0.0f, 0)));
+        EXPECT_EQ(sf1[6], line);
+        ASSERT_EQ(aux.size(), 3u);
+        std::snprintf(line, sizeof line, "%6d%14.7f", 7, static_cast<double>(series[6]));
+        EXPECT_EQ(aux[1], line);
+        std::snprintf(line, sizeof line, "%6d%14.7f", 20, static_cast<double>(series[19]));
+        EXPECT_EQ(aux[2], line);
+    }
+}
+
+TEST_F(SfPreparationTest, StreamFunctionSeriesWithoutSolutionFails) {
+    CONSTRAINED_WAVE_SETTINGS.PERiod_constrained_app_sf = 6.0f;
+    time_vector(33, 0.5f);
+    float C_sf = 0.0f, T_sf = 0.0f;
+    int status = 0;
+    CONSTRAINED_SF_SERIES(C_sf, T_sf, status);
+    EXPECT_LT(status, 0);
+    EXPECT_TRUE(has(listing(), " *** ERROR: CONSTRAINED WAVE SET-UP FAILED IN CONSTRAINED_SF_ELEVATION"));
 }
 
 TEST_F(SfPreparationTest, FailedCrestSearchIsReportedAndGoesOn) {
