@@ -45,3 +45,17 @@ struct ImpactForceDataBlock {
 inline ImpactForceDataBlock IMPACT_FORCE_DATA;
 
 }  // namespace tuvel
+
+namespace tuvel {
+
+// Creates number_of_seastates rows from IMPact_seastate_default and stores gravity, water density
+// and the impact time step. status 0; -1 for a count below 1.
+void IMPACT_FORCE_SETUP(const int& number_of_seastates, const float& gravity, const float& density,
+                        const float& time_step, int& status);
+
+// Fills row `row` of IMPact_seastates. status 0; -1 for a row outside the table.
+void SET_IMPACT_SEASTATE(const int& row, const int& seastate_number, const int& method, const float& celerity,
+                         const float& period, const float& user_height, const float& direction_deg,
+                         const float& slope_deg, const float& depth, int& status);
+
+}  // namespace tuvel
