@@ -11,6 +11,13 @@ namespace tuvel {
 
 struct ConstrainedWaveArraysBlock {
     std::vector<float> SIMULATION_TIME;   // t_i = (i - 1) dt, i = 1 .. M = N + 1, s
+    std::vector<float> REFERENCE_KINEMATICS;  // M x 7: irregular sea at the reference point
+    std::vector<float> REFERENCE_ELEVATION;   // M: channel 1 of the reference kinematics
+    std::vector<float> UNIT_NEWWAVE;          // M: NewWave elevation u with crest 1
+    std::vector<float> NEWWAVE_SHAPE;         // M: NewWave shape profile a
+    std::vector<float> NEWWAVE_SLOPE;         // M: NewWave slope profile b
+    std::vector<float> CONSTRAINED_ELEVATION; // M: constrained elevation E at the reference point
+    std::vector<float> SF_ELEVATION;          // at least M: stream-function elevation series
 };
 
 inline ConstrainedWaveArraysBlock CONSTRAINED_WAVE_ARRAYS;
