@@ -18,6 +18,7 @@
 #include "structure/load_pass_callees.hpp"
 #include "structure/load_pass_state.hpp"
 #include "structure/sloa84_work_arrays.hpp"
+#include "listing_fixture.hpp"
 
 namespace {
 
@@ -45,15 +46,10 @@ void fake_beam_length(int ielno, float& length, Table2<float, 2, 3>& ends, int& 
 // The occurrence axes have x and z swapped against the global axes.
 void fake_point_to_global(std::span<float> xyz) { std::swap(xyz[0], xyz[2]); }
 
-class LegsTest : public ::testing::Test {
+class LegsTest : public structure_test::ListingFixture {
 protected:
-    std::filesystem::path dir_, old_dir_;
-
     void SetUp() override {
-        old_dir_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "legsXXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        std::filesystem::current_path(dir_);
+        ListingFixture::SetUp();
         RUN_CONTROL = RunControlBlock{};
         RUN_CONTROL.OPTI(8) = 1;
         MEMBER_CARD_COUNTS = MemberCardCountsBlock{};
@@ -71,16 +67,10 @@ protected:
         qif_calls.clear();
         qif_ibelm.clear();
         qif_status = 0;
-        fio::OpenOptions o;
-        o.file = "listing.lis";
-        o.status = "REPLACE";
-        ASSERT_EQ(fio::open_unit(6, o), 0);
     }
     void TearDown() override {
-        fio::close_unit(6);
         LOAD_PASS_CALLEES = LoadPassCallees{};
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
+        ListingFixture::TearDown();
     }
 
     static void model(const std::vector<Node>& nodes, const std::vector<Beam>& beams) {
@@ -117,17 +107,6 @@ protected:
         g(k, 4) = static_cast<float>(nodtop);
         g(k, 5) = static_cast<float>(stype);
         g(k, 6) = static_cast<float>(index);
-    }
-    std::vector<std::string> listing() {
-        fio::close_unit(6);
-        std::vector<std::string> lines;
-        std::ifstream in("listing.lis");
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
-    static bool has(const std::vector<std::string>& lines, const std::string& text) {
-        for (const auto& l : lines) if (l == text) return true;
-        return false;
     }
     // A point at distance 10 from (x, 0, z) in the x-z plane, angle a (degrees) from the vertical.
     static Node toward(int ext, float x, float z, double deg) {
@@ -241,11 +220,7 @@ TEST_F(LegsTest, FailuresWriteTheirLinesAndKeepEarlierFactors) {
          {" *** ERROR: XYZNOD exceeds its limit of 3, index 9"}},
     };
     for (const Case& c : cases) {
-        fio::close_unit(6);
-        fio::OpenOptions o;
-        o.file = "listing.lis";
-        o.status = "REPLACE";
-        ASSERT_EQ(fio::open_unit(6, o), 0);
+        open_listing();
         model(c.nodes, c.beams);
         MEMBER_CARD_COUNTS.LEG = 0;
         RUN_CONTROL.OPTI(8) = c.opti8;

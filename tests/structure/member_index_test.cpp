@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fortran_io.hpp"
+#include "listing_fixture.hpp"
 #include "structure/load_pass.hpp"
 #include "structure/member_index.hpp"
 #include "structure/structure_summary_standin.hpp"
@@ -28,32 +29,15 @@ void two_type_structure() {
     STRUCTURE_TOTALS = StructureTotalsBlock{130, 310, 0};
 }
 
-class MemberIndexTest : public ::testing::Test {
+class MemberIndexTest : public structure_test::ListingFixture {
 protected:
-    std::filesystem::path dir_, old_dir_;
     void SetUp() override {
-        old_dir_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mindexXXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        std::filesystem::current_path(dir_);
-        fio::OpenOptions o;
-        o.file = "listing.lis";
-        o.status = "REPLACE";
-        ASSERT_EQ(fio::open_unit(6, o), 0);
+        ListingFixture::SetUp();
         two_type_structure();
     }
     void TearDown() override {
-        fio::close_unit(6);
         BEAM_ELEMENT_FLAGS.clear();
-        std::filesystem::current_path(old_dir_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::vector<std::string> listing() {
-        fio::close_unit(6);
-        std::vector<std::string> lines;
-        std::ifstream in("listing.lis");
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
+        ListingFixture::TearDown();
     }
 };
 
