@@ -135,6 +135,22 @@ TEST_F(LegsTest, LegLineTakesTheCardFactorsAndBracesKeepOne) {
     EXPECT_TRUE(qif_calls.empty());  // ends at the nodes
 }
 
+TEST_F(LegsTest, TracesAtLevelSevenShowTheFactors) {
+    model({{1, 0, 0, 0}, {2, 0, 0, 10}, {3, 0, 0, 20}, toward(4, 0, 10, 60.0), toward(5, 0, 10, 70.0)},
+          {{1, 2}, {2, 4}, {2, 5}, {2, 3}});
+    card(0.5f, 0.3f, 1, 3);
+    LISTING_CONTROL.PRINT_LEVEL = 7;
+    int status = 0;
+    MLEG84(status);
+    const auto lines = listing();
+    for (const std::string l : {" ENTERING SUBROUTINE MLEG84 ", "     WITH COMMON INPUT PARAMETERS: ",
+                                "     ISETYP=    1 ISEL=    1 NBELM=    4", "    INTERNAL PARAMETERS MLEG84: ",
+                                "    NCPERM =    1", "    CPERM( NBELM ): ", "      0.3  1.0  1.0  0.3",
+                                "    BAWMG_BUO( NBELM ): ", "      0.5  1.0  1.0  0.5",
+                                " LEAVING SUBROUTINE MLEG84 ", "     IERR =     0"})
+        EXPECT_TRUE(has(lines, l)) << l;
+}
+
 TEST_F(LegsTest, AngleLimitIsStrictAt67Point5Degrees) {
     struct Case { double deg; int status; };
     for (const Case c : {Case{67.4, 0}, Case{67.6, -4}, Case{0.0, 0}}) {
