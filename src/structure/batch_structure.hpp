@@ -1,7 +1,8 @@
 #pragma once
 // The structure of a run without an interface model: one superelement type whose members and
-// nodes come from the MEMB, NODE and DIAM cards, read by the superelement loop in place of the
-// interface-file data.
+// nodes come from the MEMB, NODE and DIAM cards. No load pass reads these tables: without an
+// interface model the structure summary finds no beam element and the run ends in the structure
+// phase.
 #include "platform/table.hpp"
 
 namespace tuvel {

@@ -21,6 +21,7 @@ struct SeaStepStateBlock {
     int ISEA = 0;          // sea state in work (column of LOAD_CASE_LAYOUT)
     int ISTAT = 0;         // step load-record counter of the sea state (0 at its start)
     int ISETYP = 0;        // superelement type in work
+    int ITYPE = 0;         // index of the superelement type in work, 1..NTYPE
     int NSEG = 0;          // segments of the member part
     int INERT = 0;         // marine-growth inertia flag of the point (> 0: the growth adds inertia)
 };

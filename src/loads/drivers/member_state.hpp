@@ -42,6 +42,15 @@ struct MemberStateBlock {
     // Coefficients of the load calculation point in member axes (2 along the member).
     float CD1 = 0.0f, CD2 = 0.0f, CD3 = 0.0f;   // drag
     float CM1 = 0.0f, CM2 = 0.0f, CM3 = 0.0f;   // inertia
+    // The superelement type and occurrence in work (set by the load pass).
+    int NBELM = 0;       // basic elements of the type
+    int NMEMB = 0;       // two-node beam members of the type
+    int NNOD = 0;        // nodes of the type
+    int MMAX = 0;        // highest external element number of the occurrence
+    int IBELM = 0;       // member in work (internal element number of the occurrence)
+    Table2<float, 3, 3> TRANS{};          // rotation of the occurrence (from the model)
+    Table2<float, 3, 3> TRANS_INVERSE{};  // its inverse
+    int ADDED_MASS_HEADER_FLAG = 0;       // set once the added-mass table header is printed
 };
 
 inline MemberStateBlock MEMBER_STATE;

@@ -1,4 +1,4 @@
-// Stand-in until the leg routines of the structure phase arrive; the rule itself is complete.
+// The marine-growth code of a LEG card turned into its buoyancy and weight factors.
 #include "structure/bawmg_code_map.hpp"
 
 namespace tuvel {
