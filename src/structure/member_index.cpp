@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "runtime/listing_messages.hpp"
-#include "structure/structure_summary_standin.hpp"
+#include "structure/structure_summary.hpp"
 
 namespace tuvel {
 
@@ -13,8 +13,8 @@ void STRUCTURE_MEMBER_INDEX(const int& t, const int& s, const int& b, int& posit
     number = 0;
     if (t < 1) return;
     const auto& table = STRUCTURE_TYPE_TABLE;
-    if (t > STRUCTURE_TYPE_LIMIT) {
-        runtime::write_limit_error("STRUCTURE_TYPE_TABLE", STRUCTURE_TYPE_LIMIT, t);
+    if (t > MAX_STRUCTURE_TYPES) {
+        runtime::write_limit_error("STRUCTURE_TYPE_TABLE", MAX_STRUCTURE_TYPES, t);
         position = number = -1;
         return;
     }

@@ -10,7 +10,7 @@
 #include "listing_fixture.hpp"
 #include "structure/load_pass.hpp"
 #include "structure/member_index.hpp"
-#include "structure/structure_summary_standin.hpp"
+#include "structure/structure_summary.hpp"
 
 namespace {
 
