@@ -10,6 +10,16 @@ namespace tuvel {
 // Values a card can hold: three leading values and at most 199999 instants, frequencies or cases.
 inline constexpr int ADM_CARD_BUFFER_LIMIT = 200002;
 
+// Values the per-depth card writer keeps between its calls: the identification number of the last
+// frequency-domain or time-simulation sea state (never reset in a run, so the numbers continue
+// over the water depths) and the first instant and step of the last deterministic stepping.
+struct AdmCardCountersBlock {
+    int N = 0;
+    float T0 = 0.0f;
+    float DT = 0.0f;
+};
+inline AdmCardCountersBlock ADM_CARD_COUNTERS;
+
 // name := the trimmed prefix followed by the integer without leading blanks; an integer of
 // 100000000 or more is refused (error line on the listing, status -1).
 void FILE_NAME_FROM_INTEGER(TextIn prefix, const int& n, std::string& name, int& status);
