@@ -12,6 +12,7 @@
 #include "frame/simulation_control.hpp"
 #include "impact/impact_switches.hpp"
 #include "impact/load_time_vector.hpp"
+#include "admin_cards_fixture.hpp"
 #include "loads_fixture.hpp"
 #include "output/admin_cards.hpp"
 #include "output/load_writers.hpp"
@@ -21,33 +22,9 @@ using namespace loads_test;
 
 namespace {
 
-struct Card {
-    std::string name;
-    std::vector<float> v;
-};
+using admin_cards_test::Card;
 
-// Cards read back by their columns (see the card writer's test); continuation lines joined.
-std::vector<Card> read_cards(const std::string& path) {
-    std::vector<Card> out;
-    for (const std::string& line : read_lines(path)) {
-        const std::string name = line.substr(0, 4);
-        std::vector<float> v;
-        const bool lohi = name == "LOHI";
-        std::size_t pos = 5;
-        for (int field = 0; pos < line.size(); ++field) {
-            const std::size_t width = (field == 0 || (lohi && field < 9)) ? 5 : 10;
-            v.push_back(std::stof(line.substr(pos, width)));
-            pos += width;
-        }
-        if (name == "    ") {
-            if (out.back().name != "WIND") v.erase(v.begin());
-            out.back().v.insert(out.back().v.end(), v.begin(), v.end());
-        } else {
-            out.push_back({name, v});
-        }
-    }
-    return out;
-}
+std::vector<Card> read_cards(const std::string& path) { return admin_cards_test::read_back(read_lines(path)); }
 
 std::vector<std::string> names(const std::vector<Card>& cards) {
     std::vector<std::string> n;

@@ -8,6 +8,7 @@
 
 #include "frame/sea_state_layout.hpp"
 #include "impact/impact_switches.hpp"
+#include "admin_cards_fixture.hpp"
 #include "loads_fixture.hpp"
 #include "output/admin_cards.hpp"
 
@@ -78,34 +79,7 @@ TEST_F(AdminCardsTest, CardLinesMatchGfortran) {
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], ref[i]) << i;
 }
 
-// A card file read back by its columns: 1-4 the name, 6-10 the first value, then 10-column fields
-// ("LOHI": nine 5-column fields in columns 6-50 before its G10.4 field); continuation lines by
-// their blank name, their leading 0 dropped except on a WIND card.
-struct ReadCard {
-    std::string name;
-    std::vector<double> v;
-};
-std::vector<ReadCard> read_back(const std::vector<std::string>& lines) {
-    std::vector<ReadCard> out;
-    for (const std::string& line : lines) {
-        const std::string name = line.substr(0, 4);
-        std::vector<double> v;
-        std::size_t pos = 5;
-        const bool lohi = name == "LOHI";
-        for (int field = 0; pos < line.size(); ++field) {
-            const std::size_t width = (field == 0 || (lohi && field < 9)) ? 5 : 10;
-            v.push_back(std::stod(line.substr(pos, width)));
-            pos += width;
-        }
-        if (name == "    ") {
-            if (out.back().name != "WIND") v.erase(v.begin());
-            out.back().v.insert(out.back().v.end(), v.begin(), v.end());
-        } else {
-            out.push_back({name, v});
-        }
-    }
-    return out;
-}
+using admin_cards_test::read_back;
 
 TEST_F(AdminCardsTest, LongCardsContinueAndReadBackWithinTheirPrecision) {
     // 36 deterministic instants: the first line and 5 continuation lines of 7 (39 values).
