@@ -244,6 +244,21 @@ TEST_F(CardFilesTest, NameAndOpenFailures) {
     EXPECT_EQ(find_line(lines, " *** ERROR RETURN FROM QORINP"), -1);
 }
 
+TEST_F(CardFilesTest, AFailedCardWriteIsAnErrorReturn) {
+    depths({1});
+    sea(1, 1);
+    ASSERT_EQ(run_input(), 0);
+    ADMIN_CARD_CALLEES.WRITE_ADM_CARD = [](TextIn, std::span<const float>, const int&, const int&, const int&,
+                                           int& status) { status = -1; };
+    EXPECT_EQ(qorinp(), -4);
+    const auto lines = listing();
+    const long at = find_line(lines, " *** ERROR WRITING ADM.DATA FILE :");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[at + 1], "     UNIT =    4   IOSTAT =         38");
+    EXPECT_EQ(lines[at + 3], " *** ERROR RETURN FROM QORINP");
+    EXPECT_EQ(lines[at + 4], "     ERROR FLAG =    -4");
+}
+
 TEST_F(CardFilesTest, ARerunKeepsTheEarlierFileAsBackup) {
     depths({1});
     sea(1, 1);
