@@ -9,6 +9,7 @@
 #include "frame/load_cards.hpp"
 #include "frame/depth_membership.hpp"
 #include "frame/file_prefixes.hpp"
+#include "frame/geometry_cards.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"
 #include "frame/sea_state_layout.hpp"
@@ -42,10 +43,13 @@ struct CardFiles {
     std::vector<int> units;
     bool summary = false;   // more than one water depth: the listing gets the summary too
     int first_lohi = 1;
+    mutable int failed_unit = 0;   // first unit a card could not be written to
 
     void put(const char* name, const std::vector<float>& v, int file_count, int summary_count, int first) const {
         for (int unit : units) {
-            ADMIN_CARD_CALLEES.WRITE_ADM_CARD(name, v, file_count, unit, RUN_CONTROL.LOADFS);
+            int status = 0;
+            ADMIN_CARD_CALLEES.WRITE_ADM_CARD(name, v, file_count, unit, RUN_CONTROL.LOADFS, status);
+            if (status != 0 && failed_unit == 0) failed_unit = unit;
         }
         if (summary) ADMIN_CARD_CALLEES.PRINT_ADM_SUMMARY(name, v, summary_count, first);
     }
@@ -90,7 +94,7 @@ void write_card_files(int nsea, int ndepths, int nfiles, int& status) {
     CardFiles files;
     files.summary = ndepths > 1;
     for (int k = 1; k <= nfiles; ++k) {
-        const std::string suffix = lf.SPLIT != 0 ? lf.LETTER(k).trimmed() + "S" : "S";
+        const std::string suffix = ADM_FILE_PREFIX(k);
         std::string name;
         FILE_NAME_FROM_INTEGER(suffix, rc.ISETOP, name, status);
         if (status < 0) {
@@ -161,7 +165,7 @@ void write_card_files(int nsea, int ndepths, int nfiles, int& status) {
             SEA_STEP_STATE.IWTHE = card_int_round(wave(row, 1));
             files.put("SEAS", {q, 0.0f, 1.0f, 7.0f, 1.0f, sea.R4(i, 8), wave(row, 4), wave(row, 8),
                                WATER_DEPTH_STATE.DEPTH, static_cast<float>(rc.LOADFS),
-                               static_cast<float>(TANK_PARAMETERS.ACTIVE)});
+                               GEOMETRY_CARDS.MUDP});
 
             const int Z = std::max(sea.I(i, 7), 0);
             if (!wind_only) {
@@ -191,6 +195,15 @@ void write_card_files(int nsea, int ndepths, int nfiles, int& status) {
         first_wind = 0;
     }
 
+    if (files.failed_unit != 0) {
+        status = -4;
+        file_error(" *** ERROR WRITING ADM.DATA FILE :", files.failed_unit, fio::IOS_WRITE);
+        for (int unit : files.units) {
+            int ios = 0;
+            CLOSE_UNIT(unit, ios);
+        }
+        return;
+    }
     for (int unit : files.units) {
         int iostat = 0;
         CLOSE_UNIT(unit, iostat);

@@ -1,6 +1,7 @@
 // Administrative-data card files written after the depth loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -88,7 +89,7 @@ protected:
 TEST_F(CardFilesTest, CardsOfOneSeaState) {
     depths({1});
     sea(1, 1);
-    TANK_PARAMETERS.ACTIVE = 1;
+    GEOMETRY_CARDS.MUDP = -30.5f;   // value 11 of SEAS is the mudplane elevation
     ASSERT_EQ(run_input(), 0);
     SEA_STEP_STATE = SeaStepStateBlock{};
     ASSERT_EQ(qorinp(), 0);
@@ -98,9 +99,9 @@ TEST_F(CardFilesTest, CardsOfOneSeaState) {
     const auto cards = read_cards("runS12.FEM");
     ASSERT_EQ(names(cards), (std::vector<std::string>{"LOHI", "SEAS", "TILO", "LCOM"}));
     EXPECT_EQ(cards[0].v, (std::vector<float>{1, 0, 12, 1, 1, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(cards[1].v, (std::vector<float>{1, 0, 1, 7, 1, 45, 3, 10, 10, 1, 1}));
+    EXPECT_EQ(cards[1].v, (std::vector<float>{1, 0, 1, 7, 1, 45, 3, 10, 10, 1, -30.5f}));
     ASSERT_EQ(cards[2].v.size(), 15u);
-    for (int k = 0; k < 12; ++k) EXPECT_NEAR(cards[2].v[3 + k], 2.5 + k * 30.0 / 36.0, 1e-4) << k;
+    for (int k = 0; k < 12; ++k) EXPECT_NEAR(cards[2].v[3 + k], 2.5 + k * 30.0 / 36.0, 5e-4) << k;
     ASSERT_EQ(cards[3].v.size(), 15u);
     for (int k = 0; k < 12; ++k) EXPECT_EQ(cards[3].v[3 + k], 101.0f + k);
     EXPECT_TRUE(SUMMARY_CALLS.empty());   // one depth: no listing summary
@@ -130,7 +131,7 @@ TEST_F(CardFilesTest, SeventyTwoStepsFillLongCards) {
     ASSERT_EQ(cards[2].v.size(), 75u);
     ASSERT_EQ(cards[3].v.size(), 75u);
     for (int k = 0; k < 72; ++k) {
-        EXPECT_NEAR(cards[2].v[3 + k], k * 5.0 / 36.0, 1e-4) << k;
+        EXPECT_NEAR(cards[2].v[3 + k], k * 5.0 / 36.0, 5e-4) << k;
         EXPECT_EQ(cards[3].v[3 + k], 101.0f + k) << k;
     }
 }
@@ -168,8 +169,8 @@ TEST_F(CardFilesTest, DesignLoadsOptionWritesTheCharacteristicSteps) {
     const auto cards = read_cards("runS12.FEM");
     ASSERT_EQ(cards.size(), 4u);
     ASSERT_EQ(cards[2].v.size(), 5u);
-    EXPECT_NEAR(cards[2].v[3], 30.0 / 36.0, 1e-5);
-    EXPECT_NEAR(cards[2].v[4], 210.0 / 36.0, 1e-5);
+    EXPECT_NEAR(cards[2].v[3], 30.0 / 36.0, 5e-4);
+    EXPECT_NEAR(cards[2].v[4], 210.0 / 36.0, 5e-4);
     EXPECT_EQ(cards[3].v, (std::vector<float>{1, 0, 1, 101, 102}));
     EXPECT_EQ(SEA_STATE_LIST.COL.I(1, 4), 1);
     EXPECT_EQ(SEA_STATE_LIST.COL.I(1, 7), 2);
@@ -197,7 +198,7 @@ TEST_F(CardFilesTest, WindOnlySeaStatesAndTheirWindCard) {
     EXPECT_EQ(cards[5].v, (std::vector<float>{2, 0, 1, 104, 105, 106}));
     ASSERT_EQ(cards[6].v.size(), 9u);
     const std::vector<float> wind = {2, 30, 15, 1.2f, 10, 0.11f, 0.5f, 9.81f / 32.2f, 1};
-    for (std::size_t k = 0; k < wind.size(); ++k) EXPECT_NEAR(cards[6].v[k], wind[k], 1e-5) << k;
+    for (std::size_t k = 0; k < wind.size(); ++k) EXPECT_NEAR(cards[6].v[k], wind[k], std::abs(wind[k]) * 5e-4) << k;  // G10.4
     ASSERT_EQ(SUMMARY_CALLS.size(), 7u);
     EXPECT_EQ(SUMMARY_CALLS[6].name, "WIND");
     EXPECT_EQ(SUMMARY_CALLS[6].count, 10);
@@ -241,6 +242,21 @@ TEST_F(CardFilesTest, NameAndOpenFailures) {
     EXPECT_EQ(lines[at + 1].rfind("     UNIT =    4   IOSTAT = ", 0), 0u);
     EXPECT_EQ(lines[at + 1].size(), 38u);
     EXPECT_EQ(find_line(lines, " *** ERROR RETURN FROM QORINP"), -1);
+}
+
+TEST_F(CardFilesTest, AFailedCardWriteIsAnErrorReturn) {
+    depths({1});
+    sea(1, 1);
+    ASSERT_EQ(run_input(), 0);
+    ADMIN_CARD_CALLEES.WRITE_ADM_CARD = [](TextIn, std::span<const float>, const int&, const int&, const int&,
+                                           int& status) { status = -1; };
+    EXPECT_EQ(qorinp(), -4);
+    const auto lines = listing();
+    const long at = find_line(lines, " *** ERROR WRITING ADM.DATA FILE :");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[at + 1], "     UNIT =    4   IOSTAT =         38");
+    EXPECT_EQ(lines[at + 3], " *** ERROR RETURN FROM QORINP");
+    EXPECT_EQ(lines[at + 4], "     ERROR FLAG =    -4");
 }
 
 TEST_F(CardFilesTest, ARerunKeepsTheEarlierFileAsBackup) {

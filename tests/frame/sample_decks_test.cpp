@@ -37,6 +37,7 @@ struct DeckRun {
     int exit_code = -1;
     std::vector<std::string> listing;
     std::vector<std::string> trf;
+    std::vector<std::string> cards;   // the card file of administrative data "S1.FEM", when written
 };
 
 // Runs the program on the deck text in a fresh directory (prepared by the caller's step).
@@ -52,6 +53,7 @@ DeckRun run_deck(const std::string& deck_text, const std::function<void(const st
     r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.listing = lines_of(d + "/deck.lis");
     if (std::filesystem::is_regular_file(d + "/TRF.out")) r.trf = lines_of(d + "/TRF.out");
+    if (std::filesystem::is_regular_file(d + "/S1.FEM")) r.cards = lines_of(d + "/S1.FEM");
     return r;
 }
 
@@ -282,6 +284,12 @@ TEST(SampleDecks, InterfaceModelDeckListsItsModelFile) {
     EXPECT_EQ(r.listing[static_cast<std::size_t>(file + 2)], " DATE:      01-JAN-2026         TIME:          00:00:00");
     EXPECT_EQ(r.listing[static_cast<std::size_t>(file + 3)], " PROGRAM:   HAND-WRITTEN SAMPLE MODEL");
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+    // The card file of administrative data beside the loads: one sea state of 12 steps from case 101.
+    ASSERT_EQ(r.cards.size(), 7u);
+    EXPECT_EQ(r.cards[0], "LOHI    1.   0.  12.   1.   1.   0.   0.   0.   1. 0.000");   // read without trailing blanks
+    EXPECT_EQ(r.cards[2], "        0.   100.000        1.      0.00");
+    EXPECT_EQ(r.cards[5], "LCOM    1.        0.        1.      101.      102.      103.      104.      105.");
+    EXPECT_EQ(count_containing(r.listing, " SUMMARY OF ADMINISTRATIVE DATA TRANSFERRED TO STRUCTURAL ANALYSIS PROGRAM :"), 1);
 }
 
 TEST(SampleDecks, AMissingModelFileEndsTheRun) {
