@@ -1,0 +1,238 @@
+#include "model/element_mass.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "database/results/record_readers.hpp"
+#include "elements/beam2_mass.hpp"
+#include "model/element_references.hpp"
+#include "model/global_mass.hpp"
+#include "model/record_finders.hpp"
+#include "model/model_access.hpp"
+#include "runtime/message_module.hpp"
+#include "runtime/text_args.hpp"
+
+namespace tuvel {
+
+namespace {
+
+constexpr int RECORD_WORDS = GEOBUF_WORDS;
+
+// Word k (from 1) of a record of which `held` words are stored; words past them count as 0.
+float word_of(std::span<const float> buf, int held, int k) {
+    return k >= 1 && k <= held && k <= static_cast<int>(buf.size()) ? buf[static_cast<std::size_t>(k - 1)] : 0.0f;
+}
+
+struct DensityWord {
+    std::string_view kind;
+    int word;
+};
+constexpr std::array<DensityWord, 9> DENSITY_WORDS{{{"MISOAL", 6},
+                                                   {"MISOHL", 3},
+                                                   {"MISOHNL", 3},
+                                                   {"MISOPL", 5},
+                                                   {"MISOSEL", 5},
+                                                   {"MISTEL", 6},
+                                                   {"MORSMEL", 6},
+                                                   {"MORSSEL", 6},
+                                                   {"MORSSOL", 3}}};
+
+// The reference values of field `option` of the element, at most `most`; count 0 when none or
+// when the record cannot be read (status then negative).
+int references(std::string_view option, int IELEM, int most, std::span<int> values, int& status) {
+    int nval = 0;
+    status = 0;
+    std::fill(values.begin(), values.end(), 0);
+    QIFGF1(option, IELEM, most, nval, values, status);
+    if (status < 0) return 0;
+    status = 0;
+    return std::clamp(nval, 0, most);
+}
+
+// Words 3-5 of the record `name` with key `key` into v; false when it cannot be read.
+bool vector_record(std::string_view name, int key, std::span<float> v) {
+    std::array<float, 16> buf{};
+    const int ref[1] = {key};
+    int nw = 0, st = 0;
+    GRES73(name, nw, ref, 1, buf, static_cast<int>(buf.size()), st);
+    if (st != 0 && st != 7304) return false;
+    const int held = std::clamp(nw, 0, static_cast<int>(buf.size()));
+    for (int i = 0; i < 3; ++i) v[static_cast<std::size_t>(i)] = word_of(buf, held, 3 + i);
+    return true;
+}
+
+void fail_with(std::string_view text) {
+    MSGPUT(text);
+    MSGUSE(2);
+}
+
+}  // namespace
+
+int mass_word_to_int(float word) {
+    if (!std::isfinite(word)) return 0;
+    const double r = std::round(static_cast<double>(word));
+    if (r < -2147483648.0 || r > 2147483647.0) return 0;
+    return static_cast<int>(r);
+}
+
+void GEO_MATERIAL_DENSITY(int IELEM, float& RHO, int& STATUS) {
+    RHO = 0.0f;
+    std::array<int, 1> mat{};
+    int st = 0;
+    const int n = references("MATNO", IELEM, 1, mat, st);
+    if (st < 0) {
+        STATUS = -1;
+        return;
+    }
+    if (n == 0 || mat[0] == 0) {
+        STATUS = 2;
+        return;
+    }
+    std::array<float, RECORD_WORDS> buf{};
+    FText<8> found;
+    int nw = 0;
+    for (const auto& d : DENSITY_WORDS) {
+        buf.fill(0.0f);
+        QIFMAT(d.kind, mat[0], found, nw, buf, RECORD_WORDS);
+        if (nw > 0) {
+            RHO = word_of(buf, std::min(nw, RECORD_WORDS), d.word);
+            STATUS = 0;
+            return;
+        }
+    }
+    QIFMAT("ANY", mat[0], found, nw, buf, RECORD_WORDS);
+    STATUS = nw > 0 ? 1 : -1;
+}
+
+void EXPAND_SHELL_DOFS(int P, std::span<const float> A, int Q, std::span<float> B) {
+    if (P <= 0 || P % 5 != 0 || Q != 6 * P / 5 || static_cast<int>(A.size()) < P * P ||
+        static_cast<int>(B.size()) < Q * Q)
+        return;
+    std::fill(B.begin(), B.begin() + Q * Q, 0.0f);
+    for (int j = 0; j < P; ++j)
+        for (int i = 0; i < P; ++i) {
+            const int bi = (i / 5) * 6 + i % 5, bj = (j / 5) * 6 + j % 5;
+            B[static_cast<std::size_t>(bi + bj * Q)] = A[static_cast<std::size_t>(i + j * P)];
+        }
+}
+
+void UNPACK_BLOCK_MATRIX(int N, std::span<const float> PACKED, std::span<float> FULL) {
+    if (N <= 0 || N % 3 != 0 || static_cast<int>(FULL.size()) < N * N) return;
+    const int nb = N / 3;
+    if (static_cast<int>(PACKED.size()) < 9 * nb * (nb + 1) / 2) return;
+    std::size_t p = 0;
+    for (int j = 0; j < nb; ++j)
+        for (int k = j; k < nb; ++k) {
+            const std::span<const float> block = PACKED.subspan(p, 9);
+            p += 9;
+            // The block at (j, k), then its transpose at (k, j): a diagonal block ends transposed.
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    FULL[static_cast<std::size_t>((3 * j + r) + (3 * k + c) * N)] =
+                        block[static_cast<std::size_t>(r + 3 * c)];
+            for (int c = 0; c < 3; ++c)
+                for (int r = 0; r < 3; ++r)
+                    FULL[static_cast<std::size_t>((3 * k + c) + (3 * j + r) * N)] =
+                        block[static_cast<std::size_t>(r + 3 * c)];
+        }
+}
+
+void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const float> Y, std::span<const float> Z,
+                            float RHO, int IPSW, int IW, std::span<float> RESULT, int& STATUS) {
+    std::fill(RESULT.begin(), RESULT.begin() + 36, 0.0f);
+    STATUS = -1;
+    std::array<int, 2> geo{}, ecc{}, trn{};
+    int st = 0;
+    const int ngeo = references("GEONO", IELEM, 2, geo, st);
+    if (st < 0 || ngeo == 0 || geo[0] <= 0) {
+        fail_with("No geometry data are available.");
+        return;
+    }
+    if (ngeo == 2 && geo[0] != geo[1]) {
+        fail_with("The geometry must be identical at the two nodes.");
+        return;
+    }
+    const int necc = references("ECCNO", IELEM, 2, ecc, st);
+    if (st < 0) return;
+    const int ntrn = references("TRANSNO", IELEM, 2, trn, st);
+    if (st < 0) return;
+
+    // End points: the nodes moved by their eccentricities.
+    std::array<float, 6> offset{};   // per end, the global offset from the node
+    bool has_ecc = false;
+    for (int end = 0; end < 2 && necc > 0; ++end) {
+        const int ref = ecc[static_cast<std::size_t>(std::min(end, necc - 1))];
+        if (ref <= 0) continue;
+        if (!vector_record("GECCEN", ref, std::span<float>(offset).subspan(3 * end, 3))) return;
+        has_ecc = true;
+    }
+    std::array<float, 3> px{}, py{}, pz{};
+    for (int end = 0; end < 2; ++end) {
+        px[static_cast<std::size_t>(end)] = X[static_cast<std::size_t>(end)] + offset[3 * end];
+        py[static_cast<std::size_t>(end)] = Y[static_cast<std::size_t>(end)] + offset[3 * end + 1];
+        pz[static_cast<std::size_t>(end)] = Z[static_cast<std::size_t>(end)] + offset[3 * end + 2];
+    }
+    const float L = std::sqrt((px[1] - px[0]) * (px[1] - px[0]) + (py[1] - py[0]) * (py[1] - py[0]) +
+                              (pz[1] - pz[0]) * (pz[1] - pz[0]));
+    if (ntrn == 0 || trn[0] <= 0) {
+        fail_with("GUNIVEC card is missing on interface file.");
+        return;
+    }
+    std::array<float, 3> v{};
+    if (!vector_record("GUNIVEC", trn[0], v)) return;
+    px[2] = px[0] + L * v[0];
+    py[2] = py[0] + L * v[1];
+    pz[2] = pz[0] + L * v[2];
+
+    std::array<float, RECORD_WORDS> sec{};
+    FText<8> found;
+    int nw = 0;
+    QIFSEC("GBEAMG", geo[0], found, nw, sec, RECORD_WORDS);
+    if (nw <= 0) {
+        MSGPUT("Cannot find the GBEAMG card with section number");
+        MSG_ADD_INT(1, geo[0]);
+        MSGPUT("for element with internal number");
+        MSG_ADD_INT(1, IELEM);
+        MSGUSE(2);
+        return;
+    }
+    const int held = std::min(nw, RECORD_WORDS);
+    const float area = word_of(sec, held, 4);
+    const float polar = word_of(sec, held, 6) + word_of(sec, held, 7);
+
+    // Offsets in the beam's axes, from the moved end to the node, when they are not negligible.
+    std::array<float, 6> local{};
+    float sum = 0.0f;
+    for (const float o : offset) sum += std::fabs(o);
+    if (has_ecc && sum >= 0.001f * L) {
+        std::array<float, 9> T{};
+        BEAM_LOCAL_AXES(T, px, py, pz);
+        for (int end = 0; end < 2; ++end)
+            for (int i = 0; i < 3; ++i) {
+                float s = 0.0f;
+                for (int j = 0; j < 3; ++j) s += T[static_cast<std::size_t>(i + 3 * j)] * offset[3 * end + j];
+                local[static_cast<std::size_t>(3 * end + i)] = -s;
+            }
+    }
+
+    // Type addition: word 5 of the element's "GELMNT1" record.
+    std::array<float, 100> el{};
+    const int ref[1] = {IELEM};
+    GRES73("GELMNT1", nw, ref, 1, el, static_cast<int>(el.size()), st);
+    if (st != 0 && st != 7304) return;
+    const int iax = mass_word_to_int(word_of(el, std::clamp(nw, 0, 100), 5));
+
+    std::array<float, 144> em{};
+    std::array<float, 8> hyd{};
+    int ierr = 0;
+    BEAM_GLOBAL_MASS(em, hyd, px, py, pz, area, polar, RHO, local, iax, IELEM, IW, IPSW, ierr);
+    if (ierr != 0) return;
+    std::array<float, 72> w1{}, w2{};
+    RIGID_BODY_MASS(2, 6, X, Y, Z, 12, em, w1, w2, RESULT);
+    STATUS = 0;
+}
+
+}  // namespace tuvel

@@ -1,0 +1,33 @@
+#pragma once
+// Element contributions to the global mass: the element mass matrix from the element library
+// brought to the superelement's axes and reduced to a 6 x 6 rigid-body mass about its origin, and
+// the property getters the contributions share.
+//
+// A contribution routine takes the internal element number, the nodes' coordinates X, Y, Z in the
+// superelement's axes, the density, the print switch and unit, and returns RESULT (6 x 6, by
+// columns) and STATUS 0, or -1 after its own message at severity 2.
+#include <span>
+
+namespace tuvel {
+
+// Density of element IELEM's material. STATUS 0 found; 2 no material number; 1 a material of none
+// of the nine kinds with a density; -1 the reference or material could not be read.
+void GEO_MATERIAL_DENSITY(int IELEM, float& RHO, int& STATUS);
+
+// The P x P matrix A (5 freedoms per node) as the Q x Q matrix B, Q = 6 P / 5: every 5 x 5 node
+// block in the upper left of its 6 x 6 block, the sixth row and column zero.
+void EXPAND_SHELL_DOFS(int P, std::span<const float> A, int Q, std::span<float> B);
+
+// The N x N matrix FULL from PACKED: for node-block rows j and columns k >= j the 3 x 3 block
+// (j, k) by columns, written at (j, k) and transposed at (k, j).
+void UNPACK_BLOCK_MATRIX(int N, std::span<const float> PACKED, std::span<float> FULL);
+
+// Two-node beam (type 15).
+void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const float> Y, std::span<const float> Z,
+                            float RHO, int IPSW, int IW, std::span<float> RESULT, int& STATUS);
+
+// A record word used as an integer: rounded, halves away from zero; a non-finite word or one
+// outside the 4-byte range is 0.
+int mass_word_to_int(float word);
+
+}  // namespace tuvel

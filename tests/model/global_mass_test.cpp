@@ -1,0 +1,356 @@
+// The global rigid-body mass of hand-typed models against hand computation: the reduction of an
+// element matrix to 6 x 6, the plane selection weight, the shell and block matrix unpacking, the
+// beam, node point masses and one-node mass elements, occurrences, and the failure paths.
+#include "model/global_mass.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/element_mass.hpp"
+#include "model/model_access.hpp"
+#include "model/model_database.hpp"
+#include "model_fixture.hpp"
+#include "runtime/message_module.hpp"
+
+namespace {
+
+using M6 = std::array<float, 36>;
+constexpr std::size_t at(int i, int j) { return static_cast<std::size_t>((i - 1) + 6 * (j - 1)); }
+
+// The 6 x 6 rigid-body mass of a point mass m at (x, y, z), written out in closed form.
+M6 point_mass(float m, float x, float y, float z) {
+    M6 r{};
+    r[at(1, 1)] = r[at(2, 2)] = r[at(3, 3)] = m;
+    r[at(4, 4)] = m * (y * y + z * z);
+    r[at(5, 5)] = m * (x * x + z * z);
+    r[at(6, 6)] = m * (x * x + y * y);
+    r[at(5, 4)] = r[at(4, 5)] = -m * x * y;
+    r[at(6, 4)] = r[at(4, 6)] = -m * x * z;
+    r[at(6, 5)] = r[at(5, 6)] = -m * y * z;
+    r[at(5, 1)] = r[at(1, 5)] = m * z;
+    r[at(6, 1)] = r[at(1, 6)] = -m * y;
+    r[at(4, 2)] = r[at(2, 4)] = -m * z;
+    r[at(6, 2)] = r[at(2, 6)] = m * x;
+    r[at(4, 3)] = r[at(3, 4)] = m * y;
+    r[at(5, 3)] = r[at(3, 5)] = -m * x;
+    return r;
+}
+
+void expect_matrix(const M6& got, const M6& want, float rel) {
+    float scale = 0.0f;
+    for (float v : want) scale = std::max(scale, std::fabs(v));
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            EXPECT_NEAR(got[at(i, j)], want[at(i, j)], rel * scale) << "(" << i << ", " << j << ")";
+}
+
+TEST(RigidBodyMass, PointMassWithThreeAndSixFreedoms) {
+    const float m = 3.0f;
+    const std::array<float, 1> x{2.0f}, y{-1.5f}, z{4.0f};
+    M6 result{};
+    // Three freedoms: a 3 x 3 diagonal element matrix.
+    std::array<float, 9> em3{m, 0, 0, 0, m, 0, 0, 0, m};
+    std::array<float, 18> w1{}, w2{};
+    tuvel::RIGID_BODY_MASS(1, 3, x, y, z, 3, em3, w1, w2, result);
+    expect_matrix(result, point_mass(m, 2.0f, -1.5f, 4.0f), 1e-6f);
+    // Six freedoms with rotational inertia on the diagonal adds it to the rotation block.
+    M6 em6{};
+    em6[at(1, 1)] = em6[at(2, 2)] = em6[at(3, 3)] = m;
+    em6[at(4, 4)] = 1.0f, em6[at(5, 5)] = 2.0f, em6[at(6, 6)] = 3.0f;
+    std::array<float, 36> v1{}, v2{};
+    tuvel::RIGID_BODY_MASS(1, 6, x, y, z, 6, em6, v1, v2, result);
+    M6 want = point_mass(m, 2.0f, -1.5f, 4.0f);
+    want[at(4, 4)] += 1.0f, want[at(5, 5)] += 2.0f, want[at(6, 6)] += 3.0f;
+    expect_matrix(result, want, 1e-6f);
+}
+
+TEST(RigidBodyMass, TwoNodesAddAndShortWorkGivesZero) {
+    const std::array<float, 2> x{1, -1}, y{0, 2}, z{0, 0};
+    std::array<float, 36> em{};
+    for (int i = 0; i < 6; ++i) em[static_cast<std::size_t>(i * 7)] = 2.0f;   // 6 x 6, two nodes x 3
+    std::array<float, 36> w1{}, w2{};
+    M6 result{};
+    tuvel::RIGID_BODY_MASS(2, 3, x, y, z, 6, em, w1, w2, result);
+    M6 want = point_mass(2, 1, 0, 0);
+    const M6 second = point_mass(2, -1, 2, 0);
+    for (std::size_t k = 0; k < 36; ++k) want[k] += second[k];
+    expect_matrix(result, want, 1e-6f);
+    std::array<float, 10> tiny{};
+    tuvel::RIGID_BODY_MASS(2, 3, x, y, z, 6, em, tiny, w2, result);
+    expect_matrix(result, M6{}, 0.0f);
+}
+
+TEST(MassSelectionWeight, PlanesGiveOneHalfZero) {
+    const std::array<float, 6> P{0, 0, 0, 0, 0, 0};
+    struct Case {
+        std::array<float, 6> N;
+        std::array<float, 3> X;
+        float w;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 1, 0, 0, 0}, {5, 5, 1}, 1.0f, 0},
+        {{0, 0, 1, 0, 0, 0}, {5, 5, 5e-7f}, 0.5f, 0},
+        {{0, 0, 1, 0, 0, 0}, {5, 5, -1}, 0.0f, 0},
+        {{0, 0, 1, 1, 0, 0}, {-1, 0, 1}, 0.0f, 0},   // second plane only sets 0.5 or 0
+        {{0, 0, 1, 1, 0, 0}, {0, 0, 1}, 0.5f, 0},
+        {{0, 0, 0, 0, 0, 0}, {1, 1, 1}, 1.0f, -1},
+    };
+    for (const auto& c : cases) {
+        float w = -9.0f;
+        int st = 9;
+        tuvel::MASS_SELECTION_WEIGHT(c.X, P, c.N, 1e-6f, w, st);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(st, c.status);
+    }
+}
+
+TEST(ElementMassMatrices, ExpandShellDofsPutsBlocksInPlace) {
+    for (const int p : {30, 40}) {
+        const int q = 6 * p / 5;
+        std::vector<float> a(static_cast<std::size_t>(p * p)), b(static_cast<std::size_t>(q * q), -1.0f);
+        for (int j = 0; j < p; ++j)
+            for (int i = 0; i < p; ++i) a[static_cast<std::size_t>(i + j * p)] = static_cast<float>(1000 * i + j + 1);
+        tuvel::EXPAND_SHELL_DOFS(p, a, q, b);
+        for (int j = 0; j < q; ++j)
+            for (int i = 0; i < q; ++i) {
+                const float v = b[static_cast<std::size_t>(i + j * q)];
+                if (i % 6 == 5 || j % 6 == 5) {
+                    EXPECT_EQ(v, 0.0f);
+                } else {
+                    const int ai = (i / 6) * 5 + i % 6, aj = (j / 6) * 5 + j % 6;
+                    EXPECT_EQ(v, static_cast<float>(1000 * ai + aj + 1));
+                }
+            }
+    }
+}
+
+TEST(ElementMassMatrices, UnpackBlockMatrixPlacesBlocksAndTransposes) {
+    for (const int n : {30, 45, 60}) {
+        const int nb = n / 3;
+        std::vector<float> packed(static_cast<std::size_t>(9 * nb * (nb + 1) / 2));
+        for (std::size_t k = 0; k < packed.size(); ++k) packed[k] = static_cast<float>(k + 1);
+        std::vector<float> full(static_cast<std::size_t>(n * n), -1.0f);
+        tuvel::UNPACK_BLOCK_MATRIX(n, packed, full);
+        int count = 0;
+        for (int j = 0; j < nb; ++j)
+            for (int k = j; k < nb; ++k)
+                for (int c = 0; c < 3; ++c)
+                    for (int r = 0; r < 3; ++r) {
+                        const float v = static_cast<float>(++count);
+                        // A diagonal block is written twice and ends transposed.
+                        if (j != k) {
+                            EXPECT_EQ(full[static_cast<std::size_t>((3 * j + r) + (3 * k + c) * n)], v);
+                        }
+                        EXPECT_EQ(full[static_cast<std::size_t>((3 * k + c) + (3 * j + r) * n)], v);
+                    }
+    }
+}
+
+TEST(ElementMassMatrices, RecordWordsAsIntegers) {
+    EXPECT_EQ(tuvel::mass_word_to_int(2.5f), 3);
+    EXPECT_EQ(tuvel::mass_word_to_int(-2.5f), -3);
+    EXPECT_EQ(tuvel::mass_word_to_int(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(tuvel::mass_word_to_int(std::numeric_limits<float>::infinity()), 0);
+    EXPECT_EQ(tuvel::mass_word_to_int(3e9f), 0);
+    EXPECT_EQ(tuvel::mass_word_to_int(-3e9f), 0);
+}
+
+class GlobalMass : public model_test::ModelDatabase {
+protected:
+    void SetUp() override {
+        ModelDatabase::SetUp();
+        tuvel::GEOMOD = tuvel::GeomodBlock{};
+        tuvel::MODEL_DATABASE = tuvel::ModelDatabaseBlock{};
+        RESET_MESSAGE_MODULE();
+        int ns = 5, mu = 10;
+        MESSAG(vur_test::IW_UNIT, ns, mu);
+    }
+    void TearDown() override {
+        RESET_MESSAGE_MODULE();
+        ModelDatabase::TearDown();
+    }
+    void load(const std::vector<std::string>& files, int top) {
+        copy_files(files);
+        const tuvel::FText<40> pre(prefix);
+        int st = 0;
+        tuvel::GEOQIN(pre, top, 1, 4, st);
+        ASSERT_EQ(st, 0) << ::testing::PrintToString(iw());
+        tuvel::GEOSET(pre, 1, 1, st);
+        ASSERT_EQ(st, 0) << ::testing::PrintToString(iw());
+    }
+    // GEOMSC without selection and tolerance 1e-6.
+    void run(int option) {
+        const std::array<float, 6> zero{};
+        count = option;
+        tuvel::GEOMSC(zero, zero, 1e-6f, centre, mass, count, status);
+    }
+    std::array<float, 3> centre{};
+    M6 mass{};
+    int count = 0, status = 0;
+};
+
+// Beam 0-10 along x (area 0.01, density 7850: 785), node mass 500 at the origin, mass element
+// 100 at (0, 0, 5).
+TEST_F(GlobalMass, SmallModelAgainstHandComputation) {
+    load({"T41.FEM"}, 41);
+    run(-100);
+    EXPECT_EQ(count, 1);   // the mass element without point masses
+    EXPECT_EQ(status, 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 785.0f, 785e-5f);
+    EXPECT_NEAR(centre[0], 5.0f, 5e-5f);
+    EXPECT_NEAR(centre[1], 0.0f, 1e-5f);
+    EXPECT_NEAR(centre[2], 0.0f, 1e-5f);
+    const float third = 7850.0f * 0.01f * 1000.0f / 3.0f;   // rho A L^3 / 3
+    EXPECT_NEAR(mass[at(5, 5)], third, third * 1e-5f);
+    EXPECT_NEAR(mass[at(6, 6)], third, third * 1e-5f);
+    EXPECT_NEAR(mass[at(4, 4)], 7850.0f * 2e-5f * 10.0f, 1e-4f);   // rho (I6 + I7) L
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "Calculation of global mass contribution for MASS-1NODE"));
+    EXPECT_TRUE(printed(l, "Ignoring globas mass contribution for MASS-1NODE"));
+    EXPECT_TRUE(printed(l, "element with internal / external number 2 / 12"));
+
+    run(0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(status, 0);
+    const float m = 1385.0f;
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], m, m * 1e-5f);
+    EXPECT_NEAR(centre[0], 3925.0f / m, 1e-5f);
+    EXPECT_NEAR(centre[2], 500.0f / m, 1e-5f);
+    EXPECT_NEAR(mass[at(5, 1)], 500.0f, 5e-3f);    // m z
+    EXPECT_NEAR(mass[at(6, 1)], 0.0f, 1e-3f);      // -m y
+    EXPECT_NEAR(mass[at(6, 2)], 3925.0f, 4e-2f);   // m x
+    EXPECT_NEAR(9.81f * mass[at(3, 3)], 9.81f * m, 9.81f * m * 1e-5f);
+}
+
+TEST_F(GlobalMass, TwoOccurrencesTurnedAndShifted) {
+    load({"T41.FEM", "T43.FEM"}, 43);
+    run(0);
+    EXPECT_EQ(status, 0);
+    const float m = 1385.0f, x = 3925.0f / m, z = 500.0f / m;
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 2 * m, 2 * m * 1e-5f);
+    // Second centre: local (x, 0, z) turned 90 degrees about z and shifted by (100, 0, 0).
+    EXPECT_NEAR(centre[0], (x + 100.0f) / 2, 1e-4f);
+    EXPECT_NEAR(centre[1], x / 2, 1e-4f);
+    EXPECT_NEAR(centre[2], z, 1e-5f);
+}
+
+TEST_F(GlobalMass, PointMassInAShiftedOccurrence) {
+    load({"T46.FEM", "T47.FEM"}, 47);
+    run(0);
+    EXPECT_EQ(status, 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 10.0f, 1e-4f);
+    EXPECT_NEAR(centre[0], 101.0f, 1e-3f);
+    EXPECT_NEAR(centre[1], 2.0f, 1e-4f);
+    EXPECT_NEAR(centre[2], 3.0f, 1e-4f);
+}
+
+TEST_F(GlobalMass, MirroredOccurrence) {
+    load({"T46.FEM", "T48.FEM"}, 48);
+    run(0);
+    EXPECT_EQ(status, 0);
+    expect_matrix(mass, point_mass(10, -1, 2, 3), 1e-6f);
+    EXPECT_NEAR(centre[0], -1.0f, 1e-5f);
+}
+
+TEST_F(GlobalMass, MassElementWithEccentricity) {
+    load({"T49.FEM"}, 49);
+    run(0);
+    EXPECT_EQ(count, 0);
+    expect_matrix(mass, point_mass(10, 0, 0, 1), 1e-6f);
+    EXPECT_EQ(mass[at(1, 5)], 10.0f);
+    EXPECT_EQ(mass[at(2, 4)], -10.0f);
+}
+
+TEST_F(GlobalMass, SpringOnlyCannotGiveACentre) {
+    load({"T42.FEM"}, 42);
+    run(0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(status, -1);
+    expect_matrix(mass, M6{}, 0.0f);
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "ERROR in global mass matrix. Cannot calculate"));
+    EXPECT_TRUE(printed(l, "Global mass matrix:"));
+    EXPECT_TRUE(printed(l, " *** ERROR FROM GEOMSC, ERROR FLAG =   -1"));
+}
+
+TEST_F(GlobalMass, NothingContributedGivesZeroCentre) {
+    load({"T46.FEM", "T47.FEM"}, 47);
+    run(0);
+    ASSERT_NEAR(centre[0], 101.0f, 1e-3f);
+    tuvel::GEOMOD = tuvel::GeomodBlock{};
+    load({"T50.FEM"}, 50);
+    status = 0;
+    run(0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(centre, (std::array<float, 3>{0, 0, 0}));
+    expect_matrix(mass, M6{}, 0.0f);
+    status = 7;   // not cleared on entry
+    run(0);
+    EXPECT_EQ(status, 7);
+}
+
+TEST_F(GlobalMass, FailingElementsAreCountedAndNamed) {
+    load({"T44.FEM"}, 44);
+    run(-100);
+    // No TRANSNO, truss, no material, no geometry; the mass element is left out as a point mass.
+    EXPECT_EQ(count, 5);
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "GUNIVEC card is missing on interface file."));
+    EXPECT_TRUE(printed(l, "Calculation of global mass contribution for TRUSS-2NODES"));
+    EXPECT_TRUE(printed(l, "Cannot find material density."));
+    EXPECT_TRUE(printed(l, "No geometry data are available."));
+    EXPECT_TRUE(printed(l, "element with internal / external number 1 / 21"));
+    // The beam with a tiny eccentricity (below 0.001 L) counts as a plain beam of 785 at (5, 0, 0).
+    EXPECT_NEAR(mass[at(1, 1)], 785.0f, 785e-5f);
+    EXPECT_NEAR(centre[0], 5.0f, 1e-4f);
+    run(0);
+    EXPECT_EQ(count, 5);   // four element faults and the mass element without MGMASS
+    EXPECT_TRUE(printed(iw(), "Cannot find mass data for element with internal"));
+}
+
+TEST_F(GlobalMass, NodePointMasses) {
+    load({"T44.FEM"}, 44);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    tuvel::GEOCUR(1, 1);
+    struct Case {
+        int node;
+        int status;
+        std::array<float, 6> masses;
+        std::array<float, 9> translations;   // block (1..3, 1..3) of the 6 x 6, by columns
+    };
+    const std::vector<Case> cases = {
+        {1, 1, {}, {}},                                                     // no BNMASS
+        {3, 1, {}, {}},                                                     // BNDOF with 3 freedoms
+        {4, 0, {5, 5, 5, 1, 1, 1}, {5, 0, 0, 0, 5, 0, 0, 0, 5}},            // diag(1, -1, -1)
+        {5, 0, {2, 4, 6, 0, 0, 0}, {3, -1, 0, -1, 3, 0, 0, 0, 6}},          // 45 degrees about z
+        {6, 0, {12, 0, 0, 0, 0, 0}, {12, 0, 0, 0, 0, 0, 0, 0, 0}},          // two records
+        {7, 0, {1, 2, 3, 4, 5, 6}, {1, 0, 0, 0, 2, 0, 0, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        int ndof = 0, st = -5;
+        std::array<float, 6> m{};
+        M6 m6{};
+        tuvel::GEOPOM(c.node, ndof, m, m6, st);
+        EXPECT_EQ(st, c.status) << c.node;
+        for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(m[k], c.masses[k], 1e-5f) << c.node;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                EXPECT_NEAR(m6[at(i, j)], c.translations[static_cast<std::size_t>((i - 1) + 3 * (j - 1))], 1e-5f)
+                    << c.node << " (" << i << ", " << j << ")";
+        if (c.node == 4) {
+            for (int d = 4; d <= 6; ++d) EXPECT_NEAR(m6[at(d, d)], 1.0f, 1e-6f);
+        }
+    }
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "Nodal coordinate transformation is only allowed"));
+    EXPECT_TRUE(printed(l, "Cannot read point mass data for node with internal"));
+}
+
+}  // namespace
