@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "database/results/record_readers.hpp"
 #include "elements/beam2_mass.hpp"
+#include "elements/isoparametric_solid_mass.hpp"
+#include "elements/linear_solid_mass.hpp"
 #include "model/element_references.hpp"
 #include "model/global_mass.hpp"
 #include "model/record_finders.hpp"
@@ -232,6 +235,96 @@ void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const
     if (ierr != 0) return;
     std::array<float, 72> w1{}, w2{};
     RIGID_BODY_MASS(2, 6, X, Y, Z, 12, em, w1, w2, RESULT);
+    STATUS = 0;
+}
+
+void GEOINT(int IELEM, int& IREF, int& ITYPE, std::span<int> INTNO) {
+    IREF = 0;
+    ITYPE = 0;
+    std::fill(INTNO.begin(), INTNO.begin() + 3, 0);
+    const auto fatal = [&] {
+        MSGPUT("Cannot access information about material");
+        MSGPUT("integration for element with internal number");
+        MSG_ADD_INT(1, IELEM);
+        MSG_SYSTEM_ERROR("GEOINT");
+    };
+    std::array<int, 1> ref{};
+    int nval = 0, st = 0;
+    QIFGF1("MINTNO", IELEM, 1, nval, ref, st);
+    if (st < 0) fatal();
+    if (nval <= 0 || ref[0] <= 0) return;
+    IREF = ref[0];
+    std::array<float, 16> buf{};
+    const int key[1] = {IREF};
+    int nw = 0;
+    GRES73("GELINT", nw, key, 1, buf, 16, st);
+    if (st != 0 && st != 7304) fatal();
+    const int held = std::clamp(nw, 0, 16);
+    ITYPE = mass_word_to_int(word_of(buf, held, 3));
+    for (int k = 0; k < 3; ++k) INTNO[static_cast<std::size_t>(k)] = mass_word_to_int(word_of(buf, held, 4 + k));
+}
+
+namespace {
+
+// The integration numbers of the element, or the defaults without "GELINT"; false (after the
+// message) when its integration type is not 1.
+bool integration(int IELEM, std::array<int, 3>& n, const std::array<int, 3>& defaults) {
+    int ref = 0, type = 0;
+    std::array<int, 3> words{};
+    GEOINT(IELEM, ref, type, words);
+    if (ref <= 0) {
+        n = defaults;
+        return true;
+    }
+    if (type != 1) {
+        MSGPUT("Illegal integration type specified on GELINT");
+        MSGPUT("card in interface file. The INTYPE value is:");
+        MSG_ADD_INT(1, type);
+        MSGPUT("and must be 1.");
+        MSGUSE(2);
+        return false;
+    }
+    n = words;
+    return true;
+}
+
+}  // namespace
+
+void GEO_SOLID_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> X, std::span<const float> Y,
+                            std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
+                            int& STATUS) {
+    std::fill(RESULT.begin(), RESULT.begin() + 36, 0.0f);
+    STATUS = -1;
+    int nodes = 0;
+    std::array<int, 3> defaults{};
+    switch (ITYPE) {
+        case 33: nodes = 4; break;
+        case 32: nodes = 6, defaults = {4, 2, 0}; break;
+        case 31: nodes = 10, defaults = {5, 0, 0}; break;
+        case 30: nodes = 15, defaults = {0, 0, 3}; break;
+        case 21: nodes = 8, defaults = {2, 0, 0}; break;
+        case 20: nodes = 20, defaults = {3, 3, 3}; break;
+        default: return;
+    }
+    std::array<int, 3> n{};
+    if (ITYPE != 33 && !integration(IELEM, n, defaults)) return;
+    const int order = 3 * nodes;
+    std::vector<float> em(static_cast<std::size_t>(order * order), 0.0f);
+    std::vector<float> packed(static_cast<std::size_t>(9 * nodes * (nodes + 1) / 2), 0.0f);
+    std::vector<float> lumped(static_cast<std::size_t>(order), 0.0f);
+    int ierr = 0;
+    switch (ITYPE) {
+        case 33: TETR35(em, X, Y, Z, RHO, 0, IELEM, IW, IPSW, ierr); break;
+        case 32: TPRI35(em, X, Y, Z, n[0], n[1], RHO, 0, IELEM, IW, IPSW, ierr); break;
+        case 21: LHEX35(em, X, Y, Z, RHO, n[0], 0, IELEM, IW, IPSW, ierr); break;
+        case 31: ITET35(packed, lumped, X, Y, Z, RHO, n[0], 0, IELEM, IW, IPSW, ierr); break;
+        case 30: IPRI35(packed, lumped, X, Y, Z, RHO, n[2], 0, IELEM, IW, IPSW, ierr); break;
+        default: IHEX35(packed, lumped, X, Y, Z, RHO, n[0], n[1], n[2], 0, IELEM, IW, IPSW, ierr); break;
+    }
+    if (ierr != 0) return;
+    if (ITYPE == 31 || ITYPE == 30 || ITYPE == 20) UNPACK_BLOCK_MATRIX(order, packed, em);
+    std::vector<float> w1(static_cast<std::size_t>(order * 6)), w2(w1.size());
+    RIGID_BODY_MASS(nodes, 3, X, Y, Z, order, em, w1, w2, RESULT);
     STATUS = 0;
 }
 

@@ -26,6 +26,15 @@ void UNPACK_BLOCK_MATRIX(int N, std::span<const float> PACKED, std::span<float> 
 void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const float> Y, std::span<const float> Z,
                             float RHO, int IPSW, int IW, std::span<float> RESULT, int& STATUS);
 
+// Solids (types 33, 32, 31, 30, 21, 20) of ITYPE.
+void GEO_SOLID_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> X, std::span<const float> Y,
+                            std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
+                            int& STATUS);
+
+// Integration data of element IELEM: IREF its "MINTNO" (0: no "GELINT"), and words 3 to 6 of
+// that "GELINT" record: ITYPE and INTNO(1..3). A record that cannot be read ends the run.
+void GEOINT(int IELEM, int& IREF, int& ITYPE, std::span<int> INTNO);
+
 // A record word used as an integer: rounded, halves away from zero; a non-finite word or one
 // outside the 4-byte range is 0.
 int mass_word_to_int(float word);

@@ -434,6 +434,9 @@ void GEOMSC(std::span<const float> POINTS, std::span<const float> DIRECTIONS, fl
                         const std::span<const int> nodelist(nodes.data(), static_cast<std::size_t>(nnod));
                         if (type == 15) {
                             GEO_BEAM2_CONTRIBUTION(iel, X, Y, Z, rho, 0, IW, contribution, status);
+                        } else if (type == 33 || type == 32 || type == 31 || type == 30 || type == 21 ||
+                                   type == 20) {
+                            GEO_SOLID_CONTRIBUTION(type, iel, X, Y, Z, rho, 0, IW, contribution, status);
                         } else if (type == 11 && point_masses) {
                             GEO_MASS_ELEMENT_MASS(iel, nodelist, X, Y, Z, 0, IW, contribution, status);
                         } else {

@@ -354,3 +354,24 @@ TEST_F(GlobalMass, NodePointMasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-node unit cube at x 10-11, a tetrahedron of volume 4/3, a cube whose integration type is
+// 2 (ignored) and a 20-node cube of side 2 without GELINT (3 x 3 x 3), density 2400.
+TEST_F(GlobalMass, SolidsAgainstVolumeAndCentroid) {
+    load({"T51.FEM"}, 51);
+    run(0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(status, 0);
+    const float m1 = 2400.0f, m2 = 2400.0f * 4.0f / 3.0f, m4 = 2400.0f * 8.0f, m = m1 + m2 + m4;
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], m, m * 1e-4f);
+    EXPECT_NEAR(centre[0], (m1 * 10.5f + m2 * 20.5f + m4 * 31.0f) / m, 1e-3f);
+    EXPECT_NEAR(centre[1], (m1 * 0.5f + m2 * 0.5f + m4 * 1.0f) / m, 1e-4f);
+    EXPECT_NEAR(centre[2], (m1 * 0.5f + m2 * 0.5f + m4 * 1.0f) / m, 1e-4f);
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "Illegal integration type specified on GELINT"));
+    EXPECT_TRUE(printed(l, "element with internal / external number 3 / 3"));
+}
+
+}  // namespace
