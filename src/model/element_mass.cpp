@@ -4,11 +4,18 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "database/results/record_readers.hpp"
+#include "database/vur/matrix_routines.hpp"
 #include "elements/beam2_mass.hpp"
+#include "elements/drilling_membrane.hpp"
+#include "elements/plane_axes.hpp"
+#include "elements/quad_membrane_stiffness.hpp"
+#include "elements/quad_shell_mass.hpp"
+#include "elements/triangle_shell_mass.hpp"
 #include "elements/isoparametric_solid_mass.hpp"
 #include "elements/linear_solid_mass.hpp"
 #include "model/element_references.hpp"
@@ -325,6 +332,124 @@ void GEO_SOLID_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> X, std:
     if (ITYPE == 31 || ITYPE == 30 || ITYPE == 20) UNPACK_BLOCK_MATRIX(order, packed, em);
     std::vector<float> w1(static_cast<std::size_t>(order * 6)), w2(w1.size());
     RIGID_BODY_MASS(nodes, 3, X, Y, Z, order, em, w1, w2, RESULT);
+    STATUS = 0;
+}
+
+void GEOTHI(int IELEM, int NWANT, int& NCOUNT, std::span<float> TH, int& STATUS) {
+    NCOUNT = 0;
+    STATUS = 0;
+    const auto fatal = [&] {
+        MSGPUT("Cannot access information about");
+        MSGPUT("thickness for element with internal number");
+        MSG_ADD_INT(1, IELEM);
+        MSG_SYSTEM_ERROR("GEOTHI");
+    };
+    const int most = std::clamp(std::min(NWANT, static_cast<int>(TH.size())), 0, 30);
+    if (most == 0) return;
+    std::array<int, 30> geo{};
+    int nval = 0, st = 0;
+    QIFGF1("GEONO", IELEM, most, nval, std::span<int>(geo.data(), static_cast<std::size_t>(most)), st);
+    if (st < 0) fatal();
+    nval = std::clamp(nval, 0, most);
+    if (nval == 0 || geo[0] <= 0) return;
+    for (int k = 0; k < nval; ++k) {
+        std::array<float, 8> buf{};
+        const int key[1] = {geo[static_cast<std::size_t>(k)]};
+        int nw = 0;
+        GRES73("GELTH", nw, key, 1, buf, 8, st);
+        if (st != 0 && st != 7304) fatal();
+        TH[static_cast<std::size_t>(k)] = word_of(buf, std::clamp(nw, 0, 8), 3);
+    }
+    NCOUNT = nval;
+}
+
+void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const float> X, std::span<const float> Y,
+                                 std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
+                                 int& STATUS) {
+    std::fill(RESULT.begin(), RESULT.begin() + 36, 0.0f);
+    STATUS = -1;
+    const bool quad = ITYPE == 60 || ITYPE == 24;
+    const int nn = quad ? 4 : 3, order = 6 * nn;
+    std::string_view label = "FTRS";
+    if (ITYPE == 60) label = "FQAS";
+    if (ITYPE == 24) label = "FQUS";
+    if (ITYPE == 59) label = "FTAS";
+
+    // Plane coordinates and the transformation to the element's freedoms.
+    std::array<float, 4> x{}, y{}, z{};
+    for (std::size_t k = 0; k < static_cast<std::size_t>(nn); ++k) x[k] = X[k], y[k] = Y[k], z[k] = Z[k];
+    std::vector<float> T(static_cast<std::size_t>(order * order), 0.0f);
+    int ierr = 0;
+    COPL80(nn, x, y, z, order, T, IW, IPSW, ierr);
+    if (ierr != 0) {
+        MSGPUT("Cannot perform transformation to local");
+        MSGPUT("coordinate system.");
+        MSGUSE(2);
+        return;
+    }
+
+    std::array<float, 30> th{};
+    int count = 0, st = 0;
+    GEOTHI(IELEM, nn, count, th, st);
+    if (count == 0) {
+        fail_with("Cannot find the element thickness.");
+        return;
+    }
+    float t = th[0];
+    if (count > 1) {
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k) sum += th[static_cast<std::size_t>(k)];
+        t = sum / static_cast<float>(count);
+        MSGPUT("WARNING: " + std::string(label) + " element with external number");
+        MSG_ADD_INT(1, IEXT);
+        MSGPUT("does not have constant thickness. The average");
+        MSGPUT("of the thicknesses at the nodes has been used");
+        MSGPUT("to calculate the global mass matrix.");
+        MSGPUT("This value is:");
+        MSG_ADD_REAL(1, t, "E", 6);
+        MSGUSE(2);
+    }
+
+    std::vector<float> em(static_cast<std::size_t>(order * order), 0.0f);
+    if (quad) {
+        // Plane-stress elasticity of the membrane part.
+        float E = 1.0f, nu = 0.3f;
+        std::array<int, 1> mat{};
+        if (references("MATNO", IELEM, 1, mat, st) > 0 && mat[0] > 0) {
+            std::array<float, RECORD_WORDS> buf{};
+            FText<8> found;
+            int nw = 0;
+            QIFMAT("MISOSEL", mat[0], found, nw, buf, RECORD_WORDS);
+            const int held = std::min(nw, RECORD_WORDS);
+            if (nw > 0 && word_of(buf, held, 3) != 0.0f) E = word_of(buf, held, 3), nu = word_of(buf, held, 4);
+        }
+        const float d = E / (1.0f - nu * nu);
+        const std::array<float, 9> D{d, nu * d, 0.0f, nu * d, d, 0.0f, 0.0f, 0.0f, 0.5f * d * (1.0f - nu)};
+        std::array<float, 144> ek{};
+        std::array<float, 36> gc{};
+        std::array<float, 32> a1{};
+        if (ITYPE == 60) {
+            DFQA31(ek, gc, D, x, y, t, 1000, IELEM, IW, IPSW, ierr);
+        } else {
+            const std::array<float, 4> tn{t, t, t, t};
+            LQUA31(ek, a1, D, x, y, tn, IELEM, 2, 2, IW, IPSW, ierr);
+        }
+        if (ierr != 0) {
+            MSGPUT("Cannot compute transformation matrix for membrane");
+            MSGPUT("part of element.");
+            MSGUSE(2);
+            return;
+        }
+        FQUS35(em, a1, gc, x, y, 0, nu, t, ITYPE == 60 ? 1000 : 0, IELEM, RHO, 0, IW, IPSW, ierr);
+    } else {
+        FTRS35(em, x[1], x[2], y[2], t, ITYPE == 59 ? 3000 : 0, IELEM, RHO, 0, IW, IPSW, ierr);
+    }
+    if (ierr != 0) return;
+    std::vector<float> global(em.size(), 0.0f);
+    MCON11(T, em, global, order, order, ierr);
+    if (ierr != 0) return;
+    std::vector<float> w1(static_cast<std::size_t>(order * 6)), w2(w1.size());
+    RIGID_BODY_MASS(nn, 6, X, Y, Z, order, global, w1, w2, RESULT);
     STATUS = 0;
 }
 

@@ -31,6 +31,16 @@ void GEO_SOLID_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> X, std:
                             std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
                             int& STATUS);
 
+// Flat shells (types 60, 24, 59, 25) of ITYPE; IEXT names the element in the thickness warning.
+void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const float> X, std::span<const float> Y,
+                                 std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
+                                 int& STATUS);
+
+// Thicknesses of element IELEM: its "GEONO" values (at most NWANT, never more than 30) and word 3
+// of each one's "GELTH" record into TH; NCOUNT 0 without a geometry reference. A record that
+// cannot be read ends the run.
+void GEOTHI(int IELEM, int NWANT, int& NCOUNT, std::span<float> TH, int& STATUS);
+
 // Integration data of element IELEM: IREF its "MINTNO" (0: no "GELINT"), and words 3 to 6 of
 // that "GELINT" record: ITYPE and INTNO(1..3). A record that cannot be read ends the run.
 void GEOINT(int IELEM, int& IREF, int& ITYPE, std::span<int> INTNO);

@@ -437,6 +437,8 @@ void GEOMSC(std::span<const float> POINTS, std::span<const float> DIRECTIONS, fl
                         } else if (type == 33 || type == 32 || type == 31 || type == 30 || type == 21 ||
                                    type == 20) {
                             GEO_SOLID_CONTRIBUTION(type, iel, X, Y, Z, rho, 0, IW, contribution, status);
+                        } else if (type == 60 || type == 24 || type == 59 || type == 25) {
+                            GEO_FLAT_SHELL_CONTRIBUTION(type, iel, ext, X, Y, Z, rho, 0, IW, contribution, status);
                         } else if (type == 11 && point_masses) {
                             GEO_MASS_ELEMENT_MASS(iel, nodelist, X, Y, Z, 0, IW, contribution, status);
                         } else {

@@ -375,3 +375,35 @@ TEST_F(GlobalMass, SolidsAgainstVolumeAndCentroid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quadrilateral (0,0), (3,0), (2.5,2), (0.5,1.5) (area 4.375, shoelace centroid (33/21, 0.8238))
+// in a tilted plane as types 24 and 60, a scalene triangle as 25 and 59, a unit square of mean
+// thickness 0.015, and two elements the library refuses.
+TEST_F(GlobalMass, FlatShellsAgainstAreaAndCentroid) {
+    load({"T52.FEM"}, 52);
+    run(0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(status, 0);
+    const float rho = 7850.0f;
+    const float cu = 41.25f / 26.25f, cv = 21.625f / 26.25f;
+    const float mq = rho * 0.02f * 4.375f, mt = rho * 0.02f * std::sqrt(189.0f) / 2.0f, ms = rho * 0.015f;
+    const float m = 2 * mq + 2 * mt + ms;
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], m, m * 1e-4f);
+    const float x = mq * cu + mq * (10 + cu) + mt * 65.0f / 3 + mt * 95.0f / 3 + ms * 40.5f;
+    const float y = 2 * mq * 0.6f * cv + 2 * mt * 4.0f / 3 + ms * 0.5f;
+    const float z = 2 * mq * (5 + 0.8f * cv) + 2 * mt * 2.0f / 3;
+    EXPECT_NEAR(centre[0], x / m, 1e-3f);
+    EXPECT_NEAR(centre[1], y / m, 1e-4f);
+    EXPECT_NEAR(centre[2], z / m, 1e-4f);
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "WARNING: FQUS element with external number 5"));
+    EXPECT_TRUE(printed(l, "This value is:"));
+    EXPECT_TRUE(printed(l, "Cannot perform transformation to local"));
+    EXPECT_TRUE(printed(l, "Cannot compute transformation matrix for membrane"));
+    EXPECT_TRUE(printed(l, "element with internal / external number 6 / 6"));
+    EXPECT_TRUE(printed(l, "element with internal / external number 7 / 7"));
+}
+
+}  // namespace
