@@ -11,7 +11,9 @@
 #include "database/results/record_readers.hpp"
 #include "database/vur/matrix_routines.hpp"
 #include "elements/beam2_mass.hpp"
+#include "elements/curved_shell_mass.hpp"
 #include "elements/drilling_membrane.hpp"
+#include "elements/node_transform.hpp"
 #include "elements/plane_axes.hpp"
 #include "elements/quad_membrane_stiffness.hpp"
 #include "elements/quad_shell_mass.hpp"
@@ -22,6 +24,7 @@
 #include "model/global_mass.hpp"
 #include "model/record_finders.hpp"
 #include "model/model_access.hpp"
+#include "runtime/listing_messages.hpp"
 #include "runtime/message_module.hpp"
 #include "runtime/text_args.hpp"
 
@@ -450,6 +453,209 @@ void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const
     if (ierr != 0) return;
     std::vector<float> w1(static_cast<std::size_t>(order * 6)), w2(w1.size());
     RIGID_BODY_MASS(nn, 6, X, Y, Z, order, global, w1, w2, RESULT);
+    STATUS = 0;
+}
+
+void GEOLAY(int IELEM, std::span<int> REFS, int& COUNT, int& STATUS) {
+    COUNT = 0;
+    STATUS = 0;
+    std::vector<float> buf(1000, 0.0f);
+    const int key[1] = {IELEM};
+    int nw = 0, st = 0;
+    GRES73("GELREF1", nw, key, 1, buf, 1000, st);
+    if (st < 0) {
+        MSGPUT("Cannot access information about");
+        MSGPUT("element with internal number");
+        MSG_ADD_INT(1, IELEM);
+        MSG_SYSTEM_ERROR("GEOLAY");
+    }
+    const int held = std::clamp(nw, 0, 1000);
+    int geo = mass_word_to_int(word_of(buf, held, 10));
+    if (geo < 0) geo = mass_word_to_int(word_of(buf, held, 14));
+    std::vector<float> layer(RECORD_WORDS, 0.0f);
+    const int lkey[1] = {geo};
+    GRES73("GSLAYER", nw, lkey, 1, layer, RECORD_WORDS, st);
+    const int lheld = (st == 0 || st == 7304) ? std::clamp(nw, 0, RECORD_WORDS) : 0;
+    const int count = mass_word_to_int(word_of(layer, lheld, 3));
+    const int limit = std::min(std::max(lheld - 3, 0), static_cast<int>(REFS.size()));
+    if (count > limit) {
+        runtime::write_limit_error("GSLAYER layer references", limit);
+        STATUS = -1;
+        return;
+    }
+    COUNT = std::max(count, 0);
+    for (int k = 0; k < COUNT; ++k) REFS[static_cast<std::size_t>(k)] = mass_word_to_int(word_of(layer, lheld, 4 + k));
+}
+
+namespace {
+
+// Word 3 of the "GELTH", word 5 of the "MISOSEL", word 4 of a "GECC" record.
+float keyed_word(std::string_view name, int key, int word) {
+    std::array<float, 16> buf{};
+    const int ref[1] = {key};
+    int nw = 0, st = 0;
+    GRES73(name, nw, ref, 1, buf, 16, st);
+    if (st != 0 && st != 7304) return 0.0f;
+    return word_of(buf, std::clamp(nw, 0, 16), word);
+}
+
+float material_density(int mat) {
+    std::array<float, RECORD_WORDS> buf{};
+    FText<8> found;
+    int nw = 0;
+    QIFMAT("MISOSEL", mat, found, nw, buf, RECORD_WORDS);
+    return nw > 0 ? word_of(buf, std::min(nw, RECORD_WORDS), 5) : 0.0f;
+}
+
+}  // namespace
+
+void GEOTEC(int IREF, int NNODE, int& KIND, float& TH, int& NECC, std::span<float> ECC, float& RHO, int& STATUS) {
+    KIND = 0;
+    TH = 0.0f;
+    NECC = 0;
+    RHO = 0.0f;
+    STATUS = -1;
+    std::vector<float> buf(1000, 0.0f);
+    const int key[1] = {IREF};
+    int nw = 0, st = 0;
+    GRES73("GSLPLATE", nw, key, 1, buf, 1000, st);
+    bool plate = st == 0 || st == 7304;
+    if (!plate) {
+        std::fill(buf.begin(), buf.end(), 0.0f);
+        GRES73("GSLSTIFF", nw, key, 1, buf, 1000, st);
+        if (st != 0 && st != 7304) {
+            MSGPUT("Cannot access information about");
+            MSGPUT("layer with internal id");
+            MSG_ADD_INT(1, IREF);
+            MSG_SYSTEM_ERROR("GEOTEC");
+        }
+    }
+    const std::string_view name = plate ? "GSLPLATE" : "GSLSTIFF";
+    const int held = std::clamp(nw, 0, 1000);
+    const int mat = mass_word_to_int(word_of(buf, held, 3));
+    const int n = mass_word_to_int(word_of(buf, held, 5));
+    if (n < 0 || n > NNODE || n > static_cast<int>(ECC.size()) || 7 + n > held) {
+        runtime::write_limit_error(std::string(name) + " record of length", held, 7 + std::max(n, 0));
+        return;
+    }
+    if (n == 0) {
+        (void)keyed_word("GECC", mass_word_to_int(word_of(buf, held, 6)), 4);   // read; its value is not used
+        NECC = 1;
+        ECC[0] = 0.0f;
+    } else {
+        NECC = n;
+        for (int i = 1; i <= n; ++i)
+            ECC[static_cast<std::size_t>(i - 1)] = keyed_word("GECC", mass_word_to_int(word_of(buf, held, 5 + i)), 4);
+    }
+    RHO = material_density(mat);
+    if (plate) {
+        TH = keyed_word("GELTH", mass_word_to_int(word_of(buf, held, 7 + n)), 3);
+    } else {
+        const int k = mass_word_to_int(word_of(buf, held, 6 + n));
+        if (k < 0 || 7 + n + k > held) {
+            runtime::write_limit_error("GSLSTIFF record of length", held, 7 + n + std::max(k, 0));
+            return;
+        }
+        std::array<float, RECORD_WORDS> sec{};
+        FText<8> found;
+        int snw = 0;
+        QIFSEC("GBEAMG", mass_word_to_int(word_of(buf, held, 7 + n)), found, snw, sec, RECORD_WORDS);
+        const float area = snw > 0 ? word_of(sec, std::min(snw, RECORD_WORDS), 4) : 0.0f;
+        std::array<float, 64> sp{};
+        const int skey[1] = {mass_word_to_int(word_of(buf, held, 7 + n + k))};
+        GRES73("GSEPSPEC", snw, skey, 1, sp, 64, st);
+        const int sheld = (st == 0 || st == 7304) ? std::clamp(snw, 0, 64) : 0;
+        const int m = mass_word_to_int(word_of(sp, sheld, 3));
+        if (m < 0 || 6 + m > sheld) {
+            runtime::write_limit_error("GSEPSPEC record of length", sheld, 6 + std::max(m, 0));
+            return;
+        }
+        TH = area / word_of(sp, sheld, 6 + m);
+    }
+    KIND = 1;
+    STATUS = 0;
+}
+
+namespace {
+
+// One layer of a curved shell of nn nodes (8 or 6) with nodal thicknesses th, moved along the
+// node normals by ecc (one value for all nodes, or one per node), added to RESULT.
+bool curved_layer(int nn, int IELEM, int layer, std::span<const float> X, std::span<const float> Y,
+                  std::span<const float> Z, std::span<const float> th, float RHO, const std::array<int, 3>& ngp,
+                  int necc, std::span<const float> ecc, int IPSW, int IW, std::span<float> RESULT) {
+    const int p = 5 * nn, q = 6 * nn;
+    std::vector<float> em(static_cast<std::size_t>(p * p), 0.0f), emd(static_cast<std::size_t>(p), 0.0f);
+    std::vector<float> V(static_cast<std::size_t>(9 * nn), 0.0f);
+    int ierr = 0;
+    if (nn == 8) {
+        SCQS35(em, emd, X.first(8), Y.first(8), Z.first(8), th, IELEM, layer, RHO, ngp[0], ngp[1], V, 0, 0, IW, IPSW,
+               ierr);
+    } else {
+        int n = ngp[0];
+        SCTS35(em, emd, X.first(6), Y.first(6), Z.first(6), th, IELEM, layer, RHO, n, V, 0, 0, IW, IPSW, ierr);
+    }
+    if (ierr != 0) return false;
+    std::vector<float> full(static_cast<std::size_t>(q * q), 0.0f), work(full.size(), 0.0f);
+    EXPAND_SHELL_DOFS(p, em, q, full);
+    ESTR80(full, work, V, IELEM, nn, q, q, 1, IW, IPSW, ierr);
+    if (ierr != 0) return false;
+    std::array<float, 8> x{}, y{}, z{};
+    for (int k = 0; k < nn; ++k) {
+        const float e = necc <= 1 ? ecc[0] : ecc[static_cast<std::size_t>(k)];
+        const auto normal = [&](int j) { return V[static_cast<std::size_t>(k + nn * (2 + 3 * (j - 1)))]; };
+        x[static_cast<std::size_t>(k)] = X[static_cast<std::size_t>(k)] + e * normal(1);
+        y[static_cast<std::size_t>(k)] = Y[static_cast<std::size_t>(k)] + e * normal(2);
+        z[static_cast<std::size_t>(k)] = Z[static_cast<std::size_t>(k)] + e * normal(3);
+    }
+    std::vector<float> w1(static_cast<std::size_t>(q * 6)), w2(w1.size());
+    std::array<float, 36> part{};
+    RIGID_BODY_MASS(nn, 6, x, y, z, q, full, w1, w2, part);
+    for (std::size_t k = 0; k < 36; ++k) RESULT[k] += part[k];
+    return true;
+}
+
+}  // namespace
+
+void GEO_CURVED_SHELL_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> X, std::span<const float> Y,
+                                   std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
+                                   int& STATUS) {
+    std::fill(RESULT.begin(), RESULT.begin() + 36, 0.0f);
+    STATUS = -1;
+    const bool quad = ITYPE == 28 || ITYPE == 35;
+    const int nn = quad ? 8 : 6;
+    std::array<int, 3> ngp{};
+    if (!integration(IELEM, ngp, quad ? std::array<int, 3>{4, 4, 0} : std::array<int, 3>{7, 0, 0})) return;
+    std::array<float, 30> th{};
+    if (ITYPE == 28 || ITYPE == 26) {
+        int count = 0, st = 0;
+        GEOTHI(IELEM, nn, count, th, st);
+        if (count == 0) {
+            fail_with("Cannot find the element thickness.");
+            return;
+        }
+        if (count == 1) std::fill(th.begin() + 1, th.begin() + nn, th[0]);
+        const std::array<float, 1> none{0.0f};
+        if (!curved_layer(nn, IELEM, 1, X, Y, Z, std::span<const float>(th.data(), static_cast<std::size_t>(nn)), RHO,
+                          ngp, 1, none, IPSW, IW, RESULT))
+            return;
+        STATUS = 0;
+        return;
+    }
+    std::array<int, 1021> refs{};
+    int nlayer = 0, st = 0;
+    GEOLAY(IELEM, refs, nlayer, st);
+    if (st != 0) return;
+    for (int l = 1; l <= nlayer; ++l) {
+        int kind = 0, necc = 0;
+        float t = 0.0f, rho = 0.0f;
+        std::array<float, 8> ecc{};
+        GEOTEC(refs[static_cast<std::size_t>(l - 1)], nn, kind, t, necc, ecc, rho, st);
+        if (st != 0) return;
+        std::fill(th.begin(), th.begin() + nn, t);
+        if (!curved_layer(nn, IELEM, l, X, Y, Z, std::span<const float>(th.data(), static_cast<std::size_t>(nn)), rho,
+                          ngp, necc, ecc, IPSW, IW, RESULT))
+            return;
+    }
     STATUS = 0;
 }
 

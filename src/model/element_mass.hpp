@@ -36,6 +36,21 @@ void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const
                                  std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
                                  int& STATUS);
 
+// Curved shells (types 28, 26) and composite shells (types 35, 34) of ITYPE.
+void GEO_CURVED_SHELL_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> X, std::span<const float> Y,
+                                   std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
+                                   int& STATUS);
+
+// Layer references of composite element IELEM from its "GSLAYER" record: COUNT of them in REFS.
+// STATUS 0; -1 when the count exceeds the references the record holds or REFS (after the bounds
+// line). A "GELREF1" record that cannot be read ends the run.
+void GEOLAY(int IELEM, std::span<int> REFS, int& COUNT, int& STATUS);
+
+// Layer IREF ("GSLPLATE", else "GSLSTIFF"): KIND 1, thickness TH, NECC eccentricities ECC (at
+// most NNODE), density RHO. STATUS 0; -1 when the record's words do not hold what it names (after a
+// bounds line). A layer of neither kind ends the run.
+void GEOTEC(int IREF, int NNODE, int& KIND, float& TH, int& NECC, std::span<float> ECC, float& RHO, int& STATUS);
+
 // Thicknesses of element IELEM: its "GEONO" values (at most NWANT, never more than 30) and word 3
 // of each one's "GELTH" record into TH; NCOUNT 0 without a geometry reference. A record that
 // cannot be read ends the run.

@@ -439,6 +439,8 @@ void GEOMSC(std::span<const float> POINTS, std::span<const float> DIRECTIONS, fl
                             GEO_SOLID_CONTRIBUTION(type, iel, X, Y, Z, rho, 0, IW, contribution, status);
                         } else if (type == 60 || type == 24 || type == 59 || type == 25) {
                             GEO_FLAT_SHELL_CONTRIBUTION(type, iel, ext, X, Y, Z, rho, 0, IW, contribution, status);
+                        } else if (type == 28 || type == 26 || type == 35 || type == 34) {
+                            GEO_CURVED_SHELL_CONTRIBUTION(type, iel, X, Y, Z, rho, 0, IW, contribution, status);
                         } else if (type == 11 && point_masses) {
                             GEO_MASS_ELEMENT_MASS(iel, nodelist, X, Y, Z, 0, IW, contribution, status);
                         } else {

@@ -407,3 +407,25 @@ TEST_F(GlobalMass, FlatShellsAgainstAreaAndCentroid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit square of eight nodes with t from 0.1 to 0.2 linear in x (mass 0.15 rho, x = 5/9), a
+// six-node triangle of area 3 and t 0.02, the two composites of layers t 0.01 at +0.1 and t 0.02
+// at -0.1 along the normal (+z), and a composite whose stiffener spacing is 0 (ignored).
+TEST_F(GlobalMass, CurvedAndCompositeShells) {
+    load({"T53.FEM"}, 53);
+    run(0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(status, 0);
+    const float rho = 7850.0f;
+    const float m1 = 0.15f * rho, m2 = 0.06f * rho, m3 = 0.03f * rho, m4 = 0.09f * rho, m = m1 + m2 + m3 + m4;
+    const float dz = (0.01f * 0.1f - 0.02f * 0.1f) / 0.03f;
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], m, m * 1e-4f);
+    EXPECT_NEAR(centre[0], (m1 * 5.0f / 9 + m2 * 11 + m3 * 20.5f + m4 * 31) / m, 1e-3f);
+    EXPECT_NEAR(centre[1], (m1 * 0.5f + m2 * 2.0f / 3 + m3 * 0.5f + m4 * 2.0f / 3) / m, 1e-4f);
+    EXPECT_NEAR(centre[2], (m3 + m4) * dz / m, 1e-5f);
+    EXPECT_TRUE(printed(iw(), "element with internal / external number 5 / 5"));
+}
+
+}  // namespace
