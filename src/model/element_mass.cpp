@@ -11,6 +11,7 @@
 #include "database/results/record_readers.hpp"
 #include "database/vur/matrix_routines.hpp"
 #include "elements/beam2_mass.hpp"
+#include "elements/beam3_mass.hpp"
 #include "elements/curved_shell_mass.hpp"
 #include "elements/drilling_membrane.hpp"
 #include "elements/node_transform.hpp"
@@ -245,6 +246,66 @@ void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const
     if (ierr != 0) return;
     std::array<float, 72> w1{}, w2{};
     RIGID_BODY_MASS(2, 6, X, Y, Z, 12, em, w1, w2, RESULT);
+    STATUS = 0;
+}
+
+void GEO_BEAM3_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const float> Y, std::span<const float> Z,
+                            float RHO, int IPSW, int IW, std::span<float> RESULT, int& STATUS) {
+    std::fill(RESULT.begin(), RESULT.begin() + 36, 0.0f);
+    STATUS = -1;
+    std::array<int, 3> geo{}, ecc{}, trn{};
+    int st = 0;
+    const int ngeo = references("GEONO", IELEM, 3, geo, st);
+    if (st < 0) return;
+    const int necc = references("ECCNO", IELEM, 3, ecc, st);
+    if (st < 0) return;
+    const int ntrn = references("TRANSNO", IELEM, 3, trn, st);
+    if (st < 0) return;
+    if (ntrn == 0) {
+        fail_with("No reference to GUNIVEC exists.");
+        return;
+    }
+    // Guiding vectors: the i-th reference's, the last one read serving the nodes beyond the count.
+    std::array<float, 9> dpv{};
+    std::array<float, 3> v{};
+    for (int i = 0; i < 3; ++i) {
+        if (i < ntrn && !vector_record("GUNIVEC", trn[static_cast<std::size_t>(i)], v)) return;
+        std::copy(v.begin(), v.end(), dpv.begin() + 3 * i);
+    }
+    std::array<float, RECORD_WORDS> sec{};
+    FText<8> found;
+    int nw = 0;
+    for (int i = 0; i < std::max(ngeo, 1); ++i) {
+        QIFSEC("GBEAMG", geo[static_cast<std::size_t>(i)], found, nw, sec, RECORD_WORDS);
+        if (nw <= 0) {
+            MSGPUT("Cannot find the GBEAMG card with section number");
+            MSG_ADD_INT(1, geo[0]);
+            MSGPUT("for element with internal number");
+            MSG_ADD_INT(1, IELEM);
+            MSGUSE(2);
+            return;
+        }
+    }
+    const int held = std::min(nw, RECORD_WORDS);
+    std::array<float, 9> epc{};
+    for (int k = 0; k < 5; ++k) epc[static_cast<std::size_t>(k)] = word_of(sec, held, 4 + k);
+    for (int k = 0; k < 4; ++k) epc[static_cast<std::size_t>(5 + k)] = word_of(sec, held, 12 + k);
+    std::array<float, 9> offsets{};
+    for (int i = 0; i < 3 && i < necc; ++i) {
+        const int ref = ecc[static_cast<std::size_t>(i)];
+        if (ref > 0 && !vector_record("GECCEN", ref, std::span<float>(offsets).subspan(3 * static_cast<std::size_t>(i), 3)))
+            return;
+    }
+    std::array<float, 9> xg{};
+    for (std::size_t i = 0; i < 3; ++i) xg[3 * i] = X[i], xg[3 * i + 1] = Y[i], xg[3 * i + 2] = Z[i];
+    const std::array<float, 4> epm{0.0f, 0.0f, RHO, 0.0f};
+    std::array<float, 324> em{};
+    std::array<float, 21 * 3 + 216> work{};
+    int ierr = 0;
+    BTSS35(0, em, epm, epc, xg, offsets, 3, dpv, work, static_cast<int>(work.size()), IELEM, IW, IPSW, ierr);
+    if (ierr != 0) return;
+    std::array<float, 108> w1{}, w2{};
+    RIGID_BODY_MASS(3, 6, X, Y, Z, 18, em, w1, w2, RESULT);
     STATUS = 0;
 }
 

@@ -26,6 +26,10 @@ void UNPACK_BLOCK_MATRIX(int N, std::span<const float> PACKED, std::span<float> 
 void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const float> Y, std::span<const float> Z,
                             float RHO, int IPSW, int IW, std::span<float> RESULT, int& STATUS);
 
+// Three-node beam (type 23).
+void GEO_BEAM3_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const float> Y, std::span<const float> Z,
+                            float RHO, int IPSW, int IW, std::span<float> RESULT, int& STATUS);
+
 // Solids (types 33, 32, 31, 30, 21, 20) of ITYPE.
 void GEO_SOLID_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> X, std::span<const float> Y,
                             std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,

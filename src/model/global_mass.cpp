@@ -441,6 +441,8 @@ void GEOMSC(std::span<const float> POINTS, std::span<const float> DIRECTIONS, fl
                             GEO_FLAT_SHELL_CONTRIBUTION(type, iel, ext, X, Y, Z, rho, 0, IW, contribution, status);
                         } else if (type == 28 || type == 26 || type == 35 || type == 34) {
                             GEO_CURVED_SHELL_CONTRIBUTION(type, iel, X, Y, Z, rho, 0, IW, contribution, status);
+                        } else if (type == 23) {
+                            GEO_BEAM3_CONTRIBUTION(iel, X, Y, Z, rho, 0, IW, contribution, status);
                         } else if (type == 11 && point_masses) {
                             GEO_MASS_ELEMENT_MASS(iel, nodelist, X, Y, Z, 0, IW, contribution, status);
                         } else {

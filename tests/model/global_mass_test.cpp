@@ -429,3 +429,31 @@ TEST_F(GlobalMass, CurvedAndCompositeShells) {
 }
 
 }  // namespace
+
+namespace {
+
+// A straight three-node beam from 0 to 10 with its middle node at 3 (785 at (5, 0, 0)), and one
+// without TRANSNO.
+TEST_F(GlobalMass, ThreeNodeBeam) {
+    load({"T54.FEM"}, 54);
+    run(0);
+    EXPECT_EQ(count, 1);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 785.0f, 785e-4f);
+    EXPECT_NEAR(centre[0], 5.0f, 5e-4f);
+    EXPECT_NEAR(centre[1], 0.0f, 1e-5f);
+    EXPECT_TRUE(printed(iw(), "No reference to GUNIVEC exists."));
+}
+
+// Beams of 157 at z = 0, -2 and 3 cut by the plane z = 0: half, nothing and all.
+TEST_F(GlobalMass, SelectionPlaneWeighsElements) {
+    load({"T55.FEM"}, 55);
+    const std::array<float, 6> points{0, 0, 0, 0, 0, 0}, directions{0, 0, 1, 0, 0, 0};
+    count = 0;
+    tuvel::GEOMSC(points, directions, 1e-6f, centre, mass, count, status);
+    EXPECT_EQ(status, 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 1.5f * 157.0f, 1e-2f);
+    EXPECT_NEAR(centre[0], 1.0f, 1e-5f);
+    EXPECT_NEAR(centre[2], 2.0f, 1e-5f);
+}
+
+}  // namespace
