@@ -14,6 +14,7 @@
 #include "model/element_mass.hpp"
 #include "model/model_access.hpp"
 #include "model/model_database.hpp"
+#include "../numerics/child_run.hpp"
 #include "model_fixture.hpp"
 #include "runtime/message_module.hpp"
 
@@ -454,6 +455,52 @@ TEST_F(GlobalMass, SelectionPlaneWeighsElements) {
     for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 1.5f * 157.0f, 1e-2f);
     EXPECT_NEAR(centre[0], 1.0f, 1e-5f);
     EXPECT_NEAR(centre[2], 2.0f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// A mass element whose rigid-body terms overflow is ignored rather than poisoning the sum; a
+// composite naming more layers than its GSLAYER record holds fails with the bounds line.
+TEST_F(GlobalMass, NonFiniteContributionAndLayerCountFailTheElement) {
+    load({"T56.FEM"}, 56);
+    run(0);
+    EXPECT_EQ(count, 2);
+    for (const float v : mass) EXPECT_TRUE(std::isfinite(v));
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "element with internal / external number 1 / 1"));
+    EXPECT_TRUE(printed(l, " *** ERROR: GSLAYER layer references exceeds its limit of 2"));
+    EXPECT_TRUE(printed(l, "element with internal / external number 2 / 2"));
+}
+
+// A thickness record that cannot be read ends the run with exit code 1.
+TEST_F(GlobalMass, UnreadableThicknessEndsTheRun) {
+    load({"T57.FEM"}, 57);
+    const ChildRun r = run_in_child([this] { run(0); });
+    EXPECT_EQ(r.exit_code, 1);
+    const auto l = iw();
+    EXPECT_TRUE(printed(l, "Cannot access information about"));
+    EXPECT_TRUE(printed(l, "thickness for element with internal number 1"));
+}
+
+}  // namespace
+
+namespace {
+
+// A type with three occurrences: its elements are computed once, so the failing beam counts once;
+// with an active selection every occurrence is computed and it counts three times.
+TEST_F(GlobalMass, OccurrencesReuseTheirTypeUnlessSelecting) {
+    load({"T54.FEM", "T58.FEM"}, 58);
+    run(0);
+    EXPECT_EQ(count, 1);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 3 * 785.0f, 3 * 785e-4f);
+    EXPECT_NEAR(centre[0], 25.0f, 1e-3f);   // 5 + the mean shift of 20
+    const std::array<float, 6> points{0, 0, -100, 0, 0, 0}, directions{0, 0, 1, 0, 0, 0};
+    count = 0;
+    tuvel::GEOMSC(points, directions, 1e-6f, centre, mass, count, status);
+    EXPECT_EQ(count, 3);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 3 * 785.0f, 3 * 785e-4f);
 }
 
 }  // namespace
