@@ -111,6 +111,27 @@ bool element_constants_ready = false;
 
 }  // namespace
 
+bool GEO_ACCEPT_CONTRIBUTION(std::span<const float> C, std::string_view NAME, int IEXT) {
+    if (C.size() < 36 || !all_finite(C.first(36))) return false;
+    const float m65 = C[at(6, 5)], m56 = C[at(5, 6)];
+    const bool ok = std::fabs(m65) > 0.1f ? std::fabs(1.0f - m56 / m65) <= 0.1f : std::fabs(m56 - m65) <= 0.1f;
+    if (!ok) {
+        M6 m{};
+        std::copy(C.begin(), C.begin() + 36, m.begin());
+        MSGPUT("WARNING: Symmetry check fails for");
+        MSGPUT("contribution to global mass matrix");
+        MSGPUT("for");
+        MSG_ADD_TEXT(1, NAME);
+        MSGPUT("element with external number");
+        MSG_ADD_INT(1, IEXT);
+        MSGPUT("Mass matrix for this element:");
+        put_matrix_lines(m, "        1          2          3     ", "    4          5          6",
+                         " $  $$$$$$E$$$ $$$$$$E$$$ $$$$$$E$$$", "$$$$$$E$$$ $$$$$$E$$$ $$$$$$E$$$");
+        MSGUSE(2);
+    }
+    return true;
+}
+
 void RIGID_BODY_MASS(int NNODE, int NDOF, std::span<const float> X, std::span<const float> Y,
                      std::span<const float> Z, int ORDER, std::span<const float> EM, std::span<float> W1,
                      std::span<float> W2, std::span<float> RESULT) {
@@ -453,24 +474,8 @@ void GEOMSC(std::span<const float> POINTS, std::span<const float> DIRECTIONS, fl
                         }
                     }
                     // A contribution that is not finite would poison the mass and the centre.
-                    if (status == 0 && !all_finite(contribution)) status = -1;
+                    if (status == 0 && !GEO_ACCEPT_CONTRIBUTION(contribution, name.trimmed(), ext)) status = -1;
                     if (status == 0) {
-                        const float m65 = contribution[at(6, 5)], m56 = contribution[at(5, 6)];
-                        const bool ok = std::fabs(m65) > 0.1f ? std::fabs(1.0f - m56 / m65) <= 0.1f
-                                                              : std::fabs(m56 - m65) <= 0.1f;
-                        if (!ok) {
-                            MSGPUT("WARNING: Symmetry check fails for");
-                            MSGPUT("contribution to global mass matrix");
-                            MSGPUT("for");
-                            MSG_ADD_TEXT(1, name.trimmed());
-                            MSGPUT("element with external number");
-                            MSG_ADD_INT(1, ext);
-                            MSGPUT("Mass matrix for this element:");
-                            put_matrix_lines(contribution, "        1          2          3     ",
-                                             "    4          5          6", " $  $$$$$$E$$$ $$$$$$E$$$ $$$$$$E$$$",
-                                             "$$$$$$E$$$ $$$$$$E$$$ $$$$$$E$$$");
-                            MSGUSE(2);
-                        }
                         for (std::size_t k = 0; k < 36; ++k) local[k] += w * contribution[k];
                     } else {
                         MSGPUT("Ignoring globas mass contribution for");

@@ -5,6 +5,7 @@
 // All 6 x 6 matrices are stored by columns (element (i, j) at i + 6 (j - 1), counting from 1);
 // freedoms translation x, y, z, rotation about x, y, z.
 #include <span>
+#include <string_view>
 
 namespace tuvel {
 
@@ -28,6 +29,12 @@ void MASS_SELECTION_WEIGHT(std::span<const float> XYZ, std::span<const float> PO
 // Nothing contributing gives a zero matrix and centre and leaves STATUS as it came.
 void GEOMSC(std::span<const float> POINTS, std::span<const float> DIRECTIONS, float TOL, std::span<float> CENTRE,
             std::span<float> MASS, int& OPTION, int& STATUS);
+
+// Acceptance of one element's 6 x 6 contribution C (NAME its type's name, IEXT its external
+// number): false when an entry is not finite. Otherwise the symmetry check of (6, 5) against
+// (5, 6), relative 0.1 above |(6, 5)| > 0.1 and absolute 0.1 below, whose failure issues the
+// warning with the matrix (severity 2); the contribution is accepted either way.
+bool GEO_ACCEPT_CONTRIBUTION(std::span<const float> C, std::string_view NAME, int IEXT);
 
 // Point mass of internal node INODE from its "BNMASS" records: NDOF its freedoms, MASSES (6) the
 // masses as read (mx, my, mz, rotational x, y, z), MASS6 (6 x 6) the node's mass matrix in the

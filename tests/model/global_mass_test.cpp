@@ -504,3 +504,56 @@ TEST_F(GlobalMass, OccurrencesReuseTheirTypeUnlessSelecting) {
 }
 
 }  // namespace
+
+namespace {
+
+class Acceptance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RESET_MESSAGE_MODULE();
+        int ns = 5, mu = 10;
+        MESSAG(6, ns, mu);
+    }
+    void TearDown() override { RESET_MESSAGE_MODULE(); }
+};
+
+// The symmetry check: relative 0.1 above |(6, 5)| > 0.1, absolute 0.1 below; a failed check
+// warns with the matrix and still accepts; a non-finite entry refuses.
+TEST_F(Acceptance, SymmetryCheckAndNonFiniteEntries) {
+    struct Case {
+        float m65, m56;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {10.0f, 10.9f, false}, {10.0f, 11.2f, true}, {0.05f, 0.14f, false}, {0.05f, 0.2f, true}, {-1.0f, 1.0f, true}};
+    for (const auto& c : cases) {
+        M6 m{};
+        m[at(6, 5)] = c.m65;
+        m[at(5, 6)] = c.m56;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(tuvel::GEO_ACCEPT_CONTRIBUTION(m, "BEAM-2NODES", 17));
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("WARNING: Symmetry check fails for") != std::string::npos, c.warns) << c.m65 << " " << c.m56;
+        if (c.warns) {
+            EXPECT_NE(out.find("element with external number 17"), std::string::npos);
+            EXPECT_NE(out.find("Mass matrix for this element:"), std::string::npos);
+        }
+    }
+    M6 m{};
+    m[at(2, 3)] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(tuvel::GEO_ACCEPT_CONTRIBUTION(m, "BEAM-2NODES", 17));
+    m[at(2, 3)] = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(tuvel::GEO_ACCEPT_CONTRIBUTION(m, "BEAM-2NODES", 17));
+}
+
+// End offsets of (0, 0, 0.5) at both ends put the beam's mass on the offset axis.
+TEST_F(GlobalMass, BeamEccentricityMovesTheCentre) {
+    load({"T59.FEM"}, 59);
+    run(0);
+    EXPECT_EQ(count, 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 785.0f, 785e-4f);
+    EXPECT_NEAR(centre[0], 5.0f, 5e-4f);
+    EXPECT_NEAR(centre[2], 0.5f, 5e-5f);
+}
+
+}  // namespace
