@@ -123,8 +123,10 @@ void GEO_MATERIAL_DENSITY(int IELEM, float& RHO, int& STATUS) {
 
 void EXPAND_SHELL_DOFS(int P, std::span<const float> A, int Q, std::span<float> B) {
     if (P <= 0 || P % 5 != 0 || Q != 6 * P / 5 || static_cast<int>(A.size()) < P * P ||
-        static_cast<int>(B.size()) < Q * Q)
+        static_cast<int>(B.size()) < Q * Q) {
+        runtime::write_limit_error("EXPAND_SHELL_DOFS matrix", static_cast<int>(B.size()), Q * Q);
         return;
+    }
     std::fill(B.begin(), B.begin() + Q * Q, 0.0f);
     for (int j = 0; j < P; ++j)
         for (int i = 0; i < P; ++i) {
@@ -134,9 +136,12 @@ void EXPAND_SHELL_DOFS(int P, std::span<const float> A, int Q, std::span<float> 
 }
 
 void UNPACK_BLOCK_MATRIX(int N, std::span<const float> PACKED, std::span<float> FULL) {
-    if (N <= 0 || N % 3 != 0 || static_cast<int>(FULL.size()) < N * N) return;
     const int nb = N / 3;
-    if (static_cast<int>(PACKED.size()) < 9 * nb * (nb + 1) / 2) return;
+    if (N <= 0 || N % 3 != 0 || static_cast<int>(FULL.size()) < N * N ||
+        static_cast<int>(PACKED.size()) < 9 * nb * (nb + 1) / 2) {
+        runtime::write_limit_error("UNPACK_BLOCK_MATRIX matrix", static_cast<int>(FULL.size()), N * N);
+        return;
+    }
     std::size_t p = 0;
     for (int j = 0; j < nb; ++j)
         for (int k = j; k < nb; ++k) {
