@@ -557,3 +557,25 @@ TEST_F(GlobalMass, BeamEccentricityMovesTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Beam 785 at (5, 0, 0), shell 628 at (1, 1, 5), cube 2400 at (10.5, 0.5, 0.5), 500 at the origin.
+TEST_F(GlobalMass, BeamShellCubeAndNodeMass) {
+    load({"T60.FEM"}, 60);
+    run(-100);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(status, 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 3813.0f, 3813e-5f);
+    const std::array<float, 3> sums{29753.0f, 1828.0f, 4340.0f};
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(centre[k], sums[k] / 3813.0f, 1e-5f * sums[k] / 3813.0f + 1e-6f);
+    run(0);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(mass[at(i, i)], 4313.0f, 4313e-5f);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(centre[k], sums[k] / 4313.0f, 1e-5f * sums[k] / 4313.0f + 1e-6f);
+    EXPECT_NEAR(9.81f * mass[at(3, 3)], 42310.53f, 0.5f);
+    EXPECT_NEAR(mass[at(5, 1)], 4340.0f, 4340e-5f);    // m z
+    EXPECT_NEAR(mass[at(6, 1)], -1828.0f, 1828e-5f);   // -m y
+    EXPECT_NEAR(mass[at(6, 2)], 29753.0f, 29753e-5f);  // m x
+}
+
+}  // namespace
