@@ -579,3 +579,35 @@ TEST_F(GlobalMass, BeamShellCubeAndNodeMass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlobalMass, MaterialDensityStatuses) {
+    load({"T41.FEM"}, 41);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    tuvel::GEOCUR(1, 1);
+    float rho = -1.0f;
+    int st = -9;
+    tuvel::GEO_MATERIAL_DENSITY(1, rho, st);   // MISOSEL word 5
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(rho, 7850.0f);
+    tuvel::GEO_MATERIAL_DENSITY(2, rho, st);   // only an MGMASS record
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(rho, 0.0f);
+}
+
+TEST_F(GlobalMass, MaterialDensityWithoutMaterial) {
+    load({"T44.FEM"}, 44);
+    int type = 0, nocc = 0, nel = 0, nnod = 0, maxlc = 0;
+    tuvel::GEOSEL(1, type, nocc, nel, nnod, maxlc);
+    tuvel::GEOCUR(1, 1);
+    float rho = -1.0f;
+    int st = -9;
+    tuvel::GEO_MATERIAL_DENSITY(3, rho, st);
+    EXPECT_EQ(st, 2);
+    tuvel::GEO_MATERIAL_DENSITY(5, rho, st);   // material 7 exists under no kind
+    EXPECT_EQ(st, -1);
+}
+
+}  // namespace
