@@ -47,10 +47,10 @@ void DETERMINE_STRUCTURE_WEIGHT(int& status) {
     w.POINTS = {};
     w.DIRECTIONS = {};
     w.MODE = -100;
-    STRUCTURE_WEIGHT_CALLEES.GEOMSC(w.POINTS.v, w.DIRECTIONS.v, tol, w.CENTRE, w.MASS, w.MODE, status);
+    STRUCTURE_WEIGHT_CALLEES.GEOMSC(w.POINTS.v, w.DIRECTIONS.v, tol, w.CENTRE.v, w.MASS.v, w.MODE, status);
     r.Wel = g * w.MASS(3, 3);
     w.MODE = 0;
-    STRUCTURE_WEIGHT_CALLEES.GEOMSC(w.POINTS.v, w.DIRECTIONS.v, tol, w.CENTRE, w.MASS, w.MODE, status);
+    STRUCTURE_WEIGHT_CALLEES.GEOMSC(w.POINTS.v, w.DIRECTIONS.v, tol, w.CENTRE.v, w.MASS.v, w.MODE, status);
     r.Ws = g * w.MASS(3, 3);
     r.xs = w.CENTRE(1);
     r.ys = w.CENTRE(2);

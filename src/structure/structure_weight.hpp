@@ -27,8 +27,8 @@ struct StructureWeightWorkBlock {
 inline StructureWeightWorkBlock STRUCTURE_WEIGHT_WORK;
 
 struct StructureWeightCallees {
-    void (*GEOMSC)(std::span<const float>, std::span<const float>, float, Table1<float, 3>&, Table2<float, 6, 6>&,
-                   int&, int&);
+    void (*GEOMSC)(std::span<const float>, std::span<const float>, float, std::span<float>, std::span<float>, int&,
+                   int&);
 };
 extern StructureWeightCallees STRUCTURE_WEIGHT_CALLEES;
 

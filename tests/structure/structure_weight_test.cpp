@@ -1,5 +1,6 @@
 // The structure weight: the two mass computations, the units their messages go to, and the
 // warnings by the illegal-element count.
+#include <algorithm>
 #include "structure/structure_weight.hpp"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,10 @@ struct FakeMass {
 };
 FakeMass FAKE;
 
-void fake_geomsc(std::span<const float>, std::span<const float>, float, Table1<float, 3>& centre,
-                 Table2<float, 6, 6>& mass, int& mode, int& status) {
+void fake_geomsc(std::span<const float>, std::span<const float>, float, std::span<float> centre_out,
+                 std::span<float> mass_out, int& mode, int& status) {
+    Table1<float, 3> centre{};
+    Table2<float, 6, 6> mass{};
     FAKE.units.push_back(SAFE.IW);
     FAKE.message_units.push_back(MESSAG_STATE.output_unit);
     FAKE.modes.push_back(mode);
@@ -47,6 +50,8 @@ void fake_geomsc(std::span<const float>, std::span<const float>, float, Table1<f
     centre(1) = static_cast<float>(FAKE.point * 10.0 / m);
     centre(2) = 0.0f;
     centre(3) = static_cast<float>((pipe_mass() * 60.0 + FAKE.point * 120.0) / m);
+    std::copy(centre.v.begin(), centre.v.end(), centre_out.begin());
+    std::copy(mass.v.begin(), mass.v.end(), mass_out.begin());
     if (mode == 0) {
         mode = FAKE.illegal;
         if (FAKE.fail != 0) status = FAKE.fail;
