@@ -11,6 +11,9 @@
 #include "frame/card_counts.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/run_control.hpp"
+#include "frame/unit_factors.hpp"
+#include "datacheck/data_check_summaries.hpp"
+#include "waves/sea_state_lists.hpp"
 
 namespace {
 
@@ -42,7 +45,7 @@ std::string wind(double index, double gust, double level, double exponent, doubl
                             {ratio, 5}, {formula, 5}, {method, 5}});
 }
 
-V load_deck(const V& load) { return deck({}, two_node_structure(), {}, load); }
+V load_deck(const V& load, const V& control = {}) { return deck(control, two_node_structure(), {}, load); }
 
 void probe(Probe& p) {
     p.put("LINMET", tuvel::RUN_CONTROL.LINMET);
@@ -119,10 +122,14 @@ TEST(FrequencyDomainCheck, Errors) {
           "               ONLY ONE TYPE OF SEASTATE SPECIFICATIONS MAY BE GIVEN IN ONE EXECUTION ***"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DeckRun r = run_deck(load_deck(c.load));
-        EXPECT_EQ(r.status, -1);
-        EXPECT_TRUE(r.has_sequence(c.lines));
+        // A negative print level mutes the listing, never the errors.
+        for (const V& control : {V{}, V{card("DBUG", {10, -1})}}) {
+            SCOPED_TRACE(std::string(c.name) + (control.empty() ? "" : " at print level -1"));
+            const DeckRun r = run_deck(load_deck(c.load, control));
+            EXPECT_EQ(r.status, -1);
+            EXPECT_TRUE(r.has_sequence(c.lines));
+            EXPECT_EQ(r.count(" FREQUENCY DOMAIN SEASTATES DEFINITION:"), control.empty() ? 1 : 0);
+        }
     }
 }
 
@@ -195,6 +202,32 @@ TEST(FrequencyDomainCheck, CountOverTheTable) {
     int rows = 0;
     for (const std::string& l : r.running_text()) rows += l.size() > 12 && l.rfind("        ", 0) == 0 && l[11] != ' ' && l.find('.') != std::string::npos && l.find("ERROR") == std::string::npos;
     EXPECT_EQ(rows, 196);
+}
+
+// Wind in use without air values on the CONS card, no CDWN table, an unknown method on a valid
+// row, and the 10 m level of formulas 2 and 3 when deterministic sea states exist.
+TEST(FrequencyDomainCheck, WindInUseNotes) {
+    const DeckRun r = run_in_child([](Probe& p) {
+        tuvel::WIND_IN_USE = 1;
+        tuvel::PHYSICAL_CONSTANTS.USER_DEFINED = 1;
+        tuvel::PHYSICAL_CONSTANTS.RHOA = 0.0;
+        tuvel::WAVE_LIST_COUNTERS.NSEA = 1;
+        tuvel::WAVE_INPUT_LIST.COL.set_R4(1, 19, 1.0f);
+        tuvel::CARD_COUNTS.WIND = 1;
+        const float row[9] = {1, 20, 0, 1, 10, 0, 1, 3, 2};
+        for (int j = 1; j <= 9; ++j) tuvel::WIND_TABLE.WIND(1, j) = row[j - 1];
+        int logerr = 0;
+        tuvel::load_check::frequency_domain(logerr);
+        p.put("LOGERR", logerr);
+    });
+    EXPECT_EQ(r.integer("LOGERR"), -1);
+    EXPECT_TRUE(r.has(line(" %7d   %9.3f %9.3f     ----- %9.3f     ----- %s %7d  %-11s  %2d  %-20s", 1, 20.0, 0.0, 10.0,
+                           "0.100E+01", 3, "API21-ENG", 2, "(unknown)")));
+    EXPECT_TRUE(r.has("    *** ERROR: AIR KINEMATIC VISCOSITY AND/OR AIR SPECIFIC MASS NOT SPECIFIED"));
+    EXPECT_TRUE(r.has_sequence({"", "    AIR DRAG COEFFICIENTS HAVE NOT BEEN SPECIFIED AS FUNCTION OF REYNOLDS NUMBER.",
+                                "    THE DEFAULT FUNCTION WILL BEE USED IF THE COEFFICIENTS NOT ARE SPECIFIED BY THE CDWN COMMAND"}));
+    EXPECT_TRUE(r.has_sequence({"", "", "", "    *** INFO : ALL WIND PROFILES SPECIFIED WITH WIND PROFILE FORMULA EQUAL 2 OR 3",
+                                std::string(15, ' ') + "WILL USE A MEAN WIND VELOCITY LEVEL OF 10m IRRESPECTIVE OF USER INPUT"}));
 }
 
 }  // namespace
