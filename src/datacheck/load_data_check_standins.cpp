@@ -5,6 +5,5 @@ namespace tuvel::load_check {
 
 void measured_and_simulated_sea(int&) {}
 void load_simulation(int&) {}
-void frequency_domain(int&) {}
 
 }  // namespace tuvel::load_check

@@ -28,7 +28,10 @@ std::string sea(double theory) {
            "  0.0 10.0      12.0       0.0       0.0      30.0     -12.0       0.0";
 }
 const std::string SEAS = "SEAS    0.       0.0       2.0       1.0       0.0     600.0   12345.0       2.0      0.25";
-const std::string SEAF = "SEAF   1.0       2.0       0.0";
+// A frequency-domain sea the load data check accepts: one heading, a frequency range and a spectrum.
+const std::string SEAF = "SEAF   1.0       0.0       0.0";
+const std::string FRQ = "FRQ              5.0      20.0       4.0";
+const std::string SPECTR = "SPEC     1       6.0      10.0       0.0       0.0       0.0       3.3       2.0";
 const std::string OPTIONS_HEADING = " SPECIAL OPTIONS INTENDED FOR COMPARATIVE STUDIES:";
 
 // Option values 1 to 7, 8 to 14 and 15 to 17 on as many OPTI cards as needed.
@@ -246,12 +249,12 @@ TEST(ExecutionSummary, OptionFourByLoadType) {
         Lines lines;
         int status;
     } const cases[] = {
-        {"frequency domain, 2", 2, {}, {SEAF},
+        {"frequency domain, 2", 2, {}, {SEAF, FRQ, SPECTR},
          {"", " (4)  FORCES ARE CALCULATED ACCORDING TO MAC-CAMY AND FUCHS",
           "      FOR VERTICAL MEMBERS WHERE  CM  IS SPECIFIED AS ZERO",
           "      = 2 THE FORCE IS IN PHASE WITH WAVE PARTICLE ACCELERATION"},
          0},
-        {"frequency domain, 1", 1, {}, {SEAF}, {"      = 1 THE COMPUTED PHASE ANGLES ARE USED"}, 0},
+        {"frequency domain, 1", 1, {}, {SEAF, FRQ, SPECTR}, {"      = 1 THE COMPUTED PHASE ANGLES ARE USED"}, 0},
         {"time simulation, 2, constrained wave", 2, {}, {SEAS, "WAVC   1.0"},
          {"", " (4)  FOR MEMBERS WITH INCLINATION UP TO 10 DEGREES",
           "      INERTIAL FORCES ARE CALCULATED ACCORDING TO MAC-CAMY AND FUCHS",

@@ -93,6 +93,9 @@ const std::string QUIET = card("DBUG", {10, -1});
 const std::string AIRY = sea(1, 1.0, 10, 12, 30, -12);
 const std::string SEAS = "SEAS    0.       0.0       2.0       1.0       0.0     600.0   12345.0       2.0      0.25";
 const std::string SEAF = "SEAF   1.0       2.0       0.0";
+// A frequency-domain sea the load data check accepts: one heading, a frequency range and a spectrum.
+const V CLEAN_SEAF = {"SEAF   1.0       0.0       0.0", "FRQ              5.0      20.0       4.0",
+                      "SPEC     1       6.0      10.0       0.0       0.0       0.0       3.3       2.0"};
 
 V load_deck(const V& load, const V& control = {}, const V& hydro = {}) {
     return deck(control, two_node_structure(), hydro, load);
@@ -249,7 +252,7 @@ std::vector<SectionCase> section_cases() {
           "    ( 0R SETNAME )            OF      TYPE       INDEX     STATE    STEP", "",
           line("%8d%9s%8d %6d%6s%3d%9s%2d%7s%s%6s%3d", 1, "", 20, 1, "", 2, "", 1, "", "ALL", "", 3),
           line("    %-8s%26s%3d%9s%2d%7s%3d%6s%s", "SETB", "", 1, "", 1, "", 2, "", "ALL")}},
-        {"member loads of the frequency domain", load_deck({DPTH30, SEAF, card("MPRT", {7, 0, 0, 1, 1, 1, 2})}),
+        {"member loads of the frequency domain", load_deck(V{DPTH30, card("MPRT", {7, 0, 0, 1, 1, 1, 2})} + CLEAN_SEAF),
          {mprt_h1, "    MEMBER  THROUGH  MEMBER  STEP SUP.ELEMENT SUP.ELEMENT   SEA  FREQUENCY",
           "    ( OR SETNAME )            OF      TYPE       INDEX     STATE   INDEX", "",
           line("%8d%30s%3d%9s%2d%7s%3d%6s%3d", 7, "", 1, "", 1, "", 1, "", 2)}},
@@ -478,7 +481,7 @@ TEST(LoadDataCheck, WindUseAndLevels) {
         {"method 1 on a calm sea", V{DPTH30, sea(1, 9, 0, 0, 0, 0), seao(1, {.buoyancy = 1, .wind = 1, .method = 1})} + winds,
          {}, 0, 1, 10.0},
         {"feet", V{DPTH30, AIRY} + winds, {card("CONS", {1, 32.2, 1.99})}, 0, 0, static_cast<double>(10.0f * 3.2808399f)},
-        {"no SEA cards", V{DPTH30, SEAF} + winds, {}, 0, 0, 30.0},
+        {"no SEA cards", V{DPTH30} + CLEAN_SEAF + winds, {}, 0, 0, 30.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -246,7 +246,8 @@ TEST(SampleDecks, FrequencyDomainInputErrorAndFailedDepth) {
     ASSERT_FALSE(deck.empty());
     const DeckRun r = run_deck(deck);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(count_containing(r.listing, "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER    2TH CARD *SEAFRQ *"), 1);
+    // The load data check reports it, so the run ends before the frequency-domain sea input.
+    EXPECT_EQ(count_containing(r.listing, "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO.   7 ***"), 1);
     EXPECT_EQ(count_containing(r.listing, " I N P U T   E R R O R S   D E T E C T E D"), 1);
 
     // A zero period of the spectrum fails the discretisation and the water depth.
