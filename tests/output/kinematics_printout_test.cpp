@@ -13,6 +13,7 @@
 #include "loads_fixture.hpp"
 #include "output/kinematics_printout.hpp"
 #include "output/load_writers.hpp"
+#include "waves/current_wind.hpp"
 #include "waves/point_kinematics.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/wave_theory_coefficients.hpp"
@@ -192,6 +193,54 @@ TEST_F(KinematicsPrintoutTest, APointAboveTheSurfaceGetsMissingValuesOrTheSurfac
     std::string want;
     fio::write_internal(want, 14, "(1PE14.6)", {MEMBER_KINEMATICS.WVEL(1)});
     EXPECT_EQ(f[5], want);
+}
+
+TEST_F(KinematicsPrintoutTest, CalmSeaWithWindWritesWindOnlyAndSkipsPointsOfEqualHeight) {
+    DETERMINISTIC_WAVE_TABLE.WAVE(1, 1) = 9;
+    SEA_STATE_LIST.COL.I(1, 18) = 1;
+    auto& wt = WIND_TABLE.WIND;
+    const float u0 = 20, angle = 30, zr = 10, ex = 0.12f, ratio = 1;
+    wt(1, 2) = u0;
+    wt(1, 3) = angle;
+    wt(1, 4) = 1;
+    wt(1, 5) = zr;
+    wt(1, 6) = ex;
+    wt(1, 7) = ratio;
+    point(1, 0, 0, 45);
+    point(2, 7, 0, 45);    // same height: no wind values
+    point(3, 0, 0, 20);    // under water: no wind values
+    csv_on();
+    KPRT_PRINT_OPTIONS.PHASES = 1;
+    ASSERT_EQ(kpri84(), 0);
+    const auto lines = read_lines("KPRT_IDSEAS1.csv");
+    ASSERT_EQ(lines.size(), 1u + 12u);
+    EXPECT_EQ(lines[0], KPRT_HEADER_LINE({"IKPRT", "ISTEP", "PHASE", "OVER_ETA", "ETA", "WINVX", "WINVY"}));
+    EXPECT_EQ(lines[0].substr(0, 47), "   IKPRT;   ISTEP;         PHASE;      OVER_ETA");
+    std::array<float, 3> v{};
+    float g = 1;
+    int ierr = 0;
+    WINKIN(0, 6, u0, angle, g, zr, ex, ratio, std::array<float, 3>{0, 0, 15}, v, PHYSICAL_CONSTANTS.G4, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::string vx, vy;
+    fio::write_internal(vx, 14, "(1PE14.6)", {v[0]});
+    fio::write_internal(vy, 14, "(1PE14.6)", {v[1]});
+    for (int k = 0; k < 4; ++k) {
+        const auto f1 = fields(lines[static_cast<std::size_t>(1 + 3 * k)]);
+        ASSERT_EQ(f1.size(), 7u);
+        EXPECT_EQ(f1[2], "  0.000000E+00");   // phase of a calm sea
+        EXPECT_EQ(f1[5], vx);
+        EXPECT_EQ(f1[6], vy);
+        for (int p = 2; p <= 3; ++p) {
+            const auto f = fields(lines[static_cast<std::size_t>(p + 3 * k)]);
+            EXPECT_EQ(f[5], std::string(14, ' '));
+            EXPECT_EQ(f[6], std::string(14, ' '));
+        }
+    }
+    const auto lis = listing();
+    int wind_lines = 0;
+    for (const auto& l : lis) wind_lines += l.rfind("     1    1.500E+01", 0) == 0;
+    EXPECT_EQ(wind_lines, 4);
+    EXPECT_EQ(std::count(lis.begin(), lis.end(), " SEA-STATE NO   1   CALM SEA    WIND ONLY"), 1);
 }
 
 TEST_F(KinematicsPrintoutTest, SplitByPointWritesOneFileOfAllStepsPerPoint) {
