@@ -243,6 +243,33 @@ TEST_F(KinematicsPrintoutTest, CalmSeaWithWindWritesWindOnlyAndSkipsPointsOfEqua
     EXPECT_EQ(std::count(lis.begin(), lis.end(), " SEA-STATE NO   1   CALM SEA    WIND ONLY"), 1);
 }
 
+TEST_F(KinematicsPrintoutTest, CurrentColumnsAndTheTotalVelocityLine) {
+    SEA_STATE_LIST.COL.I(1, 3) = 1;   // current table 1
+    point(1, 0, 0, 30);
+    float eta_seen = -99;
+    KPRT_CALLEES.CURRENT = [&](const float& eta, std::span<const float, 3>, const int& table, const int&,
+                               std::span<float, 3> v, int&) {
+        if (eta_seen == -99) eta_seen = eta;
+        EXPECT_EQ(table, 1);
+        v[0] = 0.5f;
+        v[1] = -0.25f;
+        v[2] = 0.0f;
+    };
+    csv_on();
+    ASSERT_EQ(kpri84(), 0);
+    const auto lines = read_lines("KPRT_IDSEAS1.csv");
+    const auto f = fields(lines[1]);
+    ASSERT_EQ(f.size(), 14u);
+    EXPECT_EQ(f[11], "  5.000000E-01");
+    EXPECT_EQ(f[12], " -2.500000E-01");
+    EXPECT_NEAR(eta_seen, 1.0f, 1e-4f);   // the crest at t 0, above still water
+    const auto lis = listing();
+    bool total = false;
+    for (const auto& l : lis)
+        total = total || l.rfind(std::string(43, ' ') + "    TOTAL      1.317E+00  -2.500E-01", 0) == 0;
+    EXPECT_TRUE(total);
+}
+
 TEST_F(KinematicsPrintoutTest, SplitByPointWritesOneFileOfAllStepsPerPoint) {
     point(1, 0, 0, 10);
     point(2, 0, 0, 20);
