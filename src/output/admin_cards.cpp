@@ -148,9 +148,6 @@ void wind_head() {
     fio::write(u, "(1X,A)", rule(123));
 }
 
-// Formula names (5 of 11 characters) and force approach names (2 of 20) back to back.
-constexpr std::string_view WIND_NAMES =
-    "GENERAL    NORSOK     API21      API21-ENG  ABS        Velocity Component  Projected Pressure  ";
 
 void list_lines(std::string_view name, std::span<const float> values, int count, int LOADFS) {
     const std::string value_fmt = name == "TILO" ? "F10.3" : name == "FRLO" ? "F10.5" : "F10.0";

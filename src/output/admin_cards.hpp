@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // Card writer, listing summary and file-name builder of the administrative-data card files.
 #include <span>
 #include <string>
@@ -6,6 +7,10 @@
 #include "runtime/text_args.hpp"
 
 namespace tuvel {
+
+// Wind-profile formula names (5 of 11 characters) and force approach names (2 of 20) back to back.
+inline constexpr std::string_view WIND_NAMES =
+    "GENERAL    NORSOK     API21      API21-ENG  ABS        Velocity Component  Projected Pressure  ";
 
 // Values a card can hold: three leading values and at most 199999 instants, frequencies or cases.
 inline constexpr int ADM_CARD_BUFFER_LIMIT = 200002;
