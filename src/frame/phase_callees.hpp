@@ -36,7 +36,7 @@ struct PhaseCallees {
     void (*GEOSET)(const FText<40>&, int, int, int&) = tuvel::GEOSET;
     int (*GEO_SUPERELEMENT_COUNT)(int&) = tuvel::GEO_SUPERELEMENT_COUNT;
     // Structure phase.
-    Status getStructData = tuvel::getStructData_standin;
+    Status getStructData = tuvel::getStructData;
     Status DETERMINE_STRUCTURE_WEIGHT = tuvel::DETERMINE_STRUCTURE_WEIGHT;
     void (*APPLY_SWITCH_OPTIONS)() = tuvel::APPLY_SWITCH_OPTIONS;
     Status EXTRACT_MARINE_GROWTH = tuvel::EXTRACT_MARINE_GROWTH;

@@ -3,7 +3,6 @@
 
 namespace tuvel {
 
-void getStructData_standin(int& status) { status = 0; }
 void EXTRACT_MARINE_GROWTH(int& status) { status = 0; }
 void FINISH_MGRW_TABLE(int& status) { status = 0; }
 

@@ -316,8 +316,8 @@ TEST_F(CardInputTest, SampleDeckOfControlCardsReadsWithoutError) {
     const ProgramRun run = run_deck(dir_, deck);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_FALSE(has_error_line(run.listing));
-    EXPECT_GE(find_line(run.listing, FINISHED), 0);
-    EXPECT_EQ(run.listing.back(), " P R O G R A M   N O R M A L   E N D");
+    // A data-check run: the check's own end banner closes the listing.
+    EXPECT_EQ(run.listing.back(), " E N D   O F   D A T A   C H E C K");
 
     // The same deck read here: what its control cards stored.
     SetUp();

@@ -34,6 +34,7 @@ ProgramRun run_program(const std::string& deck) {
 
 const char* const DECK =
     "TUVEL\n"
+    "CHCK\n"
     "GEOM\n"
     "NODE              1.       0.0       0.0       0.0\n"
     "NODE              2.       0.0       0.0     120.0\n"
@@ -59,10 +60,10 @@ TEST(DepthIdentifierDeck, MixedIdentifiersEndWithTheReasonAndInputErrors) {
     EXPECT_NE(r.listing.find(" I N P U T   E R R O R S   D E T E C T E D "), std::string::npos);
 }
 
-TEST(DepthIdentifierDeck, WithoutIdentifiersTheRunEndsNormally) {
+TEST(DepthIdentifierDeck, WithoutIdentifiersTheDataCheckEndsNormally) {
     const ProgramRun r = run_program(deck("0.", "0."));
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_NE(r.listing.find(" P R O G R A M   N O R M A L   E N D "), std::string::npos);
+    EXPECT_NE(r.listing.find(" E N D   O F   D A T A   C H E C K"), std::string::npos);
     EXPECT_EQ(r.listing.find("DEPTH INDECES"), std::string::npos);
 }
 

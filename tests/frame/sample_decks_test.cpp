@@ -62,8 +62,71 @@ std::string example(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Copies the one-pile interface model of the sample job into the run's directory.
+void copy_pile_model(const std::string& d) {
+    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", d + "/Tuvel-T1.FEM");
+}
+
+// Runs a deck whose structure is given on cards as a full run: its data-check card dropped and the
+// one-pile interface model of the sample job given, which the structure phase needs.
+DeckRun run_with_model(std::string deck, const std::function<void(const std::string&)>& prepare = {}) {
+    if (const std::size_t at = deck.find("\nCHCK\n"); at != std::string::npos) deck.erase(at, 5);
+    deck.insert(deck.find('\n') + 1, "MODE      0.0       1.0       1.0\nFMOD      Tuvel-\n");
+    return run_deck(deck, [&](const std::string& d) {
+        copy_pile_model(d);
+        if (prepare) prepare(d);
+    });
+}
+
+// Each sample deck as it is shipped, run in a fresh directory with the model files it names: its
+// exit code and the last banner of its listing. The decks that give their structure on cards are
+// data-check runs.
+TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
+    const std::string normal_end = " P R O G R A M   N O R M A L   E N D";
+    const std::string check_end = " E N D   O F   D A T A   C H E C K";
+    const struct Case {
+        const char* deck;
+        const char* model;
+        const std::string& banner;
+    } cases[] = {
+        {"Tuvel.inp", "Tuvel-T1.FEM", normal_end},      {"interface-model.inp", "T1.FEM", normal_end},
+        {"control-cards.inp", "", check_end},           {"frequency-domain.inp", "", check_end},
+        {"frequency-heights.inp", "", check_end},       {"jacket-cards.inp", "", check_end},
+        {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
+        {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
+        {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "", check_end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        const DeckRun r = run_deck(example(c.deck), [&](const std::string& d) {
+            if (*c.model)
+                std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/" + c.model,
+                                           d + "/" + c.model);
+        });
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+        const auto last = std::find_if(r.listing.rbegin(), r.listing.rend(),
+                                       [](const std::string& l) { return !l.empty(); });
+        ASSERT_NE(last, r.listing.rend());
+        EXPECT_EQ(*last, c.banner);
+    }
+}
+
+// A full run of a structure given only on cards has no beam in the model: the structure phase
+// reports it and the run ends with the abort banner and exit code 3.
+TEST(SampleDecks, StructureOnlyOnCardsEndsInTheStructurePhase) {
+    std::string deck = example("jacket-cards.inp");
+    deck.erase(deck.find("\nCHCK\n"), 5);
+    const DeckRun r = run_deck(deck);
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(count_containing(r.listing, " *** ERROR RETURN FROM getStructData()"), 1);
+    EXPECT_EQ(count_containing(r.listing, "  No valid 1st order elements are present in   the model."), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   A B O R T"), 1);
+    EXPECT_EQ(count_containing(r.listing, "N O R M A L   E N D"), 0);
+}
+
 TEST(SampleDecks, JacketOnCardsRunsThroughBothDepths) {
-    const DeckRun r = run_deck(example("jacket-cards.inp"));
+    const DeckRun r = run_with_model(example("jacket-cards.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "W A T E R   D E P T H :"), 2);
@@ -91,7 +154,7 @@ TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
 }
 
 TEST(SampleDecks, TankDeckRunsWithTheTankCard) {
-    const DeckRun r = run_deck(example("tank.inp"));
+    const DeckRun r = run_with_model(example("tank.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "    TANK             0.0       0.0      20.0"), 1);
@@ -99,7 +162,7 @@ TEST(SampleDecks, TankDeckRunsWithTheTankCard) {
 }
 
 TEST(SampleDecks, TimeSimulationOfAPileSetsUpItsSea) {
-    const DeckRun r = run_deck(example("timesim-pile.inp"));
+    const DeckRun r = run_with_model(example("timesim-pile.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 1);
@@ -113,7 +176,7 @@ TEST(SampleDecks, TimeSimulationOfAPileSetsUpItsSea) {
 }
 
 TEST(SampleDecks, TimeSimulationWithAConstrainedWaveRunsToTheEnd) {
-    const DeckRun r = run_deck(example("timesim-constrained.inp"));
+    const DeckRun r = run_with_model(example("timesim-constrained.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 1);
@@ -134,7 +197,7 @@ TEST(SampleDecks, AnUndefinedCurrentTableOfTheLoadSimulationIsAnInputError) {
 
 TEST(SampleDecks, DopplerShiftedNewWaveOnACurrent) {
     const std::string deck = example("newwave-doppler.inp");
-    const DeckRun r = run_deck(deck);
+    const DeckRun r = run_with_model(deck);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_GE(count_containing(r.listing, "NEWWAVE PARAMETERS :"), 1);
@@ -144,7 +207,7 @@ TEST(SampleDecks, DopplerShiftedNewWaveOnACurrent) {
     const std::string card = "NEWW             2.0       1.0       3.3       0.0       1.0       0.0       1.0";
     ASSERT_NE(still.find(card), std::string::npos);
     still.replace(still.find(card), card.size(), card.substr(0, card.size() - 3) + "0.0");
-    const DeckRun s = run_deck(still);
+    const DeckRun s = run_with_model(still);
     EXPECT_EQ(s.exit_code, 0);
     auto length = [](const DeckRun& run) {
         for (const auto& l : run.listing)
@@ -199,6 +262,7 @@ TEST(SampleDecks, WaveTableFileThatCannotBeWrittenFailsTheRun) {
     struct stat st {};
     if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
     const DeckRun r = run_deck(example("Tuvel.inp"), [](const std::string& d) {
+        copy_pile_model(d);
         ASSERT_EQ(::symlink("/dev/full", (d + "/TRF.out").c_str()), 0);
     });
     EXPECT_EQ(r.exit_code, 3);
@@ -214,7 +278,7 @@ std::string with_card(std::string deck, const std::string& card, const std::stri
 }
 
 TEST(SampleDecks, FrequencyDomainSeaOfTwoHeadings) {
-    const DeckRun r = run_deck(example("frequency-domain.inp"));
+    const DeckRun r = run_with_model(example("frequency-domain.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
@@ -230,7 +294,7 @@ TEST(SampleDecks, FrequencyDomainSeaOfTwoHeadings) {
 }
 
 TEST(SampleDecks, FrequencyDomainSeaOfWaveHeights) {
-    const DeckRun r = run_deck(example("frequency-heights.inp"));
+    const DeckRun r = run_with_model(example("frequency-heights.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "    LINMET=2"), 1);
@@ -244,7 +308,7 @@ TEST(SampleDecks, FrequencyDomainInputErrorAndFailedDepth) {
                                  "SEAF   1.0       7.0      45.0");
     deck = with_card(deck, "DBUG             1.0       5.0", "DBUG             1.0      -1.0");
     ASSERT_FALSE(deck.empty());
-    const DeckRun r = run_deck(deck);
+    const DeckRun r = run_with_model(deck);
     EXPECT_EQ(r.exit_code, 2);
     // The load data check reports it, so the run ends before the frequency-domain sea input.
     EXPECT_EQ(count_containing(r.listing, "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO.   7 ***"), 1);
@@ -252,7 +316,7 @@ TEST(SampleDecks, FrequencyDomainInputErrorAndFailedDepth) {
 
     // A zero period of the spectrum fails the discretisation and the water depth.
     const std::string spec = "SPEC     1       6.0      10.0";
-    const DeckRun f = run_deck(with_card(example("frequency-domain.inp"), spec, "SPEC     1       6.0       0.0"));
+    const DeckRun f = run_with_model(with_card(example("frequency-domain.inp"), spec, "SPEC     1       6.0       0.0"));
     EXPECT_EQ(f.exit_code, 3);
     EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM EQINIT"), 1);
     EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM SEAF83"), 1);

@@ -145,9 +145,9 @@ TEST_F(EntryTest, ProgramParsesItsArgumentsAndEndsWithZero) {
     const std::string dir = make_temp_dir();
     // The main routine needs its command input files.
     std::filesystem::create_directories(dir + "/examples/a b");
-    // A batch deck with the least structure the data check accepts.
+    // A data-check run of a batch deck with the least structure the data check accepts.
     const std::string deck =
-        "TUVEL\nGEOM\nNODE              1.       0.0       0.0       0.0\n"
+        "TUVEL\nCHCK\nGEOM\nNODE              1.       0.0       0.0       0.0\n"
         "NODE              2.       0.0       0.0     120.0\nMEMB              1.        1.        2.        1.\n"
         "DIAM              1.       2.0\nLOAD\nDPTH            100.\nEND\n";
     std::ofstream(dir + "/examples/a b/Tuvel.inp") << deck;

@@ -26,9 +26,11 @@ protected:
     fio_test::TempDir dir;
     std::string d = dir.file("");
 
-    // The sample job, one pile in two depths.
+    // The sample job, one pile in two depths, and its interface model.
     void SetUp() override {
-        fio_test::spit(d + "/deck.inp", fio_test::slurp(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel.inp"));
+        const std::string examples = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
+        fio_test::spit(d + "/deck.inp", fio_test::slurp(examples + "Tuvel.inp"));
+        fio_test::spit(d + "/Tuvel-T1.FEM", fio_test::slurp(examples + "Tuvel-T1.FEM"));
     }
 
     // Runs the program in the directory with the /OUTPUT value (a shell word).
