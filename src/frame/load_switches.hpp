@@ -27,6 +27,8 @@ struct LoadLogicalsBlock {
     int WHEELER_STRETCHING = 0;  // Wheeler stretching of the time simulation
     int MGRW_MASS_METHOD = 0;    // added mass and damping from the actual marine-growth definition;
                                  // false: from evenly distributed points up to still water level
+    int SEABED_CONTACT = 0;      // the member in work reaches below the sea bed (set by BINT84)
+    int SEABED_CLIPPED_END = 0;  // end moved to the sea bed by BINT84: 1, 2, or 0 none
 };
 
 inline LoadLogicalsBlock LOAD_LOGICALS;

@@ -51,6 +51,11 @@ struct MemberStateBlock {
     Table2<float, 3, 3> TRANS{};          // rotation of the occurrence (from the model)
     Table2<float, 3, 3> TRANS_INVERSE{};  // its inverse
     int ADDED_MASS_HEADER_FLAG = 0;       // set once the added-mass table header is printed
+    // The member part still in the calculation: its length and the lengths cut off at end 1 (sea
+    // bed or surface) and at end 2; the three add up to the member length.
+    float EXPOSED_LENGTH = 0.0f;
+    float DIST1 = 0.0f;
+    float DIST2 = 0.0f;
 };
 
 inline MemberStateBlock MEMBER_STATE;
