@@ -174,6 +174,26 @@ TEST_F(ConstrainedWaveSetupTest, FailingCalleesEndTheSetUp) {
     EXPECT_EQ(CONSTRAINED_WAVE_SETTINGS.ACTIVE, 0);
 }
 
+TEST_F(ConstrainedWaveSetupTest, NewWaveWithoutHeightFailsTheIteration) {
+    // A NewWave constrained wave whose unit NewWave stays zero has no height to scale.
+    CONSTRAINED_WAVE_SETTINGS.OPT = 1;
+    CONSTRAINED_WAVE_SETTINGS.NUMBER_OF_CONSTRAINTS = 2;
+    int status = 0;
+    CONSTRAINED_WAVE_SETUP(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(script.prepare_calls, 0);
+    EXPECT_EQ(CONSTRAINED_WAVE_SETTINGS.ACTIVE, 0);
+    EXPECT_TRUE(has(" *** ERROR: CONSTRAINED WAVE SET-UP FAILED IN NEWWAVE_FROM_SPECTRUM"));
+}
+
+TEST_F(ConstrainedWaveSetupTest, SpectrumWithoutPeakPeriodIsRefused) {
+    IRREGULAR_SEA_DATA.SPECTRUM(1).TYPE = 3;
+    int status = 0;
+    CONSTRAINED_WAVE_SETUP(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(has(" *** ERROR: CONSTRAINED WAVE SET-UP FAILED IN CONSTRAINED_WAVE_SETUP"));
+}
+
 TEST_F(ConstrainedWaveSetupTest, AllocationFailureAndASecondSetUp) {
     CONSTRAINED_WAVE_SETUP_ALLOCATION_FAILS = true;
     int status = 0;
