@@ -25,6 +25,7 @@ struct ConstrainedWaveFftAxisBlock {
     float beta_deg = 0.0f; // main wave direction of the irregular sea, degrees
     float beta = 0.0f;     // the same in radians
     int ndir = 1;          // direction count of the first spectrum (1 long-crested)
+    int i_p = 0;           // simulation time index of the constrained peak time
 };
 
 inline ConstrainedWaveFftAxisBlock CONSTRAINED_WAVE_FFT_AXIS;

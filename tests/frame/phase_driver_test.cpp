@@ -1,7 +1,14 @@
 // The phase walk of a run over recording fakes of the routines below the phases: banners, files,
 // end codes and the order of the calls.
 #include <regex>
+#include <span>
 
+#include "frame/irregular_sea_data.hpp"
+#include "impact/constrained_wave_setup.hpp"
+#include "impact/impact_services.hpp"
+#include "impact/prepare3cdata.hpp"
+#include "timesim/constrained_wave_settings.hpp"
+#include "waves/seain_fft_state.hpp"
 #include "structure/structure_summary.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame_fixture.hpp"
@@ -232,6 +239,47 @@ TEST_F(FrameTest, FailuresOfModelAndSeaStateSetUp) {
         TearDown();
     }
     SetUp();
+}
+
+// The real constrained-wave set-up whose stream-function wave fails: the set-up's error line, the
+// depth status -3 and exit code 3.
+void failing_sf_wave(int& st) { st = -1; }
+void no_kinematics(const float&, const float&, const float&, const int&, std::span<const float>, const int&,
+                   const int&, const int&, const float&, std::span<float>, int& st) { st = 0; }
+void no_newwave(const int&, const int&, const float&, const float&, const int&, const float&, const float&,
+                const float&, const float&, std::span<const float>, const int&, const float&, const float&, float&,
+                float&, std::span<float>, std::span<float>, std::span<float>, std::span<float>, std::span<float>,
+                std::span<float>, int& st) { st = 0; }
+
+TEST_F(FrameTest, StreamFunctionFailureInTheConstrainedWaveSetUpEndsTheRun) {
+    two_depths();
+    RUN_CONTROL.LOADFS = 3;
+    CARD_COUNTS.SEAS = 1;
+    IMPACT_SWITCHES.NUMBER_OF_IMPACT_CASES = 1;
+    PHASE_CALLEES.CONSTRAINED_WAVE_SETUP = CONSTRAINED_WAVE_SETUP;
+    CONSTRAINED_WAVE_SETTINGS = ConstrainedWaveSettingsBlock{};
+    CONSTRAINED_WAVE_SETTINGS.OPT = 3;
+    CONSTRAINED_WAVE_SETTINGS.NUMBER_OF_CONSTRAINTS = 3;
+    IRREGULAR_SEA_DATA.SPECTRUM(1).TYPE = 1;
+    IRREGULAR_SEA_DATA.SPECTRUM(1).TZ = 8.0f;
+    SEAIN_FFT_STATE.NEXP = 6;
+    SEAIN_FFT_STATE.DT = 0.5f;
+    CONSTRAINED_WAVE_SETUP_CALLEES.IRREGULAR_KINEMATICS_FFT = no_kinematics;
+    CONSTRAINED_WAVE_SETUP_CALLEES.NEWWAVE_FROM_SPECTRUM = no_newwave;
+    PREPARE3CDATA_CALLEES.SSFN83_CONSTRAINED = failing_sf_wave;
+    RUN_PHASES();
+    CONSTRAINED_WAVE_SETUP_CALLEES = constrained_wave_setup_default_callees();
+    PREPARE3CDATA_CALLEES = prepare3cdata_default_callees();
+    IMPACT_ARRAYS_RELEASE();
+    CONSTRAINED_WAVE_SETTINGS = ConstrainedWaveSettingsBlock{};
+    IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};
+    SEAIN_FFT_STATE.NEXP = 0;
+    SEAIN_FFT_STATE.DT = 0.0f;
+    const auto lines = listing();
+    EXPECT_GE(find_line(lines, " *** ERROR RETURN FROM SSFN83_CONSTRAINED"), 0);
+    EXPECT_GE(find_line(lines, "     ERROR FLAG =    -3"), 0);
+    EXPECT_EQ(find_line(lines, NORMAL_END), -1);
+    EXPECT_EQ(WINDOW_SHELL.run_end_code, 3);
 }
 
 TEST_F(FrameTest, MeasuredSeaWithoutSeasCardsPassesOnItsFailure) {
