@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../runtime/unit_capture.hpp"
 #include "spectra_fixture.hpp"
 #include "timesim/grid_fft_arrays.hpp"
 #include "waves/random_sea.hpp"
@@ -27,6 +28,8 @@ struct Grid {
 
 class RandomSeaTest : public SpectraTest {
 protected:
+    // "COMP.lis" has a fixed name: each test writes it in a directory of its own.
+    tuvel_test::InTempDir work_dir_;
     void SetUp() override {
         SpectraTest::SetUp();
         jonswap(1, 4.0f, 8.0f, 12345);
