@@ -95,6 +95,7 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
         {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
         {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "", check_end},
+        {"impact-pile.inp", "Tuvel-T1.FEM", normal_end},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
