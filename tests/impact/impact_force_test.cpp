@@ -208,6 +208,14 @@ TEST_F(ImpactForceTest, NonFiniteLoadIsFlagged) {
     const Load l = force_at(50.0f);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.status2, -4);
+
+    // A sea-state row outside the table ends the member's steps with a failure.
+    Load r;
+    const P origin{};
+    IMPACT_FORCE_AT_TIME(2, 50.0f, ROT_X, transposed(ROT_X), origin, r.F, r.q, r.M, r.status, r.status2);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status2, -1);
+    EXPECT_EQ(count(" *** ERROR: IMPact_seastates exceeds its limit of 1, index 2"), 1);
 }
 
 // The records handed to the interface-record writer.
