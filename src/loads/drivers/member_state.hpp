@@ -75,6 +75,8 @@ struct MemberStateBlock {
     int IMEMSG = 0;            // segmentation zone of the member (MEMSEG card value); 0 none
     int BUOA_INDEX = 0;        // row of the BUOA card that names the member; 0 none
     int ICIMP = 0;             // row of the CIMP card that names the member; 0 none
+    int MEMBER_MGRW_POINTS = -1;  // marine-growth points of the member (deterministic loads); -1
+                                  // without MGRW cards or structure-wide member number
     // Per MPRT card j: its two print values when card j names the member, else -1 and -1.
     Table2<int, 2, MAX_MPRT_SLOTS> IMPRT{};
 };
