@@ -6,7 +6,6 @@
 #include <span>
 
 #include "datacheck/data_check_summaries.hpp"
-#include "frame/card_counts.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
@@ -26,6 +25,7 @@
 #include "runtime/listing_messages.hpp"
 #include "structure/concept_mesh.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/marine_growth.hpp"
 #include "structure/member_sets.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 
@@ -117,6 +117,12 @@ KindSource source(int kind) {
                                          static_cast<float>(r.WORD5)};
                     }};
     }
+}
+
+// Whether structure-wide beam member g has marine growth (its presence flag is set).
+bool carries_growth(int g) {
+    const MgrwModuleBlock& mg = MGRW_MODULE;
+    return g >= 1 && static_cast<std::size_t>(g) <= mg.MGRW_PRESENT.size() && mg.PRESENT(g) != 0;
 }
 
 // The member in work, as the card comparison needs it.
@@ -265,7 +271,7 @@ void member_flags(const Member& m, int& status) {
         const float z1 = ms.P1(3), z2 = ms.P2(3);
         const int loadfs = RUN_CONTROL.LOADFS;
         if (TANK_PARAMETERS.ACTIVE == 0 && WIND_IN_USE == 0 && z1 > level && z2 > level) {
-            const bool growth = CARD_COUNTS.MGRW > 0 && ms.MEMBER_MGRW_POINTS > 0;
+            const bool growth = ms.MEMBER_MGRW_POINTS > 0 && carries_growth(ms.STRUCTURE_MEMBER_NUMBER);
             const bool impact = IMPACT_SWITCHES.NUMBER_OF_IMPACT_CASES > 0;
             ms.NOLOAD = (loadfs == 1 && growth) || (loadfs == 3 && impact) ? 0 : 1;
         }

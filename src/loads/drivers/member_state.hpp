@@ -53,6 +53,15 @@ struct MemberStateBlock {
     Table2<float, 3, 3> TRANS{};          // rotation of the occurrence (from the model)
     Table2<float, 3, 3> TRANS_INVERSE{};  // its inverse
     int ADDED_MASS_HEADER_FLAG = 0;       // set once the added-mass table header is printed
+    // Set by the member loop for the member in work.
+    float IMPACT_DIAMETER = 0.0f;      // time simulation: diameter handed to the impact radius
+    int MEMBER_ELEMENT_POSITION = 0;   // deterministic: position among the basic elements of the
+                                       // whole structure
+    int STRUCTURE_MEMBER_NUMBER = 0;   // deterministic: number among the structure's beam members
+                                       // (the numbering of the marine-growth tables)
+    int MEMBER_MGRW_POINTS = -1;       // deterministic: marine-growth points of the member; -1 none
+    int LMEMB = 0;                     // members handled so far in the occurrence (traces)
+    int NWBUF = 0;                     // traces
     // The member part still in the calculation: its length and the lengths cut off at end 1 (sea
     // bed or surface) and at end 2; the three add up to the member length.
     float EXPOSED_LENGTH = 0.0f;
@@ -75,8 +84,6 @@ struct MemberStateBlock {
     int IMEMSG = 0;            // segmentation zone of the member (MEMSEG card value); 0 none
     int BUOA_INDEX = 0;        // row of the BUOA card that names the member; 0 none
     int ICIMP = 0;             // row of the CIMP card that names the member; 0 none
-    int MEMBER_MGRW_POINTS = -1;  // marine-growth points of the member (deterministic loads); -1
-                                  // without MGRW cards or structure-wide member number
     // Per MPRT card j: its two print values when card j names the member, else -1 and -1.
     Table2<int, 2, MAX_MPRT_SLOTS> IMPRT{};
 };

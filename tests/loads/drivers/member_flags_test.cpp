@@ -8,7 +8,6 @@
 
 #include "../../waves/listing_fixture.hpp"
 #include "datacheck/data_check_summaries.hpp"
-#include "frame/card_counts.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
@@ -23,6 +22,7 @@
 #include "loads/drivers/member_state.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/marine_growth.hpp"
 #include "structure/member_sets.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 
@@ -42,7 +42,7 @@ protected:
     static void reset() {
         MEMBER_STATE = MemberStateBlock{};
         MEMBER_CARD_COUNTS = MemberCardCountsBlock{};
-        CARD_COUNTS.MGRW = 0;
+        MGRW_MODULE.MGRW_PRESENT.clear();
         GEOMETRY_CARDS = GeometryCardsBlock{};
         HYDRODYNAMIC_CARDS.NCDIR = 0;
         IMPACT_CARDS.NCIMP = 0;
@@ -230,15 +230,17 @@ TEST_F(MemberFlagsTest, AboveTheCrest) {
     struct Case {
         const char* name;
         float z1, z2;
-        int loadfs, mgrw_cards, mgrw_points, impact, tank, wind;
+        int loadfs, mgrw_present, mgrw_points, impact, tank, wind;
         int noload;
     } cases[] = {
         {"one end below the level", 34.0f, 40.0f, 1, 0, -1, 0, 0, 0, 0},
         {"one end at the level", 35.0f, 40.0f, 1, 0, -1, 0, 0, 0, 0},
         {"both above", 35.5f, 40.0f, 1, 0, -1, 0, 0, 0, 1},
-        {"deterministic with growth", 36.0f, 40.0f, 1, 2, 4, 0, 0, 0, 0},
-        {"growth cards, member without points", 36.0f, 40.0f, 1, 2, 0, 0, 0, 0, 1},
-        {"frequency domain with growth", 36.0f, 40.0f, 2, 2, 4, 0, 0, 0, 1},
+        {"deterministic with growth", 36.0f, 40.0f, 1, -1, 4, 0, 0, 0, 0},
+        {"growth cards, member without points", 36.0f, 40.0f, 1, -1, 0, 0, 0, 0, 1},
+        {"points without growth", 36.0f, 40.0f, 1, 0, 4, 0, 0, 0, 1},
+        {"no growth cards", 36.0f, 40.0f, 1, -1, -1, 0, 0, 0, 1},
+        {"frequency domain with growth", 36.0f, 40.0f, 2, -1, 4, 0, 0, 0, 1},
         {"time simulation with impact", 36.0f, 40.0f, 3, 0, -1, 1, 0, 0, 0},
         {"time simulation without impact", 36.0f, 40.0f, 3, 0, -1, 0, 0, 0, 1},
         {"deterministic with impact", 36.0f, 40.0f, 1, 0, -1, 1, 0, 0, 1},
@@ -248,7 +250,8 @@ TEST_F(MemberFlagsTest, AboveTheCrest) {
     for (const Case& c : cases) {
         set_member(2, c.z1, c.z2);
         RUN_CONTROL.LOADFS = c.loadfs;
-        CARD_COUNTS.MGRW = c.mgrw_cards;
+        MGRW_MODULE.MGRW_PRESENT = {0, 0, c.mgrw_present};   // member 2 is beam 3 of the structure
+        MEMBER_STATE.STRUCTURE_MEMBER_NUMBER = 3;
         MEMBER_STATE.MEMBER_MGRW_POINTS = c.mgrw_points;
         IMPACT_SWITCHES.NUMBER_OF_IMPACT_CASES = c.impact;
         TANK_PARAMETERS.ACTIVE = c.tank;
