@@ -17,6 +17,7 @@
 #include "loads/drivers/member_flags.hpp"
 #include "loads/drivers/member_rotation.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "runtime/settings.hpp"
 #include "structure/concept_mesh.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 
@@ -46,13 +47,16 @@ std::string concept_with(int c, const std::vector<float>& hydro) {
 }
 
 // Elements: 1 names GUNIVEC 1 (0, 1, 0); 2 names GUNIVEC 2 (1, 0, 0); 3 names no transformation;
-// 4 names GUNIVEC 9, which is not on the model.
+// 4 names GUNIVEC 9, which is not on the model; 5 names GUNIVEC 1 at each node.
 std::string model() {
     std::string t;
     for (int n = 1; n <= 2; ++n)
         t += fem_record("GNODE", {static_cast<float>(n), static_cast<float>(n), 6, 123456}) +
              fem_record("GCOORD", {static_cast<float>(n), 10.0f * static_cast<float>(n - 1), 0, 0});
     t += beam(1, 1, 2, 1) + beam(2, 1, 2, 2) + beam(3, 1, 2, 0) + beam(4, 1, 2, 9);
+    // Element 5 gives its transformation per node (1 at both ends).
+    t += fem_record("GELMNT1", {5, 5, 15, 0, 1, 2}) +
+         fem_record("GELREF1", {5, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, -1, 1, 1});
     t += fem_record("GUNIVEC", {1, 0, 1, 0}) + fem_record("GUNIVEC", {2, 1, 0, 0});
     t += concept_with(1, {501, 1.1f, 507, 9.9f, 503, 0.8f});
     t += concept_with(2, {501, 5.0f, 502, 2.0f, 500, 1.0f});
@@ -74,8 +78,8 @@ protected:
         MEMBER_STATE = MemberStateBlock{};
         MEMBER_KINEMATICS = MemberKinematicsBlock{};
         for (int i = 1; i <= 3; ++i) MEMBER_STATE.TRANS_INVERSE(i, i) = 1.0f;
-        SLOA84_WORK_ARRAYS.MEMBEX.allocate(4);
-        for (int i = 1; i <= 4; ++i) SLOA84_WORK_ARRAYS.MEMBEX(i) = 100 + i;
+        SLOA84_WORK_ARRAYS.MEMBEX.allocate(5);
+        for (int i = 1; i <= 5; ++i) SLOA84_WORK_ARRAYS.MEMBEX(i) = 100 + i;
         load(1, model());
     }
     void TearDown() override {
@@ -83,6 +87,7 @@ protected:
         IBELM_SCONMESH_DATA = IbelmSconmeshDataBlock{};
         HYDRO_SECTION_DATA = HydroSectionDataBlock{};
         StructureModel::TearDown();
+        UNIT_NUMBERS = UnitNumbersBlock{};   // the model fixture points the message unit elsewhere
     }
     static int rotate(int ibelm, std::array<float, 3> p1, std::array<float, 3> p2, float dia = 1.0f) {
         MemberStateBlock& ms = MEMBER_STATE;
@@ -175,6 +180,9 @@ TEST_F(MemberAxesTest, ModelUnitVectorAndOccurrenceRotation) {
     EXPECT_EQ(rotate(1, {0, 0, 5}, {10, 0, 5}), 0);
     expect_vec(row(1), {0, 0, -1}, "N1 turned");
     expect_vec(row(3), {0, -1, 0}, "N2 turned");
+    // Node-wise numbers cut to the first (status 1) are no failure.
+    EXPECT_EQ(rotate(5, {0, 0, 5}, {10, 0, 5}), 0);
+    expect_vec(row(1), {0, 0, -1}, "N1 node-wise");
     EXPECT_TRUE(listing().empty());
 
     // A unit vector along the member: the warning and the default axes.
