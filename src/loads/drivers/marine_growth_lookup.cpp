@@ -21,7 +21,8 @@ void error_return(int lu) {
     fio::write(lu, "(A,I5)", "     ERROR FLAG = ", -1);
 }
 
-int nearest(float x) { return static_cast<int>(std::lround(std::clamp(x, -2.0e9f, 2.0e9f))); }
+// Nearest integer of a table value, held inside the int range (a NaN counts as 0).
+int nearest(float x) { return std::isnan(x) ? 0 : static_cast<int>(std::lround(std::clamp(x, -2.0e9f, 2.0e9f))); }
 
 }  // namespace
 
@@ -80,7 +81,8 @@ void GETMGR(const int& NROW, const int& LD, const int& IZONE, const int& LUNIT, 
                 if (level >= cell(i, 1) && level < cell(i, 2)) {
                     THICK = cell(i, 3);
                     ROUGH = cell(i, 4);
-                    INERT = static_cast<int>(std::clamp(cell(i, 5) + 0.1f, -2.0e9f, 2.0e9f));
+                    const float flag = cell(i, 5) + 0.1f;
+                    INERT = std::isnan(flag) ? 0 : static_cast<int>(std::clamp(flag, -2.0e9f, 2.0e9f));
                     DENSF = cell(i, 7);
                     return;
                 }

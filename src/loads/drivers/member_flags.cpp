@@ -38,14 +38,14 @@ enum Kind { K_ELIM = 1, K_FLOO, K_OVLP, K_SPEC, K_CDIR, K_MPRT, K_COND, K_CDWN, 
 constexpr int MAX_OVLP_ROWS = 50;
 constexpr int SPROHYDR_VALUES_MAX = 200;
 
-// Nearest integer of a card value, held inside the int range.
+// Nearest integer of a card value, held inside the int range (a NaN counts as 0).
 long long nint(float x) {
-    return static_cast<long long>(std::round(std::clamp(x, -2.0e9f, 2.0e9f)));
+    return std::isnan(x) ? 0 : static_cast<long long>(std::round(std::clamp(x, -2.0e9f, 2.0e9f)));
 }
 
-// Integer part of a card value, held inside the int range.
+// Integer part of a card value, held inside the int range (a NaN counts as 0).
 int trunc_int(float x) {
-    return static_cast<int>(std::clamp(x, -2.0e9f, 2.0e9f));
+    return std::isnan(x) ? 0 : static_cast<int>(std::clamp(x, -2.0e9f, 2.0e9f));
 }
 
 void trace_line(int lu, const char* text) {
