@@ -25,6 +25,7 @@
 #include "model/model_access.hpp"
 #include "model/model_database.hpp"
 #include "platform/fortran_io.hpp"
+#include "structure/member_index.hpp"
 #include "structure/structure_preparation.hpp"
 #include "structure/structure_summary.hpp"
 #include "structure_model_fixture.hpp"
@@ -313,6 +314,13 @@ TEST_F(MarineGrowth, AssignmentByMemgCards) {
     ASSERT_EQ(run(), 0);
     const float want[4] = {0.1f, 0.3f, 0.3f, 0.3f};   // 11 (default), 12, 13, 15
     for (int g = 1; g <= 4; ++g) EXPECT_FLOAT_EQ(MGRW_MODULE.POINT(1, g, 5), want[g - 1]) << g;
+    // The members are numbered as the member set-up numbers them.
+    const int internal[4] = {1, 2, 3, 5};
+    for (int g = 1; g <= 4; ++g) {
+        int position = 0, number = 0;
+        STRUCTURE_MEMBER_INDEX(1, 1, internal[g - 1], position, number);
+        EXPECT_EQ(number, g);
+    }
 
     // Only the default: every member gets it.
     MGRW_MODULE = MgrwModuleBlock{};
