@@ -493,6 +493,28 @@ void failing_beam(int, float& length, Table2<float, 2, 3>&, int& ierr) {
 }
 void failing_lookup(TextIn, int, int, int& result, int) { result = -1; }
 
+void short_beam(int, float& length, Table2<float, 2, 3>& ends, int& ierr) {
+    ends = {};
+    ends(1, 3) = 1.0f;
+    ends(2, 3) = 9.0f;
+    length = 8.0f;
+    ierr = 0;
+}
+
+// The member ends: the eccentric beam ends by default, the end nodes with special option 8.
+TEST_F(MarineGrowth, EndsFromTheBeamOrFromTheNodes) {
+    model({{1, {0, 0, 0}, {0, 0, 10}}});
+    cards({{0, 20, 0.1f, 0, 0, 0, 1}});
+    MGRW_EXTRACTION_CALLEES.QIF_BEAM_LENGTH = short_beam;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(MGRW_MODULE.POINT(1, 1, 3), 1.0f);
+    EXPECT_EQ(MGRW_MODULE.POINT(2, 1, 3), 9.0f);
+    RUN_CONTROL.OPTI(8) = 1;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(MGRW_MODULE.POINT(1, 1, 3), 0.0f);
+    EXPECT_EQ(MGRW_MODULE.POINT(2, 1, 3), 10.0f);
+}
+
 // One fixture row per reachable error identifier: the error line, the status, the structure
 // phase stopped.
 TEST_F(MarineGrowth, ErrorIdentifiers) {
