@@ -594,6 +594,31 @@ TEST_F(MarineGrowth, MergedProfileLongerThanTwoM) {
     expect_points(2, {{15, 0, 0.2f, 0, 1, 0}, {16, 1, 0.2f, 0, 1, 0}}, "the neighbour");
 }
 
+// All 100 cards: a default of 50 one-metre intervals from 0 and a definition of 50 from 200, each
+// with one-metre gaps. The merge gives 101 intervals (202 points); a member from 0 to 300 takes
+// them, 98 gap closings and a zero interval at its top: 400 points, where 2 M is 204.
+TEST_F(MarineGrowth, FullCardTableOnALongMember) {
+    model({{1, {0, 0, 0}, {0, 0, 300}}, {2, {0, 0, 200.5f}, {0, 0, 200.75f}}});
+    std::vector<Card> cs;
+    for (int k = 0; k < 50; ++k) cs.push_back({2.0f * k, 2.0f * k + 1, 0.1f, 0, 0, 0, 1});
+    for (int k = 0; k < 50; ++k) cs.push_back({200.0f + 2 * k, 201.0f + 2 * k, 0.2f, 0, 0, 1, 1});
+    cards(cs);
+    memg(1, 2, 1, TYPE, 1, 1);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(MGRW_MODULE.NPT, 4 * 101 + 2);
+    ASSERT_EQ(MGRW_MODULE.POINT_COUNT(1), 400);
+    for (int p = 1; p < 400; p += 2) {
+        const float z0 = MGRW_MODULE.POINT(p, 1, 3), z1 = MGRW_MODULE.POINT(p + 1, 1, 3);
+        EXPECT_LT(z0, z1) << p;
+        if (p > 1) {
+            EXPECT_EQ(z0, MGRW_MODULE.POINT(p - 1, 1, 3)) << p;
+        }
+    }
+    EXPECT_EQ(MGRW_MODULE.POINT(400, 1, 3), 300.0f);
+    EXPECT_EQ(MGRW_MODULE.POINT(399, 1, 3), 299.0f);
+    expect_points(2, {{200.5f, 0, 0.2f, 0, 1, 0}, {200.75f, 1, 0.2f, 0, 1, 0}}, "the neighbour");
+}
+
 TEST_F(MarineGrowth, FinishTableSetsEqOnConstantIntervalsAndKeepsAFailure) {
     MgrwModuleBlock& m = MGRW_MODULE;
     m.NPT = 4;
