@@ -280,9 +280,21 @@ TEST_F(MgrwSegmentTable, RowsPastTheTableFail) {
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(h.t, hbefore);
 
+    // Arrays smaller than the extents given.
+    Member small = growth({0, 20}, 4);
+    int nout = 0, status = 0;
+    std::vector<int> few(3);
+    MGRW_SEGMENT_TABLE(2, 4, NCOL, small.t, 2, nout, few, status);
+    EXPECT_EQ(status, -1);
+    std::vector<int> marks(8);
+    MGRW_SEGMENT_TABLE(2, 8, NCOL, small.t, 2, nout, marks, status);
+    EXPECT_EQ(status, -1);
+
     const auto lines = listing();
     EXPECT_EQ(lines, (std::vector<std::string>{" *** ERROR: MGRW SEGMENT TABLE exceeds its limit of 4, index 6",
-                                               " *** ERROR: MGRW SEGMENT TABLE exceeds its limit of 6, index 7"}));
+                                               " *** ERROR: MGRW SEGMENT TABLE exceeds its limit of 6, index 7",
+                                               " *** ERROR: MGRW SEGMENT MARKS exceeds its limit of 3, index 4",
+                                               " *** ERROR: MGRW SEGMENT TABLE exceeds its limit of 36, index 72"}));
 }
 
 }  // namespace
