@@ -119,6 +119,21 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
     }
 }
 
+// The sample job's marine growth: both definitions merged and listed, then the structure data.
+TEST(SampleDecks, SampleJobListsItsMarineGrowth) {
+    const DeckRun r = run_deck(example("Tuvel.inp"), [](const std::string& d) { copy_pile_model(d); });
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* line : {"    MARINE GROWTH DEFINITION    0", "    MARINE GROWTH DEFINITION    1",
+                             "    STRUCTURE DATA", "    NUM_MEMBERS_TOTAL    =           1"})
+        EXPECT_EQ(count_containing(r.listing, line), 1) << line;
+    // The pile's definition: the default below, at and above the interval of its own card.
+    for (const char* line : {"        1    80.00000     0.05000     0.01000     1.00000     1.00000",
+                             "        2    80.00000     0.10000     0.02000     1.20000     1.00000",
+                             "        2   110.00000     0.10000     0.02000     1.20000     1.00000",
+                             "        3   110.00000     0.05000     0.01000     1.00000     1.00000"})
+        EXPECT_EQ(count_containing(r.listing, line), 1) << line;
+}
+
 // A full run of a structure given only on cards has no beam in the model: the structure phase
 // reports it and the run ends with the abort banner and exit code 3.
 TEST(SampleDecks, StructureOnlyOnCardsEndsInTheStructurePhase) {
