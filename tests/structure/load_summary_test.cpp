@@ -2,6 +2,7 @@
 // jacket, the added-mass table, the number formats and the error-return lines.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,49 @@ TEST_F(LoadSummary, StartsOnANewPage) {
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0].substr(0, 1), "1");
     EXPECT_NE(got[0].find(" PAGE :     4"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines written by gfortran for the same values in the layouts of the summary.
+Lines gfortran_reference() {
+    const std::string gfortran = TUVEL_GFORTRAN;
+    const std::string source = std::string(TUVEL_TEST_DATA_DIR) + "/structure/data/load_summary_formats.f90";
+    if (std::system((gfortran + " -o formats " + source + " 2>/dev/null").c_str()) != 0) return {};
+    if (std::system("./formats > formats.txt") != 0) return {};
+    return listing_lines::read_lines("formats.txt");
+}
+
+TEST_F(LoadSummary, SixDecimalLayoutsAsGfortranWritesThem) {
+    if (std::string(TUVEL_GFORTRAN).empty()) GTEST_SKIP() << "gfortran not found";
+    const Lines want = gfortran_reference();
+    ASSERT_EQ(want.size(), 16u);
+    LISTING_NUMBER_FORMAT.DECIMALS = 6;
+    LISTING_NUMBER_FORMAT.TIME_DECIMALS = 3;
+    RUN_CONTROL.IMASS = 1;
+    ADDED_MASS_TOTALS.A(1, 1) = 1.5f;
+    ADDED_MASS_TOTALS.A(1, 2) = 0.25f;
+    ADDED_MASS_TOTALS.A(1, 3) = 2.0f;
+    ADDED_MASS_TOTALS.A(1, 4) = 3.75f;
+    wave(1, 1.0f, 7.5f, 360.0f, 150.0f);
+    sea(1, 1, 2, 10.0f, 45.0f, 3, 20.0f, 5);
+    load(1, 1234.5f, -321.25f, 7.0e7f, -4.5f, 2.5e5f, 12.0f);
+    load(2, -2500.0f, 100.0f, 0.0f, 3.0e5f, -1.0e5f, -7.0f);
+    load(3, 800.0f, 900.0f, -1.0f, -2.0e5f, -3.0e5f, 0.5f);
+    EXPECT_EQ(run(), 0);
+    const Lines got = listing();
+    // Step rows, sign-convention rows, then the maxima and minima records.
+    long at = find_line(got, want[0]);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(got[static_cast<std::size_t>(at + 1)], want[1]);
+    EXPECT_EQ(got[static_cast<std::size_t>(at + 2)], want[2]);
+    at = find_line(got, want[3]);
+    ASSERT_GE(at, 0);
+    for (std::size_t i = 4; i <= 13; ++i) EXPECT_EQ(got[static_cast<std::size_t>(at) + i - 3], want[i]) << i;
+    EXPECT_GE(find_line(got, want[15]), 0);
+    EXPECT_GE(find_line(trf(), want[14]), 0);
 }
 
 }  // namespace
