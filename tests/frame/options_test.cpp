@@ -171,7 +171,7 @@ TEST_F(FrameTest, ProgramEndsWithCodeTwentyInATooLongDirectory) {
 
 TEST_F(FrameTest, ProgramRunsTheSampleDeck) {
     std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel.inp", dir_ + "/Tuvel.inp");
-    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", dir_ + "/Tuvel-T1.FEM");
+    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM", dir_ + "/jacketT1.FEM");
     const RunResult r = run_program(dir_, "/INPUT=Tuvel.inp /OUTPUT=Tuvel.lis");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto lines = read_lines(dir_ + "/Tuvel.lis");
