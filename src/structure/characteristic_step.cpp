@@ -16,7 +16,12 @@ namespace tuvel {
 void SELECT_CHARACTERISTIC_STEP(int& status) {
     status = 0;
     CharacteristicStepStateBlock& s = CHARACTERISTIC_STEP_STATE;
-    const int nsea = std::min(NUMBER_OF_SEA_STATES, MAX_SEA_STATES);
+    const int nsea = NUMBER_OF_SEA_STATES;
+    if (nsea > MAX_SEA_STATES) {
+        runtime::write_limit_error("SEA_STATE_LIST", MAX_SEA_STATES, nsea);
+        status = -1;
+        return;
+    }
     if (IDPTH < 1 || IDPTH > MAX_DEPTHS) {
         runtime::write_limit_error("CHARACTERISTIC_PHASES", MAX_DEPTHS, IDPTH);
         status = -1;

@@ -381,6 +381,10 @@ int total_load_summary() {
         runtime::write_limit_error("SEA_STATE_EXTREMES", SEA_STATE_EXTREME_ENTRIES, nsea);
         return -1;
     }
+    if (loadfs == 1 && (IDPTH < 1 || IDPTH > MAX_DEPTHS)) {
+        runtime::write_limit_error("DEPTH_MEMBERSHIP", MAX_DEPTHS, IDPTH);
+        return -1;
+    }
     const bool debug = debug_on();
     if (debug) {
         fio::OpenOptions o;

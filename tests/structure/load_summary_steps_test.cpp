@@ -451,6 +451,11 @@ TEST_F(LoadSummarySteps, TableLimitsEndTheSummaryWithAnError) {
          }},
         {" *** ERROR: SEA_STATE_EXTREMES exceeds its limit of 60000, index 60001",
          [] { NUMBER_OF_SEA_STATES = 60001; }},
+        {" *** ERROR: DEPTH_MEMBERSHIP exceeds its limit of 20, index 21",
+         [] {
+             sea(1, 1, 1, 0.0f, 90.0f, 1, 0.0f);
+             IDPTH = 21;
+         }},
         {" *** ERROR: DETERMINISTIC_WAVE_TABLE exceeds its limit of 3000, index 3001",
          [] { sea(1, 3001, 1, 0.0f, 90.0f, 1, 0.0f); }},
         {" *** ERROR: STEP_LOAD_TOTALS exceeds its limit of 200000, index 200002",

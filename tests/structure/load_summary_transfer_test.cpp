@@ -291,7 +291,12 @@ TEST_F(LoadSummaryTransfer, CharacteristicStepLimits) {
     IDPTH = 21;
     SELECT_CHARACTERISTIC_STEP(status);
     EXPECT_EQ(status, -1);
+    IDPTH = 1;
+    NUMBER_OF_SEA_STATES = 60001;
+    SELECT_CHARACTERISTIC_STEP(status);
+    EXPECT_EQ(status, -1);
     const Lines got = listing();
+    EXPECT_EQ(count_lines(got, " *** ERROR: SEA_STATE_LIST exceeds its limit of 60000, index 60001"), 1);
     EXPECT_EQ(count_lines(got, " *** ERROR: SEA_STATE_STEP_COUNTS exceeds its limit of 3000, index 3001"), 1);
     EXPECT_EQ(count_lines(got, " *** ERROR: CHARACTERISTIC_PHASES exceeds its limit of 20, index 21"), 1);
 }
