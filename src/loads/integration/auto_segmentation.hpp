@@ -1,0 +1,34 @@
+#pragma once
+// Automatic segmentation of a member part from its load curve sampled at 21 points, and the
+// kinematics of a set of points at the member state's time.
+#include <span>
+
+#include "platform/table.hpp"
+
+namespace tuvel {
+
+inline constexpr int AUTO_SEGMENTATION_POINTS = 21;
+
+// Load-point selection of the part in work.
+struct LoadPointSelectionBlock {
+    int ADAPTIVE_POINT_MODE = 0;                 // logical: boundaries at chosen sample points
+    Table1<int, AUTO_SEGMENTATION_POINTS> ADAPTIVE_POINT_FLAGS{};  // 1 boundary, -1 not; point k
+                                                 // lies at (k - 1)/20 of the part
+    Table1<int, AUTO_SEGMENTATION_POINTS> BOUNDARIES{};  // boundary point numbers, increasing
+    int NBOUNDARIES = 0;                         // entries of BOUNDARIES
+};
+
+inline LoadPointSelectionBlock LOAD_POINT_SELECTION;
+
+// Number of segments NSEG (2..NSMAX) of the part XP1..XP2 from its sampled Morison load; H the
+// wave height (kinematics only when positive). Uniform or distribution mode and the tolerance come
+// from MSEG_SETTINGS. IERR carries the failures of the routines called.
+void AUTO_SEGMENTATION(std::span<const float, 3> XP1, std::span<const float, 3> XP2, float H, int NSMAX,
+                       int& NSEG, int& IERR);
+
+// WKIN84 at each of the N points (POINTS(3, N), column after column) at the time of MEMBER_STATE;
+// velocities and accelerations (member axes) into VEL(3, N) and ACC(3, N). Goes on after a failure;
+// a negative IERR after the loop gives the error-return lines.
+void WKIN84_POINTS(int N, std::span<const float> POINTS, std::span<float> VEL, std::span<float> ACC, int& IERR);
+
+}  // namespace tuvel
