@@ -1,5 +1,6 @@
 #pragma once
 // State of the current load pass and the per-superelement pointers of the load module.
+#include "structure/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 
@@ -24,6 +25,8 @@ struct SeaStepStateBlock {
     int ITYPE = 0;         // index of the superelement type in work, 1..NTYPE
     int NSEG = 0;          // segments of the member part
     int INERT = 0;         // marine-growth inertia flag of the point (> 0: the growth adds inertia)
+    int WIND_PROFILE_INDEX = 0;  // wind profile of the sea state; 0 none
+    int WIND_METHOD = 0;   // wind load calculation method of the sea state (1 gust-wind fatigue)
 };
 
 inline SeaStepStateBlock SEA_STEP_STATE;
@@ -43,5 +46,16 @@ struct SuperelementPointersBlock {
 };
 
 inline SuperelementPointersBlock SUPERELEMENT_POINTERS;
+
+// One logical (true = -1) per load-record entry of the current water depth, cleared by the member
+// loop of a deterministic pass that writes loads and alive for one occurrence: the load-record
+// writers set an entry once they have written a record for it, so that each entry is written once.
+// Unallocated (rows 0) in every other pass.
+struct DepthRecordMarksBlock {
+    WorkArray<int> MARK;
+    int CURRENT = 0;       // entry of the step in work (the driver's load-record counter)
+};
+
+inline DepthRecordMarksBlock DEPTH_RECORD_MARKS;
 
 }  // namespace tuvel

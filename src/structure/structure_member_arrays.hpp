@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "platform/table.hpp"
+#include "structure/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 
 struct StructureMemberArraysBlock {
     std::vector<FText<8>> SECTION_TYPE;   // cross-section record type by member index ("GPIPE": tube)
     std::vector<float> DIAMETER;          // member diameter by member index, length unit
+    WorkArray<float> SEGMENTED_MGRW_TABLE;  // (rows, 9 columns of MgrwColumn): the load calculation
+                                          // points of the member part in work, two rows a segment
 };
 
 inline StructureMemberArraysBlock STRUCTURE_MEMBER_ARRAYS;

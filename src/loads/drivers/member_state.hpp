@@ -1,6 +1,8 @@
 #pragma once
 // State of the member and step in work in the load drivers: the wave-query inputs that the point
 // kinematics queries read (the sea-state set-up sets them too before its own queries).
+#include <vector>
+
 #include "platform/table.hpp"
 
 namespace tuvel {
@@ -56,6 +58,21 @@ struct MemberStateBlock {
     float EXPOSED_LENGTH = 0.0f;
     float DIST1 = 0.0f;
     float DIST2 = 0.0f;
+    // The member in work, set by the member loop: its end points (global axes, z from the mud
+    // plane; the working ends XP1/XP2 of MEMBER_KINEMATICS start as copies of them).
+    Table1<float, 3> P1{};
+    Table1<float, 3> P2{};
+    // Member axes and cards of the member in work.
+    Table2<float, 3, 3> ROTINV{};  // member-to-global rotation, the transpose of ROTM
+    float P1P2 = 0.0f;             // member length
+    int ICDWN = 0;                 // row of the CDWN card that names the member; 0 none
+    int IMEMSG = 0;                // segmentation zone of the member (MEMSEG card value); 0 none
+    // Step totals of the member (global axes, moments about MOMENT_REFERENCE), cleared by the
+    // driver before each step and added to by the load routines.
+    Table1<float, 3> STEP_FORCE{};
+    Table1<float, 3> STEP_MOMENT{};
+    // The load vector handed to WRITE_BELOAD1, sized by each load routine to its use.
+    std::vector<float> MEMBER_LOAD_VECTOR;
 };
 
 inline MemberStateBlock MEMBER_STATE;
