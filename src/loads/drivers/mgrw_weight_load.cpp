@@ -116,9 +116,11 @@ void MGRW_WEIGHT_LOAD(int& IERR, int& ISKIP) {
         } else {
             int wr = 0, zero = 0;
             FIRST_NONZERO(RealView{vec}, I + 6, 4 * I + 5, mark(k), wr, zero);
-            if (wr) {
-                int lc = 0;
-                LOAD_CASE_NUMBER(lc, IERR);
+            int lc = 0, lst = 0;
+            if (wr) LOAD_CASE_NUMBER(lc, lst);
+            // A failure of an earlier callee stays in IERR: the load-case routine clears its status.
+            if (lst != 0) IERR = lst;
+            if (wr && lst == 0) {
                 at(1) = static_cast<float>(lc);
                 at(2) = static_cast<float>(ms.IBELM);
                 at(3) = 0.0f;

@@ -164,10 +164,13 @@ TEST_F(MgrwWeightLoad, ACalleeFailureStaysInIerrAndTheRoutineGoesOn) {
         status = -3;
     };
     MEMBER_STATE.STEP_FORCE(3) = 0.0f;
+    MEMBER_STATE.IBELM = 2;
+    EXPECT_EQ(call(), (std::pair<int, int>{-3, 0})) << "the record is written; the failure stays";
+    EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(3), 12 * Q, 1e-5 * 54208);
     RUN_CONTROL.WRITE_LOADS = 0;
     EXPECT_EQ(call(), (std::pair<int, int>{-3, 11}));
-    EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(3), 12 * Q, 1e-5 * 54208);
-    fio::close_unit(4);
+    ASSERT_EQ(loads_test::endtyp(1), 0);
+    EXPECT_EQ(beload1("L1.FEM").size(), 2u);
 }
 
 }  // namespace
