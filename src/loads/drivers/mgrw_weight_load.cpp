@@ -136,9 +136,9 @@ void MGRW_WEIGHT_LOAD(int& IERR, int& ISKIP) {
     if (!written) ISKIP = 11;
 
     // 7. The weight always counts in the step totals.
-    ms.STEP_FORCE(3) += static_cast<float>(W);
-    ms.STEP_MOMENT(1) += static_cast<float>(Mx);
-    ms.STEP_MOMENT(2) += static_cast<float>(My);
+    ms.VLOAD(3) += static_cast<float>(W);
+    ms.VMOMT(1) += static_cast<float>(Mx);
+    ms.VMOMT(2) += static_cast<float>(My);
 }
 
 }  // namespace tuvel

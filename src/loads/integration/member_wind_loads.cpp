@@ -482,8 +482,8 @@ void MWINLO(int& status) {
     for (int k = 1; k <= 3; ++k) {
         tot.VWLOAD(k) = vw[static_cast<std::size_t>(k - 1)];
         tot.VWMOMT(k) = vm[static_cast<std::size_t>(k - 1)];
-        ms.STEP_FORCE(k) += tot.VWLOAD(k);
-        ms.STEP_MOMENT(k) += tot.VWMOMT(k);
+        ms.VLOAD(k) += tot.VWLOAD(k);
+        ms.VMOMT(k) += tot.VWMOMT(k);
     }
 
     // 14. Records.

@@ -68,11 +68,11 @@ TEST_F(MgrwWeightLoad, UniformGrowthOnADryHorizontalPart) {
     EXPECT_EQ(call(), (std::pair<int, int>{0, 0}));
     ASSERT_EQ(loads_test::endtyp(1), 0);
     const auto& ms = MEMBER_STATE;
-    EXPECT_NEAR(ms.STEP_FORCE(3), 12 * Q, 1e-5 * 54208);
+    EXPECT_NEAR(ms.VLOAD(3), 12 * Q, 1e-5 * 54208);
     EXPECT_NEAR(12 * Q, -54208, 1.0);
-    EXPECT_NEAR(ms.STEP_MOMENT(2), -(3.0 + 9.0) * 6 * Q, 1e-5 * 325000) << "interval midpoints 3 and 9";
-    EXPECT_NEAR(ms.STEP_MOMENT(1), 0.0, 1e-3);
-    EXPECT_EQ(ms.STEP_FORCE(1), 0.0f);
+    EXPECT_NEAR(ms.VMOMT(2), -(3.0 + 9.0) * 6 * Q, 1e-5 * 325000) << "interval midpoints 3 and 9";
+    EXPECT_NEAR(ms.VMOMT(1), 0.0, 1e-3);
+    EXPECT_EQ(ms.VLOAD(1), 0.0f);
 
     EXPECT_TRUE(beload1("WL1.FEM").empty());
     EXPECT_TRUE(beload1("BL1.FEM").empty());
@@ -100,7 +100,7 @@ TEST_F(MgrwWeightLoad, LoadedIntervalsRunFromTheFirstToTheLastWithGrowth) {
     ASSERT_EQ(recs.size(), 2u) << "intervals 2 and 4; interval 3 has no load and is left out";
     EXPECT_NEAR(recs[0].v[5], 2.0f, 1e-5);
     EXPECT_NEAR(recs[1].v[6], 4.0f, 1e-5);
-    EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(3), 4 * Q, 1e-5 * 18000);
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(3), 4 * Q, 1e-5 * 18000);
 }
 
 // The weight of every dry member counts, though the first record of the step sets the flag that
@@ -119,7 +119,7 @@ TEST_F(MgrwWeightLoad, EveryMemberKeepsItsWeightAfterTheFlagIsSet) {
     ASSERT_EQ(recs.size(), 4u);
     EXPECT_EQ(recs[0].v[4], 1.0f);
     EXPECT_EQ(recs[2].v[4], 2.0f);
-    EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(3), 24 * Q, 1e-5 * 108000);
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(3), 24 * Q, 1e-5 * 108000);
 }
 
 TEST_F(MgrwWeightLoad, APartWithoutGrowthWritesIntervalOneWithZeros) {
@@ -131,19 +131,19 @@ TEST_F(MgrwWeightLoad, APartWithoutGrowthWritesIntervalOneWithZeros) {
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_NEAR(recs[0].v[6], 8.0f, 1e-5) << "interval 1 alone: 0 to 4";
     for (int j = 9; j <= 14; ++j) EXPECT_EQ(recs[0].v[j], 0.0f);
-    EXPECT_EQ(MEMBER_STATE.STEP_FORCE(3), 0.0f);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
 }
 
 TEST_F(MgrwWeightLoad, NoRecordWithoutLoadsOrWithKinematicsOnly) {
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
-        MEMBER_STATE.STEP_FORCE(3) = 0.0f;
-        MEMBER_STATE.STEP_MOMENT(2) = 0.0f;
+        MEMBER_STATE.VLOAD(3) = 0.0f;
+        MEMBER_STATE.VMOMT(2) = 0.0f;
         RUN_CONTROL.WRITE_LOADS = option == 0 ? 0 : 1;
         RUN_CONTROL.OPTI(5) = option;
         EXPECT_EQ(call(), (std::pair<int, int>{0, 11}));
-        EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(3), 12 * Q, 1e-5 * 54208) << "the totals as with records";
-        EXPECT_NEAR(MEMBER_STATE.STEP_MOMENT(2), -72 * Q, 1e-5 * 325000);
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(3), 12 * Q, 1e-5 * 54208) << "the totals as with records";
+        EXPECT_NEAR(MEMBER_STATE.VMOMT(2), -72 * Q, 1e-5 * 325000);
         EXPECT_EQ(DEPTH_RECORD_MARKS.MARK(1), 0);
     }
     EXPECT_TRUE(files().empty());
@@ -156,17 +156,17 @@ TEST_F(MgrwWeightLoad, ACalleeFailureStaysInIerrAndTheRoutineGoesOn) {
     const auto [ierr, iskip] = call();
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(iskip, 0);
-    EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(3), 12 * Q, 1e-5 * 54208);
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(3), 12 * Q, 1e-5 * 54208);
     LOADS_FILE_CALLEES = LoadsFileCallees{};
 
     MEMBER_LOAD_CALLEES.MGRW_SEGMENTATION = [](int& status) {
         growth_segmentation(status);
         status = -3;
     };
-    MEMBER_STATE.STEP_FORCE(3) = 0.0f;
+    MEMBER_STATE.VLOAD(3) = 0.0f;
     MEMBER_STATE.IBELM = 2;
     EXPECT_EQ(call(), (std::pair<int, int>{-3, 0})) << "the record is written; the failure stays";
-    EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(3), 12 * Q, 1e-5 * 54208);
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(3), 12 * Q, 1e-5 * 54208);
     RUN_CONTROL.WRITE_LOADS = 0;
     EXPECT_EQ(call(), (std::pair<int, int>{-3, 11}));
     ASSERT_EQ(loads_test::endtyp(1), 0);

@@ -30,7 +30,7 @@ TEST_F(MemberWindLoads, UniformWindOnAVerticalMember) {
     wind(0, 30.0f, 10.0f, 0.0f, 0.0f);
     member({0, 0, 55}, {0, 0, 75}, 1.0f);
     ASSERT_EQ(loads_test::newtyp(1), 0);
-    MEMBER_STATE.STEP_FORCE(1) = 1.0f;
+    MEMBER_STATE.VLOAD(1) = 1.0f;
     ASSERT_EQ(mwinlo(), 0);
     ASSERT_EQ(loads_test::endtyp(1), 0);
 
@@ -46,8 +46,8 @@ TEST_F(MemberWindLoads, UniformWindOnAVerticalMember) {
     EXPECT_NEAR(t.VWMOMT(2), M, 1e-5 * M);
     EXPECT_NEAR(t.VWMOMT(1), 0.0, 1e-5 * M);
     EXPECT_NEAR(t.VWMOMT(3), 0.0, 1e-5 * M);
-    EXPECT_NEAR(MEMBER_STATE.STEP_FORCE(1), 1.0 + F, 1e-5 * F) << "added to the step totals";
-    EXPECT_NEAR(MEMBER_STATE.STEP_MOMENT(2), M, 1e-5 * M);
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(1), 1.0 + F, 1e-5 * F) << "added to the step totals";
+    EXPECT_NEAR(MEMBER_STATE.VMOMT(2), M, 1e-5 * M);
     EXPECT_NEAR(t.WIND_DIAMETER, 1.0, 1e-6);
     EXPECT_NEAR(t.WIND_CD(1), c, 1e-5);
     EXPECT_EQ(t.WIND_CD(2), 0.0f);
@@ -81,7 +81,7 @@ TEST_F(MemberWindLoads, PartsAtOrBelowStillWaterAndCrossingIt) {
     ASSERT_EQ(mwinlo(), 0);
     EXPECT_EQ(MEMBER_LOAD_TOTALS.VWLOAD(1), 5.0f);
     EXPECT_EQ(MEMBER_LOAD_TOTALS.WIND_DIAMETER, 0.0f);
-    EXPECT_EQ(MEMBER_STATE.STEP_FORCE(1), 0.0f);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(1), 0.0f);
     EXPECT_EQ(DEPTH_RECORD_MARKS.MARK(1), 0);
 
     // Crossing: loaded from still water up; the still-water point gets no wind.
