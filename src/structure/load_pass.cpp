@@ -24,6 +24,7 @@
 #include "structure/load_pass_state.hpp"
 #include "structure/load_totals.hpp"
 #include "structure/sloa84_work_arrays.hpp"
+#include "structure/structure_summary.hpp"
 #include "structure/structure_member_arrays.hpp"
 #include "waves/random_sea.hpp"
 
@@ -31,7 +32,6 @@ namespace tuvel {
 
 namespace {
 
-constexpr int BEAM_2NODES = 15;               // element type of a two-node beam
 constexpr float NOT_A_BEAM = -9999999.0f;     // DIAM of an element that is not a two-node beam
 constexpr int SELI_LIMIT = 100;
 

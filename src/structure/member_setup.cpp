@@ -29,13 +29,13 @@
 #include "structure/load_pass_state.hpp"
 #include "structure/member_index.hpp"
 #include "structure/sloa84_work_arrays.hpp"
+#include "structure/structure_summary.hpp"
 #include "waves/random_sea.hpp"
 
 namespace tuvel {
 
 namespace {
 
-constexpr int BEAM_2NODES = 15;
 constexpr float NOT_A_BEAM = -9999999.0f;   // DIAM of an element that is not a two-node beam
 constexpr float GENERAL_BEAM = -999999.0f;  // DIAM of a section without a usable dimension
 constexpr float QUARTER_PI = 0.7853982f;
