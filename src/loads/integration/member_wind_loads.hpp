@@ -5,6 +5,7 @@
 #include <span>
 
 #include "frame/card_case_rules.hpp"
+#include "frame/geometry_cards.hpp"
 #include "platform/table.hpp"
 
 namespace tuvel {
