@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "impact/impact_member_radius.hpp"
+#include "impact/impact_member_evaluation.hpp"
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/member_flags.hpp"
 #include "loads/drivers/member_rotation.hpp"
@@ -59,7 +59,7 @@ struct LoadPassCallees {
     void (*COBUOY)(const float&, const float&, int&) = tuvel::COBUOY;
     void (*COBUOY_NEWMGRW)(const float&, const float&, int&) = tuvel::COBUOY_NEWMGRW;
     float (*IMPACT_MEMBER_RADIUS)(const float&, int&) = tuvel::IMPACT_MEMBER_RADIUS;
-    int (*MGRW_POINT_COUNT)(int) = tuvel::MGRW_POINT_COUNT_OF;
+    int (*MGRW_POINT_COUNT)(int, int&) = tuvel::MGRW_POINT_COUNT_OF;
 };
 
 inline LoadPassCallees LOAD_PASS_CALLEES;

@@ -27,6 +27,7 @@
 #include "shell/entry.hpp"
 #include "structure/load_pass_callees.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/marine_growth.hpp"
 #include "structure/member_index.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 #include "structure/structure_summary.hpp"
@@ -282,8 +283,11 @@ int MemberSetup::member(int& status) {
         STRUCTURE_MEMBER_INDEX(ss.ITYPE, ss.ISEL, ibelm, ms.MEMBER_ELEMENT_POSITION, ms.STRUCTURE_MEMBER_NUMBER);
         if (ms.MEMBER_ELEMENT_POSITION < 0) return -1;
         ms.MEMBER_MGRW_POINTS = -1;
-        if (ms.STRUCTURE_MEMBER_NUMBER >= 1 && CARD_COUNTS.MGRW > 0)
-            ms.MEMBER_MGRW_POINTS = c.MGRW_POINT_COUNT(ms.STRUCTURE_MEMBER_NUMBER);
+        if (ms.STRUCTURE_MEMBER_NUMBER >= 1 && CARD_COUNTS.MGRW > 0) {
+            int count_status = 0;
+            ms.MEMBER_MGRW_POINTS = c.MGRW_POINT_COUNT(ms.STRUCTURE_MEMBER_NUMBER, count_status);
+            if (count_status < 0) return -1;
+        }
     }
 
     std::array<int, GEOELE_MAX_NODES> nodes{};
@@ -450,7 +454,15 @@ void SULD84(int& status) { MemberSetup(Variant::Standard).run(status); }
 
 void SULD84_TIME(int& status) { MemberSetup(Variant::Time).run(status); }
 
-// No marine-growth table is read here yet: every member counts as one without growth.
-int MGRW_POINT_COUNT_OF(int) { return 0; }
+int MGRW_POINT_COUNT_OF(int g, int& status) {
+    const MgrwModuleBlock& m = MGRW_MODULE;
+    const long size = std::min<long>(m.NUM_MEMBERS, static_cast<long>(m.MGRW_POINT_COUNT.size()));
+    if (g < 1 || g > size) {
+        runtime::write_limit_error("MGRW_POINT_COUNT", static_cast<int>(size), g);
+        status = -1;
+        return -1;
+    }
+    return m.POINT_COUNT(g);
+}
 
 }  // namespace tuvel

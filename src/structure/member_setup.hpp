@@ -13,7 +13,8 @@ void SULD84(int& status);
 // The time simulation on the FFT-simulated sea; statuses as SULD84.
 void SULD84_TIME(int& status);
 
-// Marine-growth points of beam member g of the structure (below 1: no growth).
-int MGRW_POINT_COUNT_OF(int g);
+// Marine-growth points of beam member g of the structure (below 1: no growth). status -1 (after
+// the bounds line) when g lies outside the growth tables, otherwise unchanged.
+int MGRW_POINT_COUNT_OF(int g, int& status);
 
 }  // namespace tuvel

@@ -270,7 +270,7 @@ inline float fake_impact(const float& d, int& status) {
     member_routine("IMPACT_MEMBER_RADIUS", status);
     return d / 2.0f;
 }
-inline int fake_mgrw_count(int) { return WORLD.mgrw_points; }
+inline int fake_mgrw_count(int, int&) { return WORLD.mgrw_points; }
 
 // The member routines of the log only (the model and pass routines left out).
 inline std::vector<std::string> member_calls() {
