@@ -180,6 +180,24 @@ TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
     EXPECT_EQ(count_containing(r.listing, " E N D   O F   D A T A   C H E C K"), 1);
 }
 
+// The impact deck's full run: the constrained-wave set-up with the WAVC height as the breaking
+// height, then the impact report with the deck's impact cards.
+TEST(SampleDecks, ImpactDeckWritesTheImpactReport) {
+    const DeckRun r = run_deck(example("impact-pile.inp"), copy_pile_model);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    for (const char* l : {"    IMPACT LOADS DUE TO BREAKING WAVE :",
+                          "                    Wave height source:                 User input",
+                          "                           Wave height:                15.00000000",
+                          "                     Ramp-up variation:                   Cos-like",
+                          "    (User-specified)",
+                          "         30.000000      0.800000",
+                          "             1         1         1         1         1    1.000000        On"}) {
+        EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string(l)), 1) << l;
+    }
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+}
+
 // The grid deck's full run: the load data check selects the grid path for its SEASIM card without
 // a time step, and the grid generation fills the MD file.
 TEST(SampleDecks, GridDeckRunsOnTheGridPath) {
