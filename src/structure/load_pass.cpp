@@ -352,7 +352,9 @@ void trace_entry() {
     const SuperelementSelectionBlock& sel = SELI_LIST;
     fio::write(lu(), "('    WITH COMMON INPUT PARAMETERS:')");
     const int nseli = std::clamp(sel.NSELI, 0, SELI_LIMIT);
-    fio::write(lu(), "(/3X,' IMODE=',I2,' ILFSAV=',I2,' LOADFS=',I2,' IACD2=',I2,' NTYPE=',I3,' NSELI=',I2,' SELI=',5F8.0)",
+    // Five SELI values a line, the further lines aligned under the first.
+    fio::write(lu(), "(/3X,' IMODE=',I2,' ILFSAV=',I2,' LOADFS=',I2,' IACD2=',I2,' NTYPE=',I3,' NSELI=',I2,' SELI=',"
+                     "5F8.0:/(66X,5F8.0))",
                rc.IMODE, rc.ILFSAV, rc.LOADFS, SUPERELEMENT_POINTERS.IACD2, sel.NTYPE, sel.NSELI,
                std::span<const float>(sel.SELI.data(), static_cast<std::size_t>(nseli)));
     ADVANCE_LISTING_LINES(2);

@@ -334,6 +334,22 @@ TEST_F(LoadPassTest, ListingOfTwoTypesAtLevelSix) {
     }
 }
 
+TEST_F(LoadPassTest, EntryTraceListsTheEliminationCardsFiveALine) {
+    structure({});
+    LISTING_CONTROL.PRINT_LEVEL = 4;
+    SELI_LIST.NSELI = 7;
+    for (int k = 1; k <= 7; ++k) SELI_LIST.SELI(k) = static_cast<float>(10 + k);
+    int status = 0;
+    SLOA84(status);
+    EXPECT_EQ(status, 0);
+    const auto lines = listing();
+    EXPECT_TRUE(has(lines, "    IMODE= 1 ILFSAV= 0 LOADFS= 1 IACD2= 0 NTYPE=  0 NSELI= 7 SELI=     11.     12.     13."
+                           "     14.     15."));
+    EXPECT_TRUE(has(lines, std::string(66, ' ') + "     16.     17."));
+    EXPECT_TRUE(has(lines, " LEAVING SUBROUTINE SLOA84"));
+    EXPECT_FALSE(has(lines, "    WITH COMMON OUTPUT PARAMETERS:"));   // from level 5
+}
+
 // Each cause ends the pass with the error lines; no later occurrence or type runs and the type is
 // not closed on the loads interface file.
 TEST_F(LoadPassTest, FailuresEndThePass) {
