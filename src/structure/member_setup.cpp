@@ -45,7 +45,8 @@ constexpr int BUOA_AREA_COLUMN = 6;         // BUOA card: member range, non-floo
 
 int lu() { return LISTING_CONTROL.LU; }
 
-// Which member set-up runs: the time-simulation variant differs in the points its Part lists.
+// Which member set-up runs: the time-simulation variant has no deterministic numbering, flags or
+// record marks, keeps a general beam as a member without loads and calls the impact radius.
 enum class Variant { Standard, Time };
 
 // Distinct end nodes of the beams seen so far in the occurrence.
