@@ -14,6 +14,7 @@
 #include "frame/member_card_counts.hpp"
 #include "frame/run_control.hpp"
 #include "frame/superelement_selection.hpp"
+#include "loads/drivers/hydro_section_data.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "model/model_access.hpp"
 #include "model/model_database.hpp"
@@ -52,6 +53,22 @@ void recording_driver(int& status) {
     status = 0;
 }
 void quiet(int& status) { status = 0; }
+// Every member a loaded one that no card names: the flags do not decide which members are seen.
+void loaded_member(int& status) {
+    MemberStateBlock& m = MEMBER_STATE;
+    m.NOLOAD = 0;
+    m.MEMBER_ACTIVE = -1;
+    m.MUD_PLANE_MEMBER = 0;
+    m.IFLOO = 0;
+    m.IOVLP = -1;
+    m.ISPEC = 0;
+    m.BUOA_INDEX = 0;
+    status = 0;
+}
+void no_section_data(const int&, int& status) {
+    HYDRO_SECTION_DATA = HydroSectionDataBlock{};
+    status = 0;
+}
 void quiet_buoyancy(const float&, const float&, int& status) { status = 0; }
 
 class LoadPassModel : public structure_test::StructureModel {
@@ -83,6 +100,8 @@ protected:
         SELI_LIST = SuperelementSelectionBlock{};
         LoadPassCallees& c = LOAD_PASS_CALLEES;
         c = LoadPassCallees{};
+        c.MFLG84 = loaded_member;
+        c.GETCON = no_section_data;
         c.DETL84 = recording_driver;
         c.MROT84 = quiet;
         c.COBUOY_NEWMGRW = quiet_buoyancy;
