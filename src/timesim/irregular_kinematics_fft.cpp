@@ -88,7 +88,7 @@ struct Work {
     std::vector<float> eta, zs;                // total elevation and stretched heights, N + 1
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
-    std::array<std::vector<cf>, 2> T;          // time factors of the two samples, NF each
+    std::array<std::vector<float>, 2> Tr, Ti;  // time factors of the two samples, NF each
 
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
@@ -164,7 +164,8 @@ bool ensure_work(int N, int NF, bool roots) {
         w.eta.resize(m);
         w.zs.resize(m);
         w.pass.resize(7 * m);
-        for (auto& t : w.T) t.resize(nf);
+        for (auto& t : w.Tr) t.resize(nf);
+        for (auto& t : w.Ti) t.resize(nf);
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
             w.roots.resize(static_cast<std::size_t>(N));
             const double step = 6.283185307179586 / N;
@@ -191,116 +192,132 @@ void synthesise(cf* X, float* dest) {
 }
 
 // Time factors of sample k (1-based): e^(2 pi i (j - 1)(k - 1) / N) of every line, doubled on the
-// lines between the zero-frequency and the Nyquist line (the series takes twice their real part).
-// Line j - 1 = 64 a + b takes the product of the roots of 64 a (k - 1) and b (k - 1).
-void time_factors(int k, std::vector<cf>& T) {
+// lines between the zero-frequency and the Nyquist line (the series takes twice their real part),
+// as real and imaginary parts. Line j - 1 = 64 a + b takes the product of the roots of 64 a (k - 1)
+// and b (k - 1).
+void time_factors(int k, float* __restrict tr, float* __restrict ti) {
     const Work& w = work();
     const long long km = k - 1;
     const long long mask = w.N - 1;
     constexpr int B = 64;
-    std::array<cf, B> low;
-    for (int b = 0; b < B; ++b) low[static_cast<std::size_t>(b)] = w.roots[static_cast<std::size_t>((b * km) & mask)];
-    cf* t = T.data();
+    std::array<float, B> lr, li;
+    for (int b = 0; b < B; ++b) {
+        const cf r = w.roots[static_cast<std::size_t>((b * km) & mask)];
+        lr[static_cast<std::size_t>(b)] = r.real();
+        li[static_cast<std::size_t>(b)] = r.imag();
+    }
     for (int a = 0; a * B < w.NF; ++a) {
         const cf high = w.roots[static_cast<std::size_t>((static_cast<long long>(a) * B * km) & mask)];
+        const float hr = 2.0f * high.real(), hi = 2.0f * high.imag();
         const int end = std::min(B, w.NF - a * B);
+        float* r = tr + a * B;
+        float* i = ti + a * B;
         for (int b = 0; b < end; ++b) {
-            const cf l = low[static_cast<std::size_t>(b)];
-            t[a * B + b] = cf(high.real() * l.real() - high.imag() * l.imag(), high.real() * l.imag() + high.imag() * l.real());
+            r[b] = hr * lr[static_cast<std::size_t>(b)] - hi * li[static_cast<std::size_t>(b)];
+            i[b] = hr * li[static_cast<std::size_t>(b)] + hi * lr[static_cast<std::size_t>(b)];
         }
     }
-    for (int j = 1; j < w.NF - 1; ++j) t[j] *= 2.0f;
+    // The end lines are not doubled (halving undoes the doubling exactly).
+    for (int j : {0, w.NF - 1}) {
+        tr[j] *= 0.5f;
+        ti[j] *= 0.5f;
+    }
 }
 
-// Sums over lines first .. end - 1 with eight running sums each (in a fixed order, so that they
-// vectorise and give the same bits on every processor): the elevation sum of Re(Z T) into s[0]
-// and, with phase shifts (interior lines), the velocity along the direction, the vertical velocity,
-// the acceleration along the direction and the vertical acceleration into s[1..4].
-__attribute__((target_clones("avx2", "default"))) void line_sums(const cf* __restrict Z, const cf* __restrict T,
-                                                                 const float* __restrict H, const float* __restrict V,
-                                                                 const float* __restrict HA, const float* __restrict VA,
-                                                                 int first, int end, bool kinematics, float* s) {
+// Sums over lines first .. end - 1 at the two samples of the time factors (tr0, ti0) and (tr1,
+// ti1), with eight running sums each (in a fixed order, so that they vectorise and give the same
+// bits on every processor): per sample the elevation sum of Re(Z T) into s[0] (s[5]) and, with
+// the phase shifts of the interior lines, the velocity along the direction, the vertical
+// velocity, the acceleration along the direction and the vertical acceleration into s[1..4]
+// (s[6..9]).
+__attribute__((target_clones("avx2", "default"))) void line_sums(
+    const cf* __restrict Z, const float* __restrict tr0, const float* __restrict ti0, const float* __restrict tr1,
+    const float* __restrict ti1, const float* __restrict H, const float* __restrict V, const float* __restrict HA,
+    const float* __restrict VA, int first, int end, bool kinematics, float* s) {
     constexpr int L = 8;
-    float e[L] = {}, h[L] = {}, v[L] = {}, g[L] = {}, a[L] = {};
+    float e0[L] = {}, h0[L] = {}, v0[L] = {}, g0[L] = {}, a0[L] = {};
+    float e1[L] = {}, h1[L] = {}, v1[L] = {}, g1[L] = {}, a1[L] = {};
     const float* z = reinterpret_cast<const float*>(Z);
-    const float* t = reinterpret_cast<const float*>(T);
+    const auto term = [&](int i, int l) {
+        const float zr = z[2 * i], zi = z[2 * i + 1];
+        const float re0 = zr * tr0[i] - zi * ti0[i], im0 = zr * ti0[i] + zi * tr0[i];
+        const float re1 = zr * tr1[i] - zi * ti1[i], im1 = zr * ti1[i] + zi * tr1[i];
+        e0[l] += re0;
+        e1[l] += re1;
+        if (!kinematics) return;
+        h0[l] += H[i] * re0;
+        v0[l] -= V[i] * im0;
+        g0[l] -= HA[i] * im0;
+        a0[l] -= VA[i] * re0;
+        h1[l] += H[i] * re1;
+        v1[l] -= V[i] * im1;
+        g1[l] -= HA[i] * im1;
+        a1[l] -= VA[i] * re1;
+    };
     int j = first;
     if (kinematics) {
-        for (; j + L <= end; j += L) {
-            for (int l = 0; l < L; ++l) {
-                const int i = j + l;
-                const float zr = z[2 * i], zi = z[2 * i + 1], tr = t[2 * i], ti = t[2 * i + 1];
-                const float re = zr * tr - zi * ti;
-                const float im = zr * ti + zi * tr;
-                e[l] += re;
-                h[l] += H[i] * re;
-                v[l] -= V[i] * im;
-                g[l] -= HA[i] * im;
-                a[l] -= VA[i] * re;
-            }
-        }
+        for (; j + L <= end; j += L)
+            for (int l = 0; l < L; ++l) term(j + l, l);
     } else {
-        for (; j + L <= end; j += L) {
+        for (; j + L <= end; j += L)
             for (int l = 0; l < L; ++l) {
                 const int i = j + l;
-                e[l] += z[2 * i] * t[2 * i] - z[2 * i + 1] * t[2 * i + 1];
+                e0[l] += z[2 * i] * tr0[i] - z[2 * i + 1] * ti0[i];
+                e1[l] += z[2 * i] * tr1[i] - z[2 * i + 1] * ti1[i];
             }
-        }
     }
-    for (int l = 0; j < end; ++j, ++l) {
-        const float zr = z[2 * j], zi = z[2 * j + 1], tr = t[2 * j], ti = t[2 * j + 1];
-        const float re = zr * tr - zi * ti;
-        e[l] += re;
-        if (!kinematics) continue;
-        const float im = zr * ti + zi * tr;
-        h[l] += H[j] * re;
-        v[l] -= V[j] * im;
-        g[l] -= HA[j] * im;
-        a[l] -= VA[j] * re;
-    }
-    float* sums[5] = {e, h, v, g, a};
-    for (int q = 0; q < 5; ++q) {
+    for (int l = 0; j < end; ++j, ++l) term(j, l);
+    const float* sums[10] = {e0, h0, v0, g0, a0, e1, h1, v1, g1, a1};
+    for (int q = 0; q < 10; ++q) {
         float total = 0.0f;
         for (int l = 0; l < L; ++l) total += sums[q][l];
         s[q] += total;
     }
 }
 
-// Elevation of one contribution at the sample of the time factors T, lines 1 .. count.
-float elevation_at(const cf* Z, const cf* T, int count) {
-    std::array<float, 5> s{};
-    line_sums(Z, T, nullptr, nullptr, nullptr, nullptr, 0, count, false, s.data());
-    return s[0];
+// Elevation of one contribution at the two samples in work, lines 1 .. count.
+std::array<float, 2> elevation_at(const cf* Z, int count) {
+    const Work& w = work();
+    std::array<float, 10> s{};
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), nullptr, nullptr, nullptr, nullptr, 0,
+              count, false, s.data());
+    return {s[0], s[5]};
 }
 
-// Velocity along the direction, vertical velocity, acceleration along the direction and vertical
-// acceleration of one contribution at the sample of T, from the transfer factors in work.
-std::array<float, 4> kinematics_at(const cf* Z, const cf* T, int count, int NF) {
+// Elevation, velocity along the direction, vertical velocity, acceleration along the direction and
+// vertical acceleration of one contribution at the two samples in work (5 values each), from the
+// transfer factors in work, lines 1 .. count.
+std::array<float, 10> kinematics_at(const cf* Z, int count, int NF) {
     const Work& w = work();
     const float* H = w.H.data();
     const float* V = w.V.data();
     const float* HA = w.HA.data();
     const float* VA = w.VA.data();
-    std::array<float, 5> s{};
-    line_sums(Z, T, H, V, HA, VA, 1, std::min(count, NF - 1), true, s.data());
-    float h = s[1], v = s[2], g = s[3], a = s[4];
+    std::array<float, 10> s{};
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), H, V, HA, VA, 1,
+              std::min(count, NF - 1), true, s.data());
     for (int j : {0, NF - 1}) {   // the end lines keep phase 0
         if (j >= count) continue;
-        const float re = Z[j].real() * T[j].real() - Z[j].imag() * T[j].imag();
-        h += H[j] * re;
-        v += V[j] * re;
-        g += HA[j] * re;
-        a += VA[j] * re;
+        for (int m = 0; m < 2; ++m) {
+            const float re = Z[j].real() * w.Tr[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] -
+                             Z[j].imag() * w.Ti[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)];
+            float* q = s.data() + 5 * m;
+            q[0] += re;
+            q[1] += H[j] * re;
+            q[2] += V[j] * re;
+            q[3] += HA[j] * re;
+            q[4] += VA[j] * re;
+        }
     }
-    return {h, v, g, a};
+    return s;
 }
 
-// A fingerprint of the first `count` values (about 1024 of them, evenly spread, with their
+// A fingerprint of the first `count` values (about 256 of them, evenly spread, with their
 // positions, and where the array lies), so that kept per-line factors are made again when the
 // sea is generated again.
 double checksum(const std::vector<float>& v, std::size_t count) {
     const std::size_t m = std::min(count, v.size());
-    const std::size_t stride = std::max<std::size_t>(1, m / 1024);
+    const std::size_t stride = std::max<std::size_t>(1, m / 256);
     double s = static_cast<double>(m) + 1e-9 * static_cast<double>(reinterpret_cast<std::uintptr_t>(v.data()) % 1000003);
     for (std::size_t i = 0; i < m; i += stride) s += v[i] * (1.0 + 1e-4 * static_cast<double>(i));
     if (m > 0) s += 3.0 * v[m - 1];
@@ -861,17 +878,22 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
     const std::array<float, 4>& lv = p.lv;
     const std::array<float, 2> zs = {w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]};
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
-    for (int m = 0; m < 2; ++m) time_factors(k + m, w.T[static_cast<std::size_t>(m)]);
+    for (int m = 0; m < 2; ++m)
+        time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     for (unsigned spectra : passes) {
         if (spectra == 0) continue;
         const auto in_pass = [&](std::size_t c) { return (spectra & (1u << (w.contributions[c].spectrum - 1))) != 0; };
-        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-            if (!in_pass(c)) continue;
-            for (int m = 0; m < 2; ++m)
-                values[static_cast<std::size_t>(m)] +=
-                    elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), w.T[static_cast<std::size_t>(m)].data(), meta);
+        // The elevation comes with the kinematics of the first level when they cover the same lines.
+        const bool separate_elevation = !kinematics || meta != mkin;
+        if (separate_elevation) {
+            for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+                if (!in_pass(c)) continue;
+                const std::array<float, 2> e = elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), meta);
+                values[0] += e[0];
+                values[1] += e[1];
+            }
         }
         if (!kinematics) continue;
         std::array<std::array<float, 12>, 3> level{};   // level, (channel 2..7) x sample
@@ -882,15 +904,16 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
             for (std::size_t c = 0; c < w.contributions.size(); ++c) {
                 if (!in_pass(c)) continue;
                 const Contribution& con = w.contributions[c];
+                const std::array<float, 10> all = kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), mkin, NF);
                 for (int m = 0; m < 2; ++m) {
-                    const std::array<float, 4> q =
-                        kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), w.T[static_cast<std::size_t>(m)].data(), mkin, NF);
-                    out[static_cast<std::size_t>(0 + m)] += con.cx * q[0];
-                    out[static_cast<std::size_t>(2 + m)] += con.cy * q[0];
-                    out[static_cast<std::size_t>(4 + m)] += q[1];
-                    out[static_cast<std::size_t>(6 + m)] += con.cx * q[2];
-                    out[static_cast<std::size_t>(8 + m)] += con.cy * q[2];
-                    out[static_cast<std::size_t>(10 + m)] += q[3];
+                    const float* q = all.data() + 5 * m;
+                    if (L == 0 && !separate_elevation) values[static_cast<std::size_t>(m)] += q[0];
+                    out[static_cast<std::size_t>(0 + m)] += con.cx * q[1];
+                    out[static_cast<std::size_t>(2 + m)] += con.cy * q[1];
+                    out[static_cast<std::size_t>(4 + m)] += q[2];
+                    out[static_cast<std::size_t>(6 + m)] += con.cx * q[3];
+                    out[static_cast<std::size_t>(8 + m)] += con.cy * q[3];
+                    out[static_cast<std::size_t>(10 + m)] += q[4];
                 }
             }
         }
