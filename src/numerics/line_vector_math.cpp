@@ -18,27 +18,10 @@ namespace {
 
 constexpr float ROUNDING = 12582912.0f;   // 1.5 x 2^23: adding and subtracting it rounds to an integer
 
-inline float exp_reduced(float x) {
-    // e^x = 2^n e^r, n = nearest integer of x / ln 2, r = x - n ln 2 (two-part ln 2).
-    const float t = x * 1.44269504088896341f + ROUNDING;
-    const float n = t - ROUNDING;
-    const float r = (x - n * 0.693359375f) - n * -2.12194440e-4f;
-    const float r2 = r * r;
-    float p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    const float e = p * r2 + r + 1.0f;
-    // Scale by 2^n through the exponent field.
-    return std::bit_cast<float>(std::bit_cast<std::int32_t>(e) + (static_cast<std::int32_t>(n) << 23));
-}
-
 }  // namespace
 
 __attribute__((target_clones("avx2", "default"))) void LINE_EXP(const float* x, float* out, int n) {
-    for (int j = 0; j < n; ++j) out[j] = exp_reduced(x[j]);
+    for (int j = 0; j < n; ++j) out[j] = LINE_EXP_VALUE(x[j]);
 }
 
 __attribute__((target_clones("avx2", "default"))) void LINE_PHASE_FACTORS(const float* k, float xi,

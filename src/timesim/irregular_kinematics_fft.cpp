@@ -18,6 +18,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -80,7 +81,6 @@ struct Work {
     std::unique_ptr<cf, FftwFree> eta_coefficients;   // NF
     LevelCoefficients level;                         // 6 x NF
     std::vector<float> H, V, HA, VA;           // transfer factors of a level, NF each
-    std::vector<float> argument, exponential;  // exponents of the transfer factors and their values
     std::vector<float> wa, wb;                 // per sample: weights of the two stretching levels
     std::vector<std::int32_t> la, lb;          //   their levels (0, 1, 2) and the exact-copy mark
     std::vector<std::int32_t> copy;
@@ -153,8 +153,6 @@ bool ensure_work(int N, int NF, bool roots) {
         w.V.resize(nf);
         w.HA.resize(nf);
         w.VA.resize(nf);
-        w.argument.resize(nf);
-        w.exponential.resize(nf);
         w.wa.resize(m);
         w.wb.resize(m);
         w.la.resize(m);
@@ -461,28 +459,37 @@ void phase_factors(float x, float y, int ndir, std::span<const float> offsets, i
     w.point_valid = true;
 }
 
-// Velocity and acceleration factors of lines 1 .. mkin from the exponentials e (see
-// transfer_factors).
-__attribute__((target_clones("avx2", "default"))) void velocity_factors(const float* __restrict om, const float* __restrict e, const float* __restrict k,
-                      const float* __restrict kd, const float* __restrict inverse_sinh, float ze, int mkin,
-                      float* __restrict H, float* __restrict V, float* __restrict HA, float* __restrict VA) {
+// Velocity and acceleration factors of lines 1 .. mkin at the level ze below still water (see
+// transfer_factors); magnitudes when `magnitudes` (a generated sea). Every value is computed and
+// then selected, so that the loop vectorises.
+__attribute__((target_clones("avx2", "default"))) void velocity_factors(
+    const float* __restrict om, const float* __restrict k, const float* __restrict kd,
+    const float* __restrict inverse_sinh, float ze, float d, bool magnitudes, int mkin, float* __restrict H,
+    float* __restrict V, float* __restrict HA, float* __restrict VA) {
+    const float zd = ze + d;
+    const std::uint32_t sign_mask = magnitudes ? 0x7fffffffu : 0xffffffffu;
     for (int j = 0; j < mkin; ++j) {
         const float omega = om[j];
-        const float ee = e[j];
-        const float inverse = 1.0f / ee;
         const float x_deep = k[j] * ze;
+        const float x_shallow = k[j] * zd;
+        const bool is_deep = kd[j] > DEEP_WATER_KD;
+        const float x = is_deep ? x_deep : x_shallow;
+        const float ee = LINE_EXP_VALUE(x > -87.0f ? x : -87.0f);
+        const float inverse = 1.0f / ee;
         const float deep_factor = omega * ee;
         const float deep = x_deep > -87.0f ? deep_factor : 0.0f;
         const float r = omega * inverse_sinh[j];
         const float hs = 0.5f * (ee + inverse) * r;
         const float vs = 0.5f * (ee - inverse) * r;
-        const bool is_deep = kd[j] > DEEP_WATER_KD;
         const float h = omega != 0.0f ? (is_deep ? deep : hs) : 0.0f;
         const float v = omega != 0.0f ? (is_deep ? deep : vs) : 0.0f;
-        H[j] = h;
-        V[j] = v;
-        HA[j] = h * omega;
-        VA[j] = v * omega;
+        const float ha = h * omega;
+        const float va = v * omega;
+        // The magnitude clears the sign bit.
+        H[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(h) & sign_mask);
+        V[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & sign_mask);
+        HA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(ha) & sign_mask);
+        VA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(va) & sign_mask);
     }
 }
 
@@ -521,33 +528,13 @@ void transfer_factors(float zl, float d, int mkin) {
     const float* om = a.SPECTRUM_FREQUENCIES.data();
     const float* F = mf ? a.MACCAMY_FUCHS_COLUMN.data() : nullptr;
     const float* inverse_sinh = w.inverse_sinh.data();
-    float* arg = w.argument.data();
-    float* e = w.exponential.data();
     float* H = w.H.data();
     float* V = w.V.data();
     float* HA = w.HA.data();
     float* VA = w.VA.data();
     // Exponents: k z in deep water (the form exp(k z)), k (z + d) otherwise; an exponent below
-    // -87 (a factor that is not a normal single-precision number) is evaluated at -87 and the
-    // factor then set to 0.
-    // (Every value is computed and then selected, so that the loops vectorise.)
-    const float zd = ze + d;
-    for (int j = 0; j < mkin; ++j) {
-        const float x_deep = k[j] * ze;
-        const float x_shallow = k[j] * zd;
-        const float x = kd[j] > DEEP_WATER_KD ? x_deep : x_shallow;
-        arg[j] = x > -87.0f ? x : -87.0f;
-    }
-    LINE_EXP(arg, e, mkin);
-    velocity_factors(om, e, k, kd, inverse_sinh, ze, mkin, H, V, HA, VA);
-    if (!measured) {   // a generated sea takes the magnitudes
-        for (int j = 0; j < mkin; ++j) {
-            H[j] = std::fabs(H[j]);
-            V[j] = std::fabs(V[j]);
-            HA[j] = std::fabs(HA[j]);
-            VA[j] = std::fabs(VA[j]);
-        }
-    }
+    // -87 (a factor that is not a normal single-precision number) gives the factor 0.
+    velocity_factors(om, k, kd, inverse_sinh, ze, d, !measured, mkin, H, V, HA, VA);
     if (mf)
         for (int j = 0; j < mkin; ++j) HA[j] *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
 }
