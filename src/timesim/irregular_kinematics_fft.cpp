@@ -512,6 +512,22 @@ __attribute__((target_clones("avx2", "default"))) void add_interior_lines(const 
     }
 }
 
+// The line coefficients of a single contribution (horizontal channels along its direction),
+// interior lines first .. end - 1.
+__attribute__((target_clones("avx2", "default"))) void set_interior_lines(
+    const cf* __restrict Z, const float* __restrict H, const float* __restrict V, const float* __restrict HA,
+    const float* __restrict VA, int first, int end, cf* __restrict C2, cf* __restrict C4, cf* __restrict C5,
+    cf* __restrict C7) {
+    for (int j = first; j < end; ++j) {
+        const cf z = Z[j];
+        const cf g0 = z * HA[j];
+        C2[j] = z * H[j];
+        C4[j] = cf(-z.imag(), z.real()) * V[j];
+        C5[j] = cf(-g0.imag(), g0.real());
+        C7[j] = -z * VA[j];
+    }
+}
+
 // Transfer factors of the level at height zl above still water (a level above 1e-6 is taken at
 // the still-water level): H, V of the velocities and HA, VA of the accelerations, as they scale
 // the elevation amplitude (a generated sea enters them squared into the densities, so their
@@ -553,7 +569,6 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
             only = c;
         }
     const bool single = in_pass == 1;
-    for (auto& c : w.level.C) std::fill(c.get(), c.get() + NF, cf(0.0f, 0.0f));
     cf* C2 = w.level.C[0].get();
     cf* C3 = w.level.C[1].get();
     cf* C4 = w.level.C[2].get();
@@ -564,13 +579,31 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
     const float* V = w.V.data();
     const float* HA = w.HA.data();
     const float* VA = w.VA.data();
+    const int interior_end = std::min(mkin, NF - 1);
+    if (single) {
+        // One contribution: its coefficients are set at once, and only the four channels that
+        // are synthesised (the horizontal ones along its direction).
+        for (cf* C : {C2, C4, C5, C7}) std::fill(C + std::max(interior_end, 1), C + NF, cf(0.0f, 0.0f));
+        const cf* Z = w.Z.data() + only * static_cast<std::size_t>(NF);
+        set_interior_lines(Z, H, V, HA, VA, 1, interior_end, C2, C4, C5, C7);
+        for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+            const bool in_use = j < mkin;
+            const cf z = in_use ? Z[j] : cf(0.0f, 0.0f);
+            C2[j] = in_use ? z * H[j] : z;
+            C4[j] = in_use ? z * V[j] : z;
+            C5[j] = in_use ? z * HA[j] : z;
+            C7[j] = in_use ? z * VA[j] : z;
+        }
+        return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
+    }
+    for (auto& c : w.level.C) std::fill(c.get(), c.get() + NF, cf(0.0f, 0.0f));
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
         const Contribution& con = w.contributions[c];
         if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
         const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        const float cx = single ? 1.0f : con.cx, cy = single ? 0.0f : con.cy;
+        const float cx = con.cx, cy = con.cy;
         // Phase shifts on the interior lines only.
-        add_interior_lines(Z, H, V, HA, VA, cx, cy, 1, std::min(mkin, NF - 1), C2, C3, C4, C5, C6, C7);
+        add_interior_lines(Z, H, V, HA, VA, cx, cy, 1, interior_end, C2, C3, C4, C5, C6, C7);
         for (int j : {0, NF - 1}) {
             if (j >= mkin) continue;
             const cf z = Z[j];
@@ -584,8 +617,7 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
             C7[j] += z * VA[j];
         }
     }
-    if (!single) return std::nullopt;
-    return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
+    return std::nullopt;
 }
 
 // The six kinematic channels of the coefficients in work into dest + c m, c = 0 .. 5.
