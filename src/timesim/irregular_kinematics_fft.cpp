@@ -82,8 +82,8 @@ struct Work {
     LevelCoefficients level;                         // 6 x NF
     std::vector<float> H, V, HA, VA;           // transfer factors of a level, NF each
     std::vector<float> wa, wb;                 // per sample: weights of the two stretching levels
-    std::vector<std::int32_t> la, lb;          //   their levels (0, 1, 2) and the exact-copy mark
-    std::vector<std::int32_t> copy;
+    std::vector<float> la, lb;                 //   their levels (0, 1, 2) and the exact-copy mark
+    std::vector<float> copy;
     std::vector<float> levels;                 // 3 x 6 x (N + 1) level results
     std::vector<float> eta, zs;                // total elevation and stretched heights, N + 1
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
@@ -725,27 +725,50 @@ void scale_horizontal(float* ch2, float* ch3, float* ch5, float* ch6, std::size_
         for (std::size_t i = 0; i < m; ++i) c[i] *= f;
 }
 
+// Per sample the interpolation between the stretching levels, the weights of level_weights
+// computed for every sample and selected, so that the loop vectorises (flags as 0.0 or 1.0,
+// levels as 0.0, 1.0 or 2.0): one level exactly (copy 1, level la), or wa times level la plus wb
+// times level lb.
+__attribute__((target_clones("avx2", "default"))) void level_weight_table(
+    const float* __restrict zsv, int m, float z1, float z2, float z3, float h, float* __restrict wa,
+    float* __restrict wb, float* __restrict la, float* __restrict lb, float* __restrict copy) {
+    for (int i = 0; i < m; ++i) {
+        const float zs = zsv[i];
+        const float r = (zs - z1) / (z3 - z1);
+        const float inside = (r > 0.0f ? 1.0f : 0.0f) * (r < 1.0f ? 1.0f : 0.0f);
+        const float first = 2.0f * r < 1.0f ? 1.0f : 0.0f;   // level 1 + int(2 r) is 1
+        const float base = first == 1.0f ? z1 : z2;
+        const float f = (zs - base) / h;
+        const float below = zs < 0.0f ? 1.0f : 0.0f;
+        const float lower = below * inside;
+        const float at_z1 = below * (1.0f - inside) * (r == 0.0f ? 1.0f : 0.0f);
+        // The weights (w0, w1, w2) of level_weights.
+        const float one_minus_f = 1.0f - f;
+        const float w0 = lower == 1.0f ? (first == 1.0f ? one_minus_f : 0.0f) : at_z1;
+        const float w1 = lower == 1.0f ? (first == 1.0f ? f : one_minus_f) : 0.0f;
+        const float w2 = lower == 1.0f ? (first == 1.0f ? 0.0f : f) : 1.0f - at_z1;
+        const float top = (w2 == 1.0f ? 1.0f : 0.0f) * (w0 == 0.0f ? 1.0f : 0.0f) * (w1 == 0.0f ? 1.0f : 0.0f);
+        const float bottom = (1.0f - top) * (w0 == 1.0f ? 1.0f : 0.0f) * (w1 == 0.0f ? 1.0f : 0.0f);
+        const float pair12 = (1.0f - top) * (1.0f - bottom) * (w2 == 0.0f ? 1.0f : 0.0f);
+        const float exact = top + bottom;
+        copy[i] = exact;
+        la[i] = top == 1.0f ? 2.0f : (bottom + pair12 == 1.0f ? 0.0f : 1.0f);
+        lb[i] = top == 1.0f ? 2.0f : (bottom == 1.0f ? 0.0f : (pair12 == 1.0f ? 1.0f : 2.0f));
+        wa[i] = exact == 1.0f ? 1.0f : (pair12 == 1.0f ? w0 : w1);
+        wb[i] = exact == 1.0f ? 0.0f : (pair12 == 1.0f ? w1 : w2);
+    }
+}
+
 // The six kinematic channels at the stretched heights of the samples from the three levels in
 // work: per sample one level exactly, or the linear interpolation between two.
 void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* dest) {
     Work& w = work();
     float* wa = w.wa.data();
     float* wb = w.wb.data();
-    std::int32_t* la = w.la.data();
-    std::int32_t* lb = w.lb.data();
-    std::int32_t* copy = w.copy.data();
-    for (std::size_t i = 0; i < m; ++i) {
-        const std::array<float, 3> wt = level_weights(w.zs[i], lv[0], lv[1], lv[2], lv[3]);
-        if (wt[2] == 1.0f && wt[0] == 0.0f && wt[1] == 0.0f) {
-            copy[i] = 1, la[i] = lb[i] = 2, wa[i] = 1.0f, wb[i] = 0.0f;
-        } else if (wt[0] == 1.0f && wt[1] == 0.0f) {
-            copy[i] = 1, la[i] = lb[i] = 0, wa[i] = 1.0f, wb[i] = 0.0f;
-        } else if (wt[2] == 0.0f) {
-            copy[i] = 0, la[i] = 0, lb[i] = 1, wa[i] = wt[0], wb[i] = wt[1];
-        } else {
-            copy[i] = 0, la[i] = 1, lb[i] = 2, wa[i] = wt[1], wb[i] = wt[2];
-        }
-    }
+    float* la = w.la.data();
+    float* lb = w.lb.data();
+    float* copy = w.copy.data();
+    level_weight_table(w.zs.data(), static_cast<int>(m), lv[0], lv[1], lv[2], lv[3], wa, wb, la, lb, copy);
     for (std::size_t c = 0; c < 6; ++c) {
         const float* l1 = w.levels.data() + c * m;   // channel c at the three levels
         const float* l2 = l1 + 6 * m;
@@ -753,10 +776,10 @@ void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* de
         float* o = dest + c * m;
         for (std::size_t i = 0; i < m; ++i) {
             const float v1 = l1[i], v2 = l2[i], v3 = l3[i];
-            const float a = la[i] == 0 ? v1 : (la[i] == 1 ? v2 : v3);
-            const float b = lb[i] == 1 ? v2 : v3;
+            const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
+            const float b = lb[i] == 1.0f ? v2 : v3;
             const float mixed = wa[i] * a + wb[i] * b;
-            o[i] = copy[i] != 0 ? a : mixed;
+            o[i] = copy[i] != 0.0f ? a : mixed;
         }
     }
 }
