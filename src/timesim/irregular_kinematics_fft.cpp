@@ -620,22 +620,28 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
     return std::nullopt;
 }
 
-// The six kinematic channels of the coefficients in work into dest + c m, c = 0 .. 5.
+// The six kinematic channels of the coefficients in work into dest + c m, c = 0 .. 5. With a
+// series along one direction, its global x and y components are written from the transform's
+// output at once.
 void synthesise_level(const std::optional<std::array<float, 2>>& along, float* dest, std::size_t m) {
     Work& w = work();
     for (std::size_t c = 0; c < 6; ++c) {
         if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
-        synthesise(w.level.C[c].get(), dest + c * m);
-    }
-    if (!along) return;
-    const auto [cx, cy] = *along;
-    for (std::size_t c : {std::size_t{0}, std::size_t{3}}) {
+        if (!along || (c != 0 && c != 3)) {
+            synthesise(w.level.C[c].get(), dest + c * m);
+            continue;
+        }
+        const auto [cx, cy] = *along;
+        fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(w.level.C[c].get()), w.out.get());
+        const float* o = w.out.get();
         float* x = dest + c * m;
         float* y = x + m;
-        for (std::size_t i = 0; i < m; ++i) {
-            y[i] = cy * x[i];
-            x[i] *= cx;
+        for (int i = 0; i < w.N; ++i) {
+            y[i] = cy * o[i];
+            x[i] = cx * o[i];
         }
+        x[w.N] = x[0];
+        y[w.N] = y[0];
     }
 }
 
