@@ -93,6 +93,9 @@ struct Work {
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
     double depth_key = -1.0;
+    // Lines from deep_from on are all in deep water (wave numbers rise with frequency); NF + 1
+    // when the lines are not in that order.
+    int deep_from = 0;
 
     // Contributions of the sea and their per-line factors amplitude x e^(-i phase) (kept while
     // the sea stays the same), and the phase factors Z_j at the last horizontal position.
@@ -374,6 +377,11 @@ void depth_factors(float d, int NF) {
         const float kd = a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(j)];
         w.inverse_sinh[static_cast<std::size_t>(j)] = kd > DEEP_WATER_KD ? 0.0f : 1.0f / std::sinh(kd);
     }
+    int first_deep = NF;
+    while (first_deep > 0 && a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(first_deep - 1)] > DEEP_WATER_KD) --first_deep;
+    bool ordered = true;
+    for (int j = 0; j < first_deep; ++j) ordered = ordered && !(a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(j)] > DEEP_WATER_KD);
+    w.deep_from = ordered ? first_deep : NF + 1;
     w.depth_key = key;
 }
 
@@ -460,15 +468,24 @@ void phase_factors(float x, float y, int ndir, std::span<const float> offsets, i
 }
 
 // Velocity and acceleration factors of lines 1 .. mkin at the level ze below still water (see
-// transfer_factors); magnitudes when `magnitudes` (a generated sea). Every value is computed and
-// then selected, so that the loop vectorises.
+// transfer_factors); magnitudes when `magnitudes` (a generated sea). Lines from deep_from on are
+// in deep water (deep_from above mkin: each line decides for itself). Every value is computed and
+// then selected, so that the loops vectorise.
 __attribute__((target_clones("avx2", "default"))) void velocity_factors(
     const float* __restrict om, const float* __restrict k, const float* __restrict kd,
-    const float* __restrict inverse_sinh, float ze, float d, bool magnitudes, int mkin, float* __restrict H,
-    float* __restrict V, float* __restrict HA, float* __restrict VA) {
+    const float* __restrict inverse_sinh, float ze, float d, bool magnitudes, int mkin, int deep_from,
+    float* __restrict H, float* __restrict V, float* __restrict HA, float* __restrict VA) {
     const float zd = ze + d;
+    // The magnitude clears the sign bit.
     const std::uint32_t sign_mask = magnitudes ? 0x7fffffffu : 0xffffffffu;
-    for (int j = 0; j < mkin; ++j) {
+    const auto store = [&](int j, float omega, float h, float v) {
+        H[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(h) & sign_mask);
+        V[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & sign_mask);
+        HA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(h * omega) & sign_mask);
+        VA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v * omega) & sign_mask);
+    };
+    const int mixed_end = deep_from > mkin ? mkin : 0;
+    for (int j = 0; j < mixed_end; ++j) {   // lines in any order
         const float omega = om[j];
         const float x_deep = k[j] * ze;
         const float x_shallow = k[j] * zd;
@@ -483,13 +500,27 @@ __attribute__((target_clones("avx2", "default"))) void velocity_factors(
         const float vs = 0.5f * (ee - inverse) * r;
         const float h = omega != 0.0f ? (is_deep ? deep : hs) : 0.0f;
         const float v = omega != 0.0f ? (is_deep ? deep : vs) : 0.0f;
-        const float ha = h * omega;
-        const float va = v * omega;
-        // The magnitude clears the sign bit.
-        H[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(h) & sign_mask);
-        V[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & sign_mask);
-        HA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(ha) & sign_mask);
-        VA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(va) & sign_mask);
+        store(j, omega, h, v);
+    }
+    const int shallow_end = deep_from > mkin ? 0 : std::min(deep_from, mkin);
+    for (int j = 0; j < shallow_end; ++j) {   // finite depth: cosh and sinh forms
+        const float omega = om[j];
+        const float x = k[j] * zd;
+        const float ee = LINE_EXP_VALUE(x > -87.0f ? x : -87.0f);
+        const float inverse = 1.0f / ee;
+        const float r = omega * inverse_sinh[j];
+        const float hs = 0.5f * (ee + inverse) * r;
+        const float vs = 0.5f * (ee - inverse) * r;
+        store(j, omega, omega != 0.0f ? hs : 0.0f, omega != 0.0f ? vs : 0.0f);
+    }
+    for (int j = deep_from > mkin ? mkin : deep_from; j < mkin; ++j) {   // deep water: exp(k z)
+        const float omega = om[j];
+        const float x = k[j] * ze;
+        const float ee = LINE_EXP_VALUE(x > -87.0f ? x : -87.0f);
+        const float deep_factor = omega * ee;
+        const float deep = x > -87.0f ? deep_factor : 0.0f;
+        const float h = omega != 0.0f ? deep : 0.0f;
+        store(j, omega, h, h);
     }
 }
 
@@ -550,7 +581,7 @@ void transfer_factors(float zl, float d, int mkin) {
     float* VA = w.VA.data();
     // Exponents: k z in deep water (the form exp(k z)), k (z + d) otherwise; an exponent below
     // -87 (a factor that is not a normal single-precision number) gives the factor 0.
-    velocity_factors(om, k, kd, inverse_sinh, ze, d, !measured, mkin, H, V, HA, VA);
+    velocity_factors(om, k, kd, inverse_sinh, ze, d, !measured, mkin, w.deep_from, H, V, HA, VA);
     if (mf)
         for (int j = 0; j < mkin; ++j) HA[j] *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
 }
