@@ -628,13 +628,23 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
         return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
     }
     for (auto& c : w.level.C) std::fill(c.get(), c.get() + NF, cf(0.0f, 0.0f));
+    // Phase shifts on the interior lines only; the lines in blocks that stay in the cache while
+    // every contribution is added to them (each line still sums the contributions in order).
+    constexpr int BLOCK = 512;
+    for (int j0 = 1; j0 < interior_end; j0 += BLOCK) {
+        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+            const Contribution& con = w.contributions[c];
+            if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
+            const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
+            add_interior_lines(Z, H, V, HA, VA, con.cx, con.cy, j0, std::min(j0 + BLOCK, interior_end), C2, C3, C4, C5,
+                               C6, C7);
+        }
+    }
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
         const Contribution& con = w.contributions[c];
         if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
         const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
         const float cx = con.cx, cy = con.cy;
-        // Phase shifts on the interior lines only.
-        add_interior_lines(Z, H, V, HA, VA, cx, cy, 1, interior_end, C2, C3, C4, C5, C6, C7);
         for (int j : {0, NF - 1}) {
             if (j >= mkin) continue;
             const cf z = Z[j];
