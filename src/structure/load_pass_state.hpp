@@ -24,6 +24,10 @@ struct SeaStepStateBlock {
     int ITYPE = 0;         // index of the superelement type in work, 1..NTYPE
     int NSEG = 0;          // segments of the member part
     int INERT = 0;         // marine-growth inertia flag of the point (> 0: the growth adds inertia)
+    int ICUR = 0;          // current profile of the wave in use (0: no current)
+    int IMDRY = 0;         // member exposure: 1 wholly dry, -1 wholly wet, 0 crossing
+    int CROSSING_SELECTOR = 0;  // 0: the part comes from the wave-plane crossing search; positive:
+                                // from the iterated surface cut; negative: no Morison loads
 };
 
 inline SeaStepStateBlock SEA_STEP_STATE;
