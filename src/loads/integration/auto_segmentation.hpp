@@ -16,6 +16,8 @@ struct LoadPointSelectionBlock {
                                                  // lies at (k - 1)/20 of the part
     Table1<int, AUTO_SEGMENTATION_POINTS> BOUNDARIES{};  // boundary point numbers, increasing
     int NBOUNDARIES = 0;                         // entries of BOUNDARIES
+    // Force intensity per unit length at the sample points, member axes: (point, local x y z).
+    Table2<float, AUTO_SEGMENTATION_POINTS, 3> FORCE{};
 };
 
 inline LoadPointSelectionBlock LOAD_POINT_SELECTION;
@@ -25,6 +27,11 @@ inline LoadPointSelectionBlock LOAD_POINT_SELECTION;
 // from MSEG_SETTINGS. IERR carries the failures of the routines called.
 void AUTO_SEGMENTATION(std::span<const float, 3> XP1, std::span<const float, 3> XP2, float H, int NSMAX,
                        int& NSEG, int& IERR);
+
+// Steps of AUTO_SEGMENTATION after the sampling: NSEG (and in distribution mode the boundary
+// marks) from the sampled intensities FORCE of LOAD_POINT_SELECTION, with the mode and tolerance
+// of MSEG_SETTINGS and the largest count NSMAX.
+void AUTO_SEGMENTATION_COUNT(int NSMAX, int& NSEG);
 
 // WKIN84 at each of the N points (POINTS(3, N), column after column) at the time of MEMBER_STATE;
 // velocities and accelerations (member axes) into VEL(3, N) and ACC(3, N). Goes on after a failure;
