@@ -29,7 +29,10 @@ struct LoadLogicalsBlock {
                                  // false: from evenly distributed points up to still water level
     int SEABED_CONTACT = 0;      // the member in work reaches below the sea bed (set by BINT84)
     int SEABED_CLIPPED_END = 0;  // end moved to the sea bed by BINT84: 1, 2, or 0 none
-    int FLOODED = 0;             // the member in work is flooded (IFLOO 1)
+    // Set by the member loop of a deterministic pass for the member in work.
+    int GENERAL_BEAM_FLAG = 0;       // the section has no usable dimension (diameter -999999.0)
+    int NEGATIVE_DIAMETER_FLAG = 0;  // the section diameter is negative
+    int FLOODED_FLAG = 0;            // the member is flooded (IFLOO 1)
 };
 
 inline LoadLogicalsBlock LOAD_LOGICALS;

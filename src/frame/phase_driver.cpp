@@ -26,6 +26,7 @@
 #include "output/load_file_counters.hpp"
 #include "platform/fortran_io.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/marine_growth.hpp"
 #include "frame/load_switches.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_fft_state.hpp"
@@ -322,8 +323,8 @@ void STRUCTURE_PHASE(int& status) {
         PHASE_CALLEES.FINISH_MGRW_TABLE(status);
         return;
     }
-    for (auto [table, name] : {std::pair{&STRUCTURE_ARRAYS.MGRW_WORK1, "MGRW_WORK1"},
-                               std::pair{&STRUCTURE_ARRAYS.MGRW_WORK2, "MGRW_WORK2"}}) {
+    for (auto [table, name] : {std::pair{&MGRW_MODULE.MGRW_WORK_A, "MGRW_WORK_A"},
+                               std::pair{&MGRW_MODULE.MGRW_WORK_C, "MGRW_WORK_C"}}) {
         if (allocate_table(*table, 40, 9) != 0) {
             ALLOC_ERROR(name, "STRUCTURE_PHASE");
             status = -1;

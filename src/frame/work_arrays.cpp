@@ -1,5 +1,6 @@
 #include "frame/work_arrays.hpp"
 
+#include "structure/marine_growth.hpp"
 #include "structure/structure_summary.hpp"
 
 namespace tuvel {
@@ -12,9 +13,13 @@ void RELEASE_CGWD_TABLES() {
 }
 
 void RELEASE_STRUCTURE_ARRAYS() {
-    StructureArraysBlock& s = STRUCTURE_ARRAYS;
-    for (Allocatable2<float>* a : {&s.ARRAY1, &s.ARRAY2, &s.ARRAY3, &s.ARRAY4, &s.MGRW_WORK1,
-                                   &s.MGRW_WORK2}) {
+    MgrwModuleBlock& m = MGRW_MODULE;
+    if (!m.MGRW_POINTS.empty()) std::vector<float>().swap(m.MGRW_POINTS);
+    if (!m.MGRW_POINT_COUNT.empty()) std::vector<std::int32_t>().swap(m.MGRW_POINT_COUNT);
+    if (!m.MGRW_PRESENT.empty()) std::vector<std::int32_t>().swap(m.MGRW_PRESENT);
+    m.NPT = 0;
+    m.NUM_MEMBERS = 0;
+    for (Allocatable2<float>* a : {&m.MGRW_WORK_A, &m.MGRW_WORK_B, &m.MGRW_WORK_C}) {
         if (a->allocated()) a->release();
     }
     std::vector<int>().swap(BEAM_ELEMENT_FLAGS);

@@ -24,20 +24,6 @@ struct CgwdTablesBlock {
 
 inline CgwdTablesBlock CGWD_TABLES;
 
-// Six of the seven structure and marine-growth arrays (the seventh, BEAM_ELEMENT_FLAGS, is kept
-// with the structure summary); the last two are the 40 x 9 marine-growth work tables that the
-// structure phase makes without MGRW rows.
-struct StructureArraysBlock {
-    Allocatable2<float> ARRAY1;
-    Allocatable2<float> ARRAY2;
-    Allocatable2<float> ARRAY3;
-    Allocatable2<float> ARRAY4;
-    Allocatable2<float> MGRW_WORK1;  // 40 x 9
-    Allocatable2<float> MGRW_WORK2;  // 40 x 9
-};
-
-inline StructureArraysBlock STRUCTURE_ARRAYS;
-
 void RELEASE_CGWD_TABLES();
 void RELEASE_STRUCTURE_ARRAYS();
 

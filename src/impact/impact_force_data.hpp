@@ -4,6 +4,8 @@
 // set-up and read during the load passes.
 #include <vector>
 
+#include "platform/table.hpp"
+
 namespace tuvel {
 
 // One row of IMPact_seastates (fields 0 .. 14; 0 and 10 integers, the others reals; lengths in the
@@ -40,6 +42,29 @@ struct ImpactForceDataBlock {
     float ANGular_tolerance = 10.0f;          // angular tolerance of the in-plane test, degrees
     double IMPact_zone_start_time = -1.0;     // first instant of the impact zone in the load time vector
     double IMPact_zone_end_time = -1.0;       // last instant of the impact zone in the load time vector
+
+    // Per member: the member last evaluated (overwritten for the next member).
+    int MEMber_cimp_row = 0;                  // CIMP card of the member (its number), 0 when none
+    float MEMber_radius = 0.0f;               // D / 2
+    float MEMber_impact_coef = 1.0f;          // CI of the member's CIMP card, 1 without one
+    int MEMber_print_flag = 0;                // MPRINT of the member's CIMP card (0 or 1)
+    float MEMber_wave_plane_inclination = 0.0f;  // inclination in the vertical wave plane from the vertical, degrees
+    float GAMma_mem_cel_angle_deg = 0.0f;     // gamma: 90 minus the angle between upward axis and wave direction
+    int MEMber_in_wave_plane = 0;             // logical (-1 true): in the wave plane within the tolerance
+    float CURling_factor_incl = 0.0f;         // curling factor from the angle table
+    float CURling_factor = 0.0f;              // curling factor after the surf-parameter reduction
+    float IMPact_coef0 = 0.0f;                // f0 = rho C^2 cos^2(gamma) R, force per length
+    float IMPact_coef1 = 0.0f;                // k = C cos(gamma) / R, 1/s
+    float IMPact_duration_1stpart = 0.0f;     // 1 / (8 k), s; -1 for |cos(gamma)| <= 1e-6
+    float IMPact_duration = 0.0f;             // 13 / (32 k), s, without ramp-up; -1 as above
+    float IMPact_rampup_duration = 0.0f;      // RAMPDUR x IMPact_duration, s; -1 as above
+    Table1<float, 2> IMPact_z_levels{-1.0f, -1.0f};  // lower and uppper level of the impact zone (z)
+    int MEMber_is_in_impact_zone = 0;         // logical (-1 true)
+    float IMPact_start_time = -1.0f;          // instant the impact on the member begins, s
+    Table1<float, 6> MEMber_impact_coordinates{};  // P1_X, P1_Y, P1_Z, P2_X, P2_Y, P2_Z of the impact segment
+    Table1<float, 4> MEMber_impact_distances{};    // Q1, Q2 from member end 1, then Q1, Q2 from member end 2
+
+    int STEP_RANGE_WARNING_WRITTEN = 0;       // logical: the load-domain clamp warning of the run is out
 };
 
 inline ImpactForceDataBlock IMPACT_FORCE_DATA;
@@ -48,12 +73,17 @@ inline ImpactForceDataBlock IMPACT_FORCE_DATA;
 
 namespace tuvel {
 
-// Creates number_of_seastates rows from IMPact_seastate_default and stores gravity, water density
-// and the impact time step. status 0; -1 for a count below 1.
+// Creates number_of_seastates rows from IMPact_seastate_default (none below 1), the curling-factor
+// table (CRLI cards or the seven-point default), the surf-parameter width (CRLS), gravity, water
+// density, the impact time step and the angular tolerance. status 0; -1 when a table cannot be
+// allocated (reported by ALLOC_ERROR).
 void IMPACT_FORCE_SETUP(const int& number_of_seastates, const float& gravity, const float& density,
                         const float& time_step, int& status);
 
-// Fills row `row` of IMPact_seastates. status 0; -1 for a row outside the table.
+// Fills row `row` of IMPact_seastates: direction, number, celerity, method, period, the user and
+// formula breaking heights, the height used, the crest elevations, the surf parameter, slope and
+// depth. status 0; -1 for an unsupported method (the row is still completed) or a row outside the
+// table.
 void SET_IMPACT_SEASTATE(const int& row, const int& seastate_number, const int& method, const float& celerity,
                          const float& period, const float& user_height, const float& direction_deg,
                          const float& slope_deg, const float& depth, int& status);

@@ -1,5 +1,7 @@
 #pragma once
 // State of the current load pass and the per-superelement pointers of the load module.
+#include "platform/table.hpp"
+#include "structure/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 
@@ -24,8 +26,18 @@ struct SeaStepStateBlock {
     int ITYPE = 0;         // index of the superelement type in work, 1..NTYPE
     int NSEG = 0;          // segments of the member part
     int INERT = 0;         // marine-growth inertia flag of the point (> 0: the growth adds inertia)
-    int ICUR = 0;          // current profile of the wave in use (0: no current)
-    int IMDRY = 0;         // member exposure: 1 wholly dry, -1 wholly wet, 0 crossing
+    int IWFLG = 0;         // wave flag of the sea state (column 2 of its row)
+    int ICUR = 0;          // current table number of the sea state (ICTAB); 0 no current
+    int WIND_PROFILE_INDEX = 0;  // wind profile of the sea state; 0 none
+    int WIND_METHOD = 0;   // wind load calculation method of the sea state (1 gust-wind fatigue)
+    int IMDRY = 0;         // exposure of the member part: 1 wholly dry, -1 wholly wet, 0 crossing
+    int IWBUOY = 0;        // load-component option of the sea state (0 to 6)
+    int NLLC = 0;          // load cases of a pass (traces only)
+    // The superelement type in work (set by the load pass).
+    int HLC = 0;           // highest load-case number on the model file of the type
+    int NLC = 0;           // load cases of the type on the loads interface file
+    int NDOF = 6;          // degrees of freedom of a nodal load: 3 with OPTI(8) non-zero, else 6
+    int ICMPLX = 0;        // 1: complex loads (frequency domain), else 0
     int CROSSING_SELECTOR = 0;  // 0: the part comes from the wave-plane crossing search; positive:
                                 // from the iterated surface cut; negative: no Morison loads
 };
@@ -47,5 +59,23 @@ struct SuperelementPointersBlock {
 };
 
 inline SuperelementPointersBlock SUPERELEMENT_POINTERS;
+
+// Coordinates of the two end nodes of the member in work, z from the mud plane: NODE(axis, end),
+// end 1 the member's first node. The moments of node loads are taken about them.
+struct MemberNodeCoordsBlock {
+    Table2<float, 3, 2> NODE{};
+};
+
+inline MemberNodeCoordsBlock MEMBER_NODE_COORDS;
+
+// One logical (true = -1) per load-record entry of the current water depth, cleared by the member
+// loop of a deterministic pass that writes loads and alive for one occurrence: the load-record
+// writers set an entry once they have written a record for it, so that each entry is written once.
+// Unallocated (rows 0) in every other pass.
+struct DepthRecordMarksBlock {
+    WorkArray<int> MARK;
+};
+
+inline DepthRecordMarksBlock DEPTH_RECORD_MARKS;
 
 }  // namespace tuvel

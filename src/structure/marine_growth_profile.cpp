@@ -79,7 +79,11 @@ void fill_gap(const Points& def, float a, float b, Points& out) {
     if (first == nd || last == nd || last < first) return;
     for (std::size_t j = first; j <= last; ++j) {
         out.push_back(cut(def, 2 * j, j == first ? fa : 0.0f));
+        // A cut at a gap bound lies on it exactly, not a rounding away, which would leave a
+        // sliver of an interval between the definition and the default.
+        if (j == first && fa > 0.0f) out.back()(1) = a;
         out.push_back(cut(def, 2 * j, j == last ? fb : 1.0f));
+        if (j == last && fb < 1.0f) out.back()(1) = b;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Marine-growth segments of a member: cutting a copy of the member's marine-growth point table
 // (rows in pairs, one interval per pair, LD rows by NCOL columns stored column after column)
-// down to the exposed part of the member.
+// down to the exposed part of the member, and inserting the member's segment ends into it.
 #include <span>
 
 namespace tuvel {
@@ -14,5 +14,15 @@ namespace tuvel {
 // fit LD and NCOL (the bounds line on the listing, the table unchanged).
 void MGRW_SUBDIVIDE_MEMBER(float A, float B, int LD, int NCOL, int V, std::span<float> table, int& NPTS,
                            int& status);
+
+// Inserts the segment ends into the table: the elevation range from row 1 to row NPTS is divided
+// into NSEG equal parts (in characteristic-point mode, ADAPTIVE_POINT_MODE, at the twentieths
+// switched on by ADAPTIVE_POINT_FLAGS); a cut within 0.02 m of an existing bound is dropped. A
+// horizontal member is divided along its length. NOUT: rows on return; marks (LD entries): -1 for
+// a marine-growth bound or member end, 1 for the two rows of each cut. Status 0; -1 when a row
+// would pass LD (the bounds line " *** ERROR: MGRW SEGMENT TABLE exceeds its limit of <LD>, index
+// <row>" on the listing, nothing written past LD).
+void MGRW_SEGMENT_TABLE(int NPTS, int LD, int NCOL, std::span<float> table, int NSEG, int& NOUT,
+                        std::span<int> marks, int& status);
 
 }  // namespace tuvel

@@ -255,7 +255,7 @@ TEST(ExecutionSummary, OptionFourByLoadType) {
           "      = 2 THE FORCE IS IN PHASE WITH WAVE PARTICLE ACCELERATION"},
          0},
         {"frequency domain, 1", 1, {}, {SEAF, FRQ, SPECTR}, {"      = 1 THE COMPUTED PHASE ANGLES ARE USED"}, 0},
-        {"time simulation, 2, constrained wave", 2, {}, {SEAS, "WAVC   1.0"},
+        {"time simulation, 2, constrained wave", 2, {}, {SEAS, SPECTR, card("LOAS", {0, 600, 1}), "WAVC   1.     300.0      15.0      12.0"},
          {"", " (4)  FOR MEMBERS WITH INCLINATION UP TO 10 DEGREES",
           "      INERTIAL FORCES ARE CALCULATED ACCORDING TO MAC-CAMY AND FUCHS",
           "      THE FORCE IS IN PHASE WITH WAVE PARTICLE ACCELERATION",

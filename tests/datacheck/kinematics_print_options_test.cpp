@@ -19,6 +19,9 @@ using V = std::vector<std::string>;
 const std::string DPTH30 = card("DPTH", {30});
 const std::string AIRY = "SEA          1. 1.00       10.       12.        0.        0.       30.      -12.";
 const std::string SEAS = "SEAS    0.       0.0       2.0       1.0       0.0     600.0   12345.0       2.0      0.25";
+// The spectrum and load simulation that complete the simulated sea.
+const std::string SPECTR = "SPEC     1       6.0      10.0       0.0       0.0       0.0       3.3       2.0";
+const std::string LOASIM = card("LOAS", {0, 600, 1});
 const std::string SEAF = "SEAF   2.0       2.0       0.0";
 const std::string KPRT = card("KPRT", {1.5, -2, -10});
 
@@ -59,11 +62,11 @@ TEST(KinematicsPrintout, SwitchesAndListingByLoadType) {
     EXPECT_FALSE(plain.has(CSV_FILES));
     EXPECT_FALSE(plain.has(OPTIONS));
     // Time simulation without KPRP: the warning, no points.
-    const DeckRun time = run({SEAS, KPRT});
+    const DeckRun time = run({SEAS, SPECTR, LOASIM, KPRT});
     EXPECT_TRUE(time.has_sequence(IGNORED));
     EXPECT_FALSE(time.has(POINT));
     // Time simulation with PRILOC 0: the warning of the print file, CSV true, options listed.
-    const DeckRun csv = run({SEAS, KPRT, kprp({0, 1, 0, 0, 0, 0, 0, 0})});
+    const DeckRun csv = run({SEAS, SPECTR, LOASIM, KPRT, kprp({0, 1, 0, 0, 0, 0, 0, 0})});
     EXPECT_TRUE(csv.has(" *** WARNING: USER REQUESTED PRINTOUT OF KINEMATICS TO TUVEL PRINT FILE."));
     EXPECT_TRUE(csv.has(POINT));
     EXPECT_TRUE(csv.has_sequence({"", "    KINEMATICS WILL BE STORED ON SEPARATE CSV FILES,", CSV_FILES, "", "", OPTIONS,
@@ -123,7 +126,7 @@ TEST(KinematicsPrintout, Errors) {
         EXPECT_EQ(r.text("switches"), "-1 0 -1 -1 -1 0 0 0 0");
     }
     // SPLIT with ORDER 0 in a time simulation.
-    const DeckRun split = run({SEAS, KPRT, kprp({1, 0, 1, 1})});
+    const DeckRun split = run({SEAS, SPECTR, LOASIM, KPRT, kprp({1, 0, 1, 1})});
     EXPECT_EQ(split.status, -1);
     EXPECT_TRUE(split.has_sequence({" *** ERROR: USER REQUESTED SPLITTING DATA INTO SEPARATE CSV FILES PER TIME STEP.",
                                     "            ANALYSIS TYPE IS INAPPLICABLE FOR THIS TYPE OF OPERATION.",

@@ -92,6 +92,8 @@ const std::string DPTH30 = dpth(30);
 const std::string QUIET = card("DBUG", {10, -1});
 const std::string AIRY = sea(1, 1.0, 10, 12, 30, -12);
 const std::string SEAS = "SEAS    0.       0.0       2.0       1.0       0.0     600.0   12345.0       2.0      0.25";
+// The JONSWAP spectrum of the simulated sea.
+const std::string SPECTR = "SPEC     1       6.0      10.0       0.0       0.0       0.0       3.3       2.0";
 const std::string SEAF = "SEAF   1.0       2.0       0.0";
 // A frequency-domain sea the load data check accepts: one heading, a frequency range and a spectrum.
 const V CLEAN_SEAF = {"SEAF   1.0       0.0       0.0", "FRQ              5.0      20.0       4.0",
@@ -257,14 +259,14 @@ std::vector<SectionCase> section_cases() {
           "    ( OR SETNAME )            OF      TYPE       INDEX     STATE   INDEX", "",
           line("%8d%30s%3d%9s%2d%7s%3d%6s%3d", 7, "", 1, "", 1, "", 1, "", 2)}},
         {"member loads ignored in a load simulation",
-         load_deck({DPTH30, SEAS, loasim, card("LOAS", {0}), card("MPRT", {7, 0, 0, 1, 1, 1, 2})}),
+         load_deck({DPTH30, SEAS, SPECTR, loasim, card("LOAS", {0}), card("MPRT", {7, 0, 0, 1, 1, 1, 2})}),
          {" MEMBER LOADS TO BE PRINTED:", " " + std::string(27, '-'), "", "",
           "    *** WARNING: PRINTING SPECIFICATIONS ON CARD TYPE MPRT ARE IGNORED",
           "                 WHEN PERFORMING TIME SIMULATIONS OF LOADS ***"},
          false,
          {mprt_h1}},
         {"member load histories kept in a load simulation",
-         load_deck({DPTH30, SEAS, loasim3, card("LOAS", {0}), card("MPRT", {7, 0, 0, 1, 1, 0, 0})}),
+         load_deck({DPTH30, SEAS, SPECTR, loasim3, card("LOAS", {0}), card("MPRT", {7, 0, 0, 1, 1, 0, 0})}),
          {mprt_h1, "    MEMBER  THROUGH  MEMBER  STEP SUP.ELEMENT  SUP.ELEMENT  SEA  TIME/PHASE",
           "    ( 0R SETNAME )            OF      TYPE       INDEX     STATE    STEP", "",
           line("%8d%30s%3d%9s%2d%7s%s%6s%s", 7, "", 1, "", 1, "", "ALL", "", "ALL"), "",
@@ -584,7 +586,7 @@ std::vector<MessageCase> message_cases() {
         {"skipped depth", [](const V& c) { return load_deck({dpth(30, 1), dpth(40, 2), AIRY, seao(1, {.depth = 1})}, c); },
          {"", "    *** WARNING: DEPTH MARKED WITH NUMBER:   2 NOT INCLUDED IN CALCULATION"}, false},
         {"MPRT ignored",
-         [](const V& c) { return load_deck({DPTH30, SEAS, card("LOAS", {0, 600, 1}), card("LOAS", {0}), card("MPRT", {7})}, c); },
+         [](const V& c) { return load_deck({DPTH30, SEAS, SPECTR, card("LOAS", {0, 600, 1}), card("LOAS", {0}), card("MPRT", {7})}, c); },
          {"", "    *** WARNING: PRINTING SPECIFICATIONS ON CARD TYPE MPRT ARE IGNORED",
           "                 WHEN PERFORMING TIME SIMULATIONS OF LOADS ***"},
          false},

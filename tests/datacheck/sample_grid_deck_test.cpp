@@ -1,5 +1,5 @@
-// The grid-path sample deck: read by the command input, then its sea state set up on the grid path
-// (the switch the load data check sets for a SEASIM card without a time step is set here).
+// The grid-path sample deck: read by the command input, whose load data check selects the grid path
+// for its SEASIM card without a time step, then its sea state set up on the grid path.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -38,10 +38,11 @@ TEST(SampleGridDeck, GeneratesItsSeaOnTheGrid) {
             tuvel::SEAS83(status);
             p.put("seas83", status);
             p.put("dt", tuvel::SEASTS(7));
-        },
-        [] { tuvel::LOAD_LOGICALS.GRID_SEA_PATH = 1; });
+            p.put("grid", tuvel::LOAD_LOGICALS.GRID_SEA_PATH);
+        });
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.integer("grid"), -1);
     EXPECT_EQ(r.integer("sprs81"), 0);
     EXPECT_EQ(r.integer("opndhs"), 0);
     EXPECT_EQ(r.integer("seas83"), 0);

@@ -27,6 +27,7 @@
 #include "platform/fortran_io.hpp"
 #include "shell/entry.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/marine_growth.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/seain_fft_state.hpp"
 
@@ -131,7 +132,7 @@ protected:
         SEAIN_FFT_STATE = SeainFftStateBlock{};
         SEA_STEP_STATE = SeaStepStateBlock{};
         WAVE_LIST_COUNTERS = WaveListCountersBlock{};
-        STRUCTURE_ARRAYS = StructureArraysBlock{};
+        MGRW_MODULE = MgrwModuleBlock{};
         IDPTH = 1;
         SELI_LIST = SuperelementSelectionBlock{};
         SAFE.reset();

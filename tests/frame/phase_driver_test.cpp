@@ -370,18 +370,24 @@ TEST_F(FrameTest, StructurePhaseStopsAtTheFirstFailureAndMakesTheWorkTables) {
     struct Case { int loadfs, mgrw; bool tables; } const cases[] = {{1, 0, true}, {1, 3, false}, {2, 0, false}};
     for (const auto& c : cases) {
         RECORDER = Recorder{};
-        STRUCTURE_ARRAYS = StructureArraysBlock{};
+        MGRW_MODULE = MgrwModuleBlock{};
         RUN_CONTROL.LOADFS = c.loadfs;
         CARD_COUNTS.MGRW = c.mgrw;
         status = 0;
         STRUCTURE_PHASE(status);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(STRUCTURE_ARRAYS.MGRW_WORK1.allocated(), c.tables);
-        EXPECT_EQ(STRUCTURE_ARRAYS.MGRW_WORK2.v.size(), c.tables ? 360u : 0u);
+        EXPECT_EQ(MGRW_MODULE.MGRW_WORK_A.allocated(), c.tables);
+        EXPECT_EQ(MGRW_MODULE.MGRW_WORK_C.v.size(), c.tables ? 360u : 0u);
         EXPECT_EQ(RECORDER.count("EXTRACT_MARINE_GROWTH"), c.loadfs == 1 && c.mgrw > 0 ? 1 : 0);
     }
     BEAM_ELEMENT_FLAGS.assign(5, -1);
+    MGRW_MODULE.MGRW_POINT_COUNT.assign(3, 2);
+    MGRW_MODULE.MGRW_WORK_B.v.assign(9, 0.0f);
+    MGRW_MODULE.MGRW_WORK_B.rows = 1;
     RELEASE_STRUCTURE_ARRAYS();
+    EXPECT_FALSE(MGRW_MODULE.allocated());
+    EXPECT_FALSE(MGRW_MODULE.MGRW_WORK_A.allocated());
+    EXPECT_FALSE(MGRW_MODULE.MGRW_WORK_B.allocated());
     EXPECT_TRUE(BEAM_ELEMENT_FLAGS.empty());
     EXPECT_EQ(BEAM_ELEMENT_FLAGS.capacity(), 0u);
 }

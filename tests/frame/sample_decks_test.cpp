@@ -95,6 +95,7 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
         {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
         {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "", check_end},
+        {"impact-pile.inp", "Tuvel-T1.FEM", normal_end},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -150,7 +151,30 @@ TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
     const DeckRun r = run_deck(example("timesim-check.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    // The constrained stream-function wave with impact loads and the automatic breaking height.
+    EXPECT_EQ(count_containing(r.listing, " CONSTRAINED WAVE DEFINITION:"), 1);
+    for (const char* l : {"    IMPACT LOADS REQUESTED, WITH AUTOMATIC CALCULATION OF BREAKING WAVE HEIGHT",
+                          "    WAVE HEIGHT AS SPECIFIED ON THE WAVC COMMAND WILL BE REPLACED",
+                          "    BY WAVE HEIGHT OF BREAKING WAVE RELEVANT TO IMPACT LOADS",
+                          "    SEE LISTING FOR IMPACT LOADS REGARDING ACTUAL BREAKING-WAVE HEIGHT",
+                          "    IMPACT LOADS DUE TO BREAKING WAVE INCLUDED FOR STREAM FUNCTION WAVE."}) {
+        EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string(l)), 1) << l;
+    }
+    // 600 s of 0.25 s steps on the FFT path.
+    EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string("    4096 = 2^12")), 1);
+    EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string("    SIMLEN=    1024.000 (SECONDS)")), 1);
     EXPECT_EQ(count_containing(r.listing, " E N D   O F   D A T A   C H E C K"), 1);
+}
+
+// The grid deck's full run: the load data check selects the grid path for its SEASIM card without
+// a time step, and the grid generation fills the MD file.
+TEST(SampleDecks, GridDeckRunsOnTheGridPath) {
+    const DeckRun r = run_with_model(example("timesim-grid.inp"));
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, "    RADMAX=      20.000"), 1);
+    EXPECT_EQ(count_containing(r.listing, "       NUMBER OF WORDS WRITTEN ON MDFILE  : "), 1);
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 
 TEST(SampleDecks, TankDeckRunsWithTheTankCard) {
@@ -191,7 +215,8 @@ TEST(SampleDecks, AnUndefinedCurrentTableOfTheLoadSimulationIsAnInputError) {
     deck.replace(at, loas.size(), "LOAS           100.0     200.0      0.25       9.0");
     const DeckRun r = run_deck(deck);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(count_containing(r.listing, "    *** ERROR:UNDEFINED CURRENT TABLE NUMBER ON LOASIM CARD"), 1);
+    // The load data check refuses the table before the sea input is read.
+    EXPECT_EQ(count_containing(r.listing, "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO.   9 ***"), 1);
     EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 0);
 }
 

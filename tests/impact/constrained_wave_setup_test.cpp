@@ -174,6 +174,41 @@ TEST_F(ConstrainedWaveSetupTest, FailingCalleesEndTheSetUp) {
     EXPECT_EQ(CONSTRAINED_WAVE_SETTINGS.ACTIVE, 0);
 }
 
+void failing_force_setup(const int&, const float&, const float&, const float&, int& st) { st = -1; }
+void failing_seastate(const int& row, const int& n, const int& method, const float& c, const float& T,
+                      const float& H, const float& beta, const float& slope, const float& d, int& st) {
+    SET_IMPACT_SEASTATE(row, n, method, c, T, H, beta, slope, d, st);
+    st = -1;
+}
+
+TEST_F(ConstrainedWaveSetupTest, FailingImpactSeaStateEndsTheSetUp) {
+    const struct Case {
+        bool fail_setup;
+        const char* routine;
+    } cases[] = {{true, "IMPACT_FORCE_SETUP"}, {false, "SET_IMPACT_SEASTATE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        script = Script{};
+        if (c.fail_setup) CONSTRAINED_WAVE_SETUP_CALLEES.IMPACT_FORCE_SETUP = failing_force_setup;
+        else CONSTRAINED_WAVE_SETUP_CALLEES.SET_IMPACT_SEASTATE = failing_seastate;
+        ImpactOn(0);
+        int status = 0;
+        CONSTRAINED_WAVE_SETUP(status);
+        EXPECT_EQ(status, -1);
+        EXPECT_TRUE(has(std::string(" *** ERROR: CONSTRAINED WAVE SET-UP FAILED IN ") + c.routine));
+        EXPECT_EQ(script.prepare_calls, 0);
+        EXPECT_EQ(CONSTRAINED_WAVE_SETTINGS.ACTIVE, 0);
+        EXPECT_FLOAT_EQ(CONSTRAINED_WAVE_SETTINGS.HEIGHT, 15.0f);
+        CONSTRAINED_WAVE_SETUP_CALLEES = constrained_wave_setup_default_callees();
+        CONSTRAINED_WAVE_SETUP_CALLEES.IRREGULAR_KINEMATICS_FFT = k_fft;
+        CONSTRAINED_WAVE_SETUP_CALLEES.EVAKIN_CONSTRAINED_SPECTRUM = evakin;
+        CONSTRAINED_WAVE_SETUP_CALLEES.NEWWAVE_FROM_SPECTRUM = newwave;
+        CONSTRAINED_WAVE_SETUP_CALLEES.PREPARE3CDATA = prepare;
+        CONSTRAINED_WAVE_SETUP_CALLEES.SET_IMPACT_SEASTATE = seastate;
+        CONSTRAINED_WAVE_SETUP_CALLEES.CONSTRAINED_SF_ELEVATION = sf_elevation;
+    }
+}
+
 TEST_F(ConstrainedWaveSetupTest, NewWaveWithoutHeightFailsTheIteration) {
     // A NewWave constrained wave whose unit NewWave stays zero has no height to scale.
     CONSTRAINED_WAVE_SETTINGS.OPT = 1;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../timesim/constrained_wave_fixture.hpp"
+#include "frame/current_profile_table.hpp"
+#include "waves/current_profiles.hpp"
 #include "frame/impact_cards.hpp"
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
@@ -143,6 +145,34 @@ TEST_F(Prepare3cdataTest, DopplerGivesTheApparentPeriod) {
     ASSERT_EQ(status, 0);
     EXPECT_FLOAT_EQ(seen.doppler_period, 10.0f);
     EXPECT_FLOAT_EQ(CONSTRAINED_WAVE_SETTINGS.PERiod_constrained_app_sf, 9.0f);
+}
+
+TEST_F(Prepare3cdataTest, DopplerOnAUniformCurrentTable) {
+    // The program's own mean current: 1.5 along the wave over the whole column (depth 50). The
+    // period in time of the wave of period 10 and length 100 follows from
+    // 2 pi / T = 2 pi / 10 + (2 pi / 100) 1.5.
+    PREPARE3CDATA_CALLEES.MEAN_CURRENT_QP = tuvel::MEAN_CURRENT_QP;
+    CurrentProfileTableBlock& t = CURRENT_PROFILE_TABLE;
+    t = CurrentProfileTableBlock{};
+    t.NTABLES = 1;
+    t.NUMBER(1) = 1.0f;
+    t.OPTION(1) = 1.0f;
+    t.NLEVELS(1) = 2;
+    t.Z(1, 1) = 0.0f;
+    t.Z(2, 1) = 50.0f;
+    t.SPEED(1, 1) = 1.5f;
+    t.SPEED(2, 1) = 1.5f;
+    SEASTS(SEASTS_CURRENT_TABLE) = 1.0f;
+    IRREGULAR_SEA_ARRAYS.DOPPLER_IN_FORCE = 1;
+    int status = 5;
+    PREPARE3CDATA(status);
+    CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(CONSTRAINED_WAVE_SETTINGS.PERiod_constrained_app_sf, 1.0 / (0.1 + 0.015), 2e-6 * 8.7);
+    // The troughs of the three-constraint system lie half that period either side of the peak.
+    ASSERT_EQ(seen.newwave_peak.size(), 3u);
+    EXPECT_NEAR(seen.newwave_peak[1], 50.0 - 0.5 / 0.115, 1e-4);
+    EXPECT_NEAR(seen.newwave_peak[2], 50.0 + 0.5 / 0.115, 1e-4);
 }
 
 TEST_F(Prepare3cdataTest, AdaptiveVectorAroundTheImpactZone) {

@@ -5,6 +5,8 @@
 
 namespace tuvel {
 
+inline constexpr int MAX_MPRT_SLOTS = 20000;   // MPRT cards whose print values a member keeps
+
 struct MemberStateBlock {
     float H = 0.0f;      // height of the wave in use, length unit
     float T = 0.0f;      // period of the wave in use, s
@@ -51,11 +53,39 @@ struct MemberStateBlock {
     Table2<float, 3, 3> TRANS{};          // rotation of the occurrence (from the model)
     Table2<float, 3, 3> TRANS_INVERSE{};  // its inverse
     int ADDED_MASS_HEADER_FLAG = 0;       // set once the added-mass table header is printed
+    // Set by the member loop for the member in work.
+    float IMPACT_DIAMETER = 0.0f;      // time simulation: diameter handed to the impact radius
+    int MEMBER_ELEMENT_POSITION = 0;   // deterministic: position among the basic elements of the
+                                       // whole structure
+    int STRUCTURE_MEMBER_NUMBER = 0;   // deterministic: number among the structure's beam members
+                                       // (the numbering of the marine-growth tables)
+    int MEMBER_MGRW_POINTS = -1;       // deterministic: marine-growth points of the member; -1 none
+    int LMEMB = 0;                     // members handled so far in the occurrence (traces)
+    int NWBUF = 0;                     // traces
     // The member part still in the calculation: its length and the lengths cut off at end 1 (sea
     // bed or surface) and at end 2; the three add up to the member length.
     float EXPOSED_LENGTH = 0.0f;
     float DIST1 = 0.0f;
     float DIST2 = 0.0f;
+    // The member in work: end points (global axes, length unit, z above the sea bed), length and
+    // axes. ROTINV is the transpose of ROTM (member axes back to global).
+    Table1<float, 3> P1{};
+    Table1<float, 3> P2{};
+    float P1P2 = 0.0f;                  // member length
+    Table2<float, 3, 3> ROTINV{};
+    // Member flags from the member-range cards.
+    int NOLOAD = 0;            // 1: no wave, current or wind loads on the member in this pass
+    int MEMBER_ACTIVE = 0;     // logical (true -1): rotation, added mass, driver and buoyancy run;
+                               // false when eliminated or lying at or below the sea bed
+    int MUD_PLANE_MEMBER = 0;  // 1: a member lying at the sea bed kept in the calculation (OPTI(12))
+    int IFLOO = 0;             // 1: flooded member
+    int IOVLP = -1;            // value of the OVLP card that names the member; -1 none
+    int ICDWN = 0;             // row of the CDWN card that names the member; 0 none
+    int IMEMSG = 0;            // segmentation zone of the member (MEMSEG card value); 0 none
+    int BUOA_INDEX = 0;        // row of the BUOA card that names the member; 0 none
+    int ICIMP = 0;             // row of the CIMP card that names the member; 0 none
+    // Per MPRT card j: its two print values when card j names the member, else -1 and -1.
+    Table2<int, 2, MAX_MPRT_SLOTS> IMPRT{};
 };
 
 inline MemberStateBlock MEMBER_STATE;

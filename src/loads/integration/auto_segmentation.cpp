@@ -43,9 +43,9 @@ using Samples = std::array<float, NP>;
 bool buoyancy_components(std::array<float, 3>& B) {
     const MemberLoadTotalsBlock& t = MEMBER_LOAD_TOTALS;
     float a_tot = 0.0f, a_steel = 0.0f, a_air = 0.0f;
-    const int dummy = MEMBER_STATE.DIA == -999999.0f ? -1 : 0;
+    const int dummy = LOAD_LOGICALS.GENERAL_BEAM_FLAG;
     BUOYANCY_AREAS(t.AREA_FLOODED, t.AREA_NON_FLOODED, LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY, dummy,
-                   LOAD_LOGICALS.FLOODED, RUN_CONTROL.OPTI(7), a_tot, a_steel, a_air);
+                   LOAD_LOGICALS.FLOODED_FLAG, RUN_CONTROL.OPTI(7), a_tot, a_steel, a_air);
     const int ibelm = MEMBER_STATE.IBELM;
     const WorkArray<float>& cperm = SLOA84_WORK_ARRAYS.CPERM;
     if (ibelm < 1 || ibelm > cperm.rows) {
@@ -198,7 +198,7 @@ void AUTO_SEGMENTATION(std::span<const float, 3> XP1, std::span<const float, 3> 
 
     sel.FORCE.fill(0.0f);
     if (LOAD_LOGICALS.WAVE_CURRENT_OFF != 0) {
-        sel.ADAPTIVE_POINT_MODE = 0;
+        ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE = 0;
         NSEG = 2;
         return;
     }
@@ -245,8 +245,8 @@ void AUTO_SEGMENTATION_COUNT(int NSMAX, int& NSEG) {
         fz[static_cast<std::size_t>(i)] = sel.FORCE(i + 1, 3);
     }
     const float TOL = MSEG_SETTINGS.FACTOR;
-    sel.ADAPTIVE_POINT_MODE = MSEG_SETTINGS.VALUE6_FLAG != 0 ? -1 : 0;
-    if (sel.ADAPTIVE_POINT_MODE != 0) {
+    ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE = MSEG_SETTINGS.VALUE6_FLAG != 0 ? -1 : 0;
+    if (ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE != 0) {
         Samples ax{}, az{};
         for (int i = 0; i < NP; ++i) {
             ax[static_cast<std::size_t>(i)] = std::abs(fx[static_cast<std::size_t>(i)]);
@@ -255,12 +255,12 @@ void AUTO_SEGMENTATION_COUNT(int NSMAX, int& NSEG) {
         const bool use_z = trapezoid(az, 1, NP) > trapezoid(ax, 1, NP);
         std::vector<int> list;
         distribution_boundaries(use_z ? fz : fx, use_z ? az : ax, TOL, list);
-        sel.ADAPTIVE_POINT_FLAGS.fill(-1);
+        ADAPTIVE_POINTS.ADAPTIVE_POINT_FLAGS.fill(-1);
         sel.BOUNDARIES.fill(0);
         sel.NBOUNDARIES = static_cast<int>(list.size());
         for (std::size_t b = 0; b < list.size(); ++b) {
             sel.BOUNDARIES(static_cast<long>(b + 1)) = list[b];
-            sel.ADAPTIVE_POINT_FLAGS(list[b]) = 1;
+            ADAPTIVE_POINTS.ADAPTIVE_POINT_FLAGS(list[b]) = 1;
         }
         // The boundaries are the load points: their number fixes the count.
         NSEG = sel.NBOUNDARIES - 1;

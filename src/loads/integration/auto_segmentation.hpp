@@ -3,17 +3,17 @@
 // kinematics of a set of points at the member state's time.
 #include <span>
 
+#include "loads/integration/adaptive_points.hpp"
 #include "platform/table.hpp"
 
 namespace tuvel {
 
 inline constexpr int AUTO_SEGMENTATION_POINTS = 21;
 
-// Load-point selection of the part in work.
+// Load-point selection of the part in work. The mode and the marks of the sample points are
+// ADAPTIVE_POINT_MODE and ADAPTIVE_POINT_FLAGS of ADAPTIVE_POINTS (point k at (k - 1)/20 of the
+// part, 1 a boundary, -1 not); this block keeps the rest of the automatic segmentation's results.
 struct LoadPointSelectionBlock {
-    int ADAPTIVE_POINT_MODE = 0;                 // logical: boundaries at chosen sample points
-    Table1<int, AUTO_SEGMENTATION_POINTS> ADAPTIVE_POINT_FLAGS{};  // 1 boundary, -1 not; point k
-                                                 // lies at (k - 1)/20 of the part
     Table1<int, AUTO_SEGMENTATION_POINTS> BOUNDARIES{};  // boundary point numbers, increasing
     int NBOUNDARIES = 0;                         // entries of BOUNDARIES
     // Force intensity per unit length at the sample points, member axes: (point, local x y z).

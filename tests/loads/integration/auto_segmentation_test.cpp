@@ -28,6 +28,7 @@ protected:
         PointQueryTest::SetUp();
         MSEG_SETTINGS = MsegSettingsBlock{};
         LOAD_POINT_SELECTION = LoadPointSelectionBlock{};
+        ADAPTIVE_POINTS = AdaptivePointsBlock{};
         LOAD_LOGICALS = LoadLogicalsBlock{};
         LOAD_COMPONENT_SWITCHES = LoadComponentSwitchesBlock{};
         MEMBER_LOAD_TOTALS = MemberLoadTotalsBlock{};
@@ -47,7 +48,7 @@ protected:
         MSEG_SETTINGS.FACTOR = tol;
         int nseg = -1;
         AUTO_SEGMENTATION_COUNT(nsmax, nseg);
-        EXPECT_EQ(LOAD_POINT_SELECTION.ADAPTIVE_POINT_MODE, 0);
+        EXPECT_EQ(ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE, 0);
         return nseg;
     }
     static std::vector<int> distribution(float tol) {
@@ -56,12 +57,12 @@ protected:
         int nseg = -1;
         AUTO_SEGMENTATION_COUNT(20, nseg);
         const LoadPointSelectionBlock& s = LOAD_POINT_SELECTION;
-        EXPECT_EQ(s.ADAPTIVE_POINT_MODE, -1);
+        EXPECT_EQ(ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE, -1);
         std::vector<int> b;
         for (int i = 1; i <= s.NBOUNDARIES; ++i) b.push_back(s.BOUNDARIES(i));
         EXPECT_EQ(nseg, s.NBOUNDARIES - 1);
         for (int i = 1; i <= 21; ++i)
-            EXPECT_EQ(s.ADAPTIVE_POINT_FLAGS(i), std::find(b.begin(), b.end(), i) != b.end() ? 1 : -1) << i;
+            EXPECT_EQ(ADAPTIVE_POINTS.ADAPTIVE_POINT_FLAGS(i), std::find(b.begin(), b.end(), i) != b.end() ? 1 : -1) << i;
         return b;
     }
 };
@@ -121,13 +122,13 @@ TEST_F(AutoSegTest, WaveAndCurrentLoadsOffGiveTwoSegmentsWhateverTheKinematics) 
     set_airy(1, 4.0, 9.0, 50.0);
     LOAD_LOGICALS.WAVE_CURRENT_OFF = -1;
     MSEG_SETTINGS.VALUE6_FLAG = -1;
-    LOAD_POINT_SELECTION.ADAPTIVE_POINT_MODE = -1;
+    ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE = -1;
     LISTING_CONTROL.PRINT_LEVEL = 7;
     int nseg = -1, ierr = 0;
     AUTO_SEGMENTATION(std::array<float, 3>{0, 0, 10}, std::array<float, 3>{0, 0, 45}, 4.0f, 20, nseg, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(nseg, 2);
-    EXPECT_EQ(LOAD_POINT_SELECTION.ADAPTIVE_POINT_MODE, 0);
+    EXPECT_EQ(ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE, 0);
     // 21 kinematics queries inside one traced WKIN84_POINTS block.
     int entering = 0;
     for (const auto& l : listing()) entering += l == " ENTERING SUBROUTINE WKIN84";
@@ -170,7 +171,7 @@ TEST_F(AutoSegTest, BuoyancyComponentsFollowTheGlobalVerticalInMemberAxes) {
     }
     // A flooded member with OPTI(7) 0: the steel area only.
     RUN_CONTROL.OPTI(11) = 0;
-    LOAD_LOGICALS.FLOODED = -1;
+    LOAD_LOGICALS.FLOODED_FLAG = -1;
     int nseg = -1, ierr = 0;
     AUTO_SEGMENTATION(std::array<float, 3>{0, 0, 10}, std::array<float, 3>{10, 0, 20}, 0.0f, 20, nseg, ierr);
     EXPECT_NEAR(LOAD_POINT_SELECTION.FORCE(1, 1), -1025.0 * 9.81 * 0.1 * 0.8 * r, 1e-2);
