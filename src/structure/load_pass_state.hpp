@@ -38,8 +38,6 @@ struct SeaStepStateBlock {
     int NLC = 0;           // load cases of the type on the loads interface file
     int NDOF = 6;          // degrees of freedom of a nodal load: 3 with OPTI(8) non-zero, else 6
     int ICMPLX = 0;        // 1: complex loads (frequency domain), else 0
-    int CROSSING_SELECTOR = 0;  // 0: the part comes from the wave-plane crossing search; positive:
-                                // from the iterated surface cut; negative: no Morison loads
 };
 
 inline SeaStepStateBlock SEA_STEP_STATE;
