@@ -9,6 +9,7 @@
 #include "frame/impact_cards.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"
+#include "frame/units.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/impact_seastates.hpp"
 #include "impact/load_time_vector.hpp"
@@ -90,7 +91,7 @@ void IMPACT_FORCE_AT_TIME(const int& row, const float& t, std::span<const float,
     if (status != 0) return;
 
     // 5. Wave direction in member axes without its component along the member.
-    const float b = sea->wave_direction_deg * (PI / 180.0f);
+    const float b = DEG_TO_RAD(sea->wave_direction_deg);
     const Vec3 dir{std::cos(b), std::sin(b), 0.0f};
     Vec3 u{};
     TRANSFORM_3D(dir, ROTM, u);

@@ -179,4 +179,12 @@ TEST_F(FrameTest, ProgramRunsTheSampleDeck) {
     ASSERT_GT(end, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(end - 4)].substr(0, 23), " CPU TIME CONSUMPTION: ");
     EXPECT_TRUE(exists("TRF.out"));
+    // The member-range cards of the deck name the pile, member 11.
+    for (const char* heading : {" FLOODED MEMBERS:", " ELIMINATED MEMBERS:"}) {
+        const long at = find_line(lines, heading);
+        ASSERT_GT(at, 0) << heading;
+        EXPECT_EQ(lines[static_cast<std::size_t>(at + 9)], "      11                                1          1");
+    }
+    EXPECT_GT(find_line(lines, "       11                               1          1          2.000  0.700  0.000  2.000  0.000    0"),
+              0);
 }

@@ -38,6 +38,8 @@ struct DeckRun {
     std::vector<std::string> listing;
     std::vector<std::string> trf;
     std::vector<std::string> cards;   // the card file of administrative data "S1.FEM", when written
+    std::vector<std::string> files;   // the names of the files in the run's directory, sorted
+    std::vector<std::string> kprt;    // the kinematics of sea state 1, "KPRT_IDSEAS1.csv", when written
 };
 
 // Runs the program on the deck text in a fresh directory (prepared by the caller's step).
@@ -54,6 +56,9 @@ DeckRun run_deck(const std::string& deck_text, const std::function<void(const st
     r.listing = lines_of(d + "/deck.lis");
     if (std::filesystem::is_regular_file(d + "/TRF.out")) r.trf = lines_of(d + "/TRF.out");
     if (std::filesystem::is_regular_file(d + "/S1.FEM")) r.cards = lines_of(d + "/S1.FEM");
+    if (std::filesystem::is_regular_file(d + "/KPRT_IDSEAS1.csv")) r.kprt = lines_of(d + "/KPRT_IDSEAS1.csv");
+    for (const auto& e : std::filesystem::directory_iterator(d)) r.files.push_back(e.path().filename().string());
+    std::sort(r.files.begin(), r.files.end());
     return r;
 }
 
@@ -96,6 +101,7 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
         {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "", check_end},
         {"impact-pile.inp", "Tuvel-T1.FEM", normal_end},
+        {"kinematics-print.inp", "Tuvel-T1.FEM", normal_end},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -147,6 +153,29 @@ TEST(SampleDecks, JacketOnCardsRunsThroughBothDepths) {
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 
+// The kinematics printout deck: listing tables and the CSV files of its three points, with wave,
+// current and wind columns, and the card file of administrative data.
+TEST(SampleDecks, KinematicsPrintoutDeckWritesTheCsvFiles) {
+    const DeckRun r = run_deck(example("kinematics-print.inp"), copy_pile_model);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, " W A V E  /  W I N D    K I N E M A T I C S"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    SEE FILES STARTING WITH 'KPRT'"), 1);
+    for (const char* name : {"KPRT_IDSEAS1.csv", "KPRT_POINTS.csv", "KPRT_SEASTATES.csv", "Tuvel-S1.FEM"}) {
+        EXPECT_TRUE(std::binary_search(r.files.begin(), r.files.end(), std::string(name))) << name;
+    }
+    // 12 phase steps of 3 points after the header.
+    ASSERT_EQ(r.kprt.size(), 1u + 36u);
+    EXPECT_EQ(r.kprt[0],
+              "   IKPRT;   ISTEP;          TIME;      OVER_ETA;           ETA;            VX;            VY;"
+              "            VZ;            AX;            AY;            AZ;           CVX;           CVY;"
+              "           CVZ;         WINVX;         WINVY");
+    // Point 1 at mid depth under the crest: the current of the table halfway up, no wind.
+    EXPECT_EQ(r.kprt[1].substr(0, 48), "       1;       1;  0.000000E+00;             0;");
+    EXPECT_EQ(r.kprt[1].substr(r.kprt[1].size() - 74),
+              "  7.500000E-01;  0.000000E+00;  0.000000E+00;            NA;            NA");
+}
+
 TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
     const DeckRun r = run_deck(example("timesim-check.inp"));
     EXPECT_EQ(r.exit_code, 0);
@@ -164,6 +193,24 @@ TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
     EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string("    4096 = 2^12")), 1);
     EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string("    SIMLEN=    1024.000 (SECONDS)")), 1);
     EXPECT_EQ(count_containing(r.listing, " E N D   O F   D A T A   C H E C K"), 1);
+}
+
+// The impact deck's full run: the constrained-wave set-up with the WAVC height as the breaking
+// height, then the impact report with the deck's impact cards.
+TEST(SampleDecks, ImpactDeckWritesTheImpactReport) {
+    const DeckRun r = run_deck(example("impact-pile.inp"), copy_pile_model);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    for (const char* l : {"    IMPACT LOADS DUE TO BREAKING WAVE :",
+                          "                    Wave height source:                 User input",
+                          "                           Wave height:                15.00000000",
+                          "                     Ramp-up variation:                   Cos-like",
+                          "    (User-specified)",
+                          "         30.000000      0.800000",
+                          "             1         1         1         1         1    1.000000        On"}) {
+        EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string(l)), 1) << l;
+    }
+    EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 
 // The grid deck's full run: the load data check selects the grid path for its SEASIM card without

@@ -209,6 +209,17 @@ TEST_F(ConstrainedWaveSetupTest, FailingImpactSeaStateEndsTheSetUp) {
     }
 }
 
+TEST_F(ConstrainedWaveSetupTest, UnsupportedBreakingHeightMethodFailsTheSetUp) {
+    ImpactOn(3);
+    int status = 0;
+    CONSTRAINED_WAVE_SETUP(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(has("Imethod for calculating breaking wave height not supported."));
+    EXPECT_TRUE(has(" *** ERROR: CONSTRAINED WAVE SET-UP FAILED IN SET_IMPACT_SEASTATE"));
+    EXPECT_EQ(script.prepare_calls, 0);
+    EXPECT_EQ(IMPACT_FORCE_DATA.IMPact_seastates.front().H_b, -1.0f);
+}
+
 TEST_F(ConstrainedWaveSetupTest, NewWaveWithoutHeightFailsTheIteration) {
     // A NewWave constrained wave whose unit NewWave stays zero has no height to scale.
     CONSTRAINED_WAVE_SETTINGS.OPT = 1;

@@ -111,6 +111,11 @@ TEST_F(ImpactMemberTest, WorkedPileCoefficientsAndDurations) {
     evaluate({0, 0, 0}, {0, 0, 50});
     EXPECT_NEAR(f.IMPact_rampup_duration, 0.0609375, 2e-6 * 0.061);
     EXPECT_NEAR(f.IMPact_start_time, 49.6, 1e-5);
+
+    // The crest reference 20 along the wave: the crest reaches the pile 20 / 10 s earlier.
+    CONSTRAINED_WAVE_SETTINGS.CREST_POSITION = 20.0f;
+    evaluate({0, 0, 0}, {0, 0, 50});
+    EXPECT_NEAR(f.IMPact_start_time, 47.6, 1e-5);
 }
 
 TEST_F(ImpactMemberTest, CurlingFactorOfTheCards) {
