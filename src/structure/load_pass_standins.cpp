@@ -4,7 +4,5 @@
 namespace tuvel {
 
 void SLOA84(int& status) { status = 0; }
-void SUML84(int& status) { status = 0; }
-void SELECT_CHARACTERISTIC_STEP(int& status) { status = 0; }
 
 }  // namespace tuvel

@@ -94,7 +94,8 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         const char* model;
         const std::string& banner;
     } cases[] = {
-        {"Tuvel.inp", "Tuvel-T1.FEM", normal_end},      {"interface-model.inp", "T1.FEM", normal_end},
+        {"Tuvel.inp", "jacketT1.FEM", normal_end},      {"pile.inp", "Tuvel-T1.FEM", normal_end},
+        {"interface-model.inp", "T1.FEM", normal_end},
         {"control-cards.inp", "", check_end},           {"frequency-domain.inp", "", check_end},
         {"frequency-heights.inp", "", check_end},       {"jacket-cards.inp", "", check_end},
         {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
@@ -117,6 +118,21 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         ASSERT_NE(last, r.listing.rend());
         EXPECT_EQ(*last, c.banner);
     }
+}
+
+// The pile deck's marine growth: both definitions merged and listed, then the structure data.
+TEST(SampleDecks, PileDeckListsItsMarineGrowth) {
+    const DeckRun r = run_deck(example("pile.inp"), [](const std::string& d) { copy_pile_model(d); });
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* line : {"    MARINE GROWTH DEFINITION    0", "    MARINE GROWTH DEFINITION    1",
+                             "    STRUCTURE DATA", "    NUM_MEMBERS_TOTAL    =           1"})
+        EXPECT_EQ(count_containing(r.listing, line), 1) << line;
+    // The pile's definition: the default below, at and above the interval of its own card.
+    for (const char* line : {"        1    80.00000     0.05000     0.01000     1.00000     1.00000",
+                             "        2    80.00000     0.10000     0.02000     1.20000     1.00000",
+                             "        2   110.00000     0.10000     0.02000     1.20000     1.00000",
+                             "        3   110.00000     0.05000     0.01000     1.00000     1.00000"})
+        EXPECT_EQ(count_containing(r.listing, line), 1) << line;
 }
 
 // A full run of a structure given only on cards has no beam in the model: the structure phase
@@ -305,7 +321,7 @@ TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
 // truncated number: step counts of two SEA cards at one depth whose sum passes the int range, and
 // DBUG values past it.
 TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
-    std::string steps = example("Tuvel.inp");
+    std::string steps = example("pile.inp");
     const std::size_t at = steps.find("SEA ");
     steps.replace(at, steps.find('\n', at) + 1 - at,
                   "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -1E9        0.0\n"
@@ -333,7 +349,7 @@ TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
 TEST(SampleDecks, WaveTableFileThatCannotBeWrittenFailsTheRun) {
     struct stat st {};
     if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
-    const DeckRun r = run_deck(example("Tuvel.inp"), [](const std::string& d) {
+    const DeckRun r = run_deck(example("pile.inp"), [](const std::string& d) {
         copy_pile_model(d);
         ASSERT_EQ(::symlink("/dev/full", (d + "/TRF.out").c_str()), 0);
     });
