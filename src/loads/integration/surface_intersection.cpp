@@ -199,7 +199,7 @@ void WINT84(int MODE, int& NOTEXP, int& IERR) {
     } else {
         if (!bisect(wet_end, surface, c)) return;
         if (!c.converged) {
-            ADVANCE_LISTING_LINES(5);
+            ADVANCE_LISTING_LINES(4);
             fio::write(lu(), "(A/2A/A,I6,A,G10.4,A,3G10.4/)", " *** WARNING FROM WINT84",
                        "     CONVERGENCE NOT ACHIEVED WHEN CALCULATING", " WAVE/MEMBER INTERSECTION",
                        "     MEMBER NO", external_member_number(), " DIFF=", c.DIFF, " P: ", c.P[0], c.P[1], c.P[2]);
