@@ -7,20 +7,24 @@
 #include <vector>
 
 #include "../../waves/listing_fixture.hpp"
+#include "../../waves/point_query_fixture.hpp"
 #include "frame/card_counts.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/load_cards.hpp"
+#include "frame/load_switches.hpp"
 #include "frame/unit_factors.hpp"
 #include "loads/drivers/load_component_switches.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/drivers/surface_crossing.hpp"
 #include "loads/integration/adaptive_points.hpp"
+#include "loads/integration/auto_segmentation.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "loads/integration/morison_load_points.hpp"
 #include "loads/integration/mseg_settings.hpp"
 #include "loads/integration/surface_intersection.hpp"
 #include "structure/load_pass_state.hpp"
 #include "structure/marine_growth.hpp"
+#include "structure/sloa84_work_arrays.hpp"
 #include "structure/structure_member_arrays.hpp"
 #include "waves/sea_state_lists.hpp"
 
@@ -258,6 +262,66 @@ TEST_F(LoadPointsTest, TableGrowsPastAFixedSize) {
     EXPECT_EQ(LCP_TABLE.TABLE.rows, 300);
     EXPECT_EQ(z(300), 150.0f);
     EXPECT_FLOAT_EQ(LCP_TABLE.SEGMENT_LENGTH(150), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class LoadPointsWaveTest : public waves_test::PointQueryTest {
+protected:
+    void SetUp() override {
+        PointQueryTest::SetUp();
+        MSEG_SETTINGS = MsegSettingsBlock{};
+        ADAPTIVE_POINTS = AdaptivePointsBlock{};
+        LOAD_POINT_SELECTION = LoadPointSelectionBlock{};
+        LOAD_LOGICALS = LoadLogicalsBlock{};
+        LOAD_COMPONENT_SWITCHES = LoadComponentSwitchesBlock{};
+        LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+        CARD_COUNTS = CardCountsBlock{};
+        MGRW_MODULE = MgrwModuleBlock{};
+        SLOA84_WORK_ARRAYS = Sloa84WorkArraysBlock{};
+        SLOA84_WORK_ARRAYS.CPERM.allocate(1, 1, 1.0f);
+        MEMBER_STATE.IBELM = 1;
+    }
+    void TearDown() override {
+        LCP_TABLE = LcpTableBlock{};
+        STRUCTURE_MEMBER_ARRAYS.SEGMENTED_MGRW_TABLE.release();
+    }
+};
+
+TEST_F(LoadPointsWaveTest, DistributionModePutsThePointsAtTheBoundaries) {
+    set_airy(1, 4.0, 9.0, 50.0);
+    MSEG_SETTINGS.AUTO_SEGMENTATION = -1;
+    MSEG_SETTINGS.VALUE6_FLAG = -1;
+    MSEG_SETTINGS.FACTOR = 1.0f;
+    // A vertical pile from the sea bed to still water under the crest.
+    for (int k = 1; k <= 3; ++k) MEMBER_STATE.P1(k) = MEMBER_STATE.P2(k) = 0.0f;
+    MEMBER_STATE.P2(3) = 50.0f;
+    MEMBER_STATE.DIA = 1.5f;
+    MEMBER_KINEMATICS.XP1 = MEMBER_STATE.P1;
+    MEMBER_KINEMATICS.XP2 = MEMBER_STATE.P2;
+    MEMBER_KINEMATICS.LENGTH = MEMBER_STATE.EXPOSED_LENGTH = 50.0f;
+    // Member axes: local y up the pile.
+    MEMBER_STATE.ROTM.fill(0.0f);
+    MEMBER_STATE.ROTM(1, 1) = 1.0f;
+    MEMBER_STATE.ROTM(2, 3) = 1.0f;
+    MEMBER_STATE.ROTM(3, 2) = -1.0f;
+    int status = 9;
+    MORISON_LOAD_POINTS(status);
+    ASSERT_EQ(status, 0);
+    const LoadPointSelectionBlock& sel = LOAD_POINT_SELECTION;
+    ASSERT_GE(sel.NBOUNDARIES, 3);
+    EXPECT_EQ(ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE, -1);
+    EXPECT_EQ(LCP_TABLE.NSA, sel.NBOUNDARIES - 1);
+    ASSERT_EQ(LCP_TABLE.NS, sel.NBOUNDARIES - 1);
+    // Segment s runs between boundary points s and s + 1, each at (point - 1)/20 of the pile.
+    for (int s = 1; s <= LCP_TABLE.NS; ++s) {
+        EXPECT_NEAR(LCP_TABLE.TABLE(2 * s - 1, 3), 50.0f * (sel.BOUNDARIES(s) - 1) / 20.0f, 1e-4) << s;
+        EXPECT_NEAR(LCP_TABLE.TABLE(2 * s, 3), 50.0f * (sel.BOUNDARIES(s + 1) - 1) / 20.0f, 1e-4) << s;
+    }
+    // The wave load grows towards the surface: more boundaries near the top than the middle one.
+    EXPECT_GT(sel.NBOUNDARIES, 3);
 }
 
 }  // namespace
