@@ -151,20 +151,38 @@ void enter(const std::string& routine) {
     if (LISTING_CONTROL.PRINT_LEVEL >= 7) write_ends("    WITH COMMON INPUT PARAMETERS:");
 }
 
+// Exposure of the member from the surface levels above its ends: 1 wholly at or above the
+// surface, -1 wholly at or below it (an end exactly at the surface follows the other end), 0
+// crossing, with the wet end (1 or 2).
+int exposure(float ZWP1, float ZWP2, int& wet_end) {
+    const float z1 = MEMBER_KINEMATICS.XP1(3), z2 = MEMBER_KINEMATICS.XP2(3);
+    wet_end = 0;
+    if (z1 >= ZWP1 && z2 >= ZWP2) return 1;
+    if (ZWP1 >= z1 && ZWP2 >= z2) return -1;
+    wet_end = ZWP1 > z1 ? 1 : 2;
+    return 0;
+}
+
+// A surface query of the routine: false, with IERR -1 and the error-return lines, on a failure.
+template <class Query>
+auto checked_query(const std::string& routine, int& IERR, Query query) {
+    return [&routine, &IERR, query](const Point& p, float& zw) {
+        int e = 0;
+        query(p, zw, e);
+        if (e >= 0) return true;
+        IERR = -1;
+        error_return(routine, IERR);
+        return false;
+    };
+}
+
 }  // namespace
 
 void WINT84(int MODE, int& NOTEXP, int& IERR) {
     const std::string routine = "WINT84";
     NOTEXP = 0;
     enter(routine);
-    const auto surface = [&](const Point& p, float& zw) {
-        int e = 0;
-        WSUR84(p, zw, e);
-        if (e >= 0) return true;
-        IERR = -1;
-        error_return(routine, IERR);
-        return false;
-    };
+    const auto surface = checked_query(routine, IERR, [](const Point& p, float& zw, int& e) { WSUR84(p, zw, e); });
 
     float ZWP1 = WATER_DEPTH_STATE.DEPTH, ZWP2 = WATER_DEPTH_STATE.DEPTH;
     if (MODE != -1) {
@@ -173,23 +191,15 @@ void WINT84(int MODE, int& NOTEXP, int& IERR) {
     }
     internal_levels(routine, ZWP1, ZWP2);
 
-    const float z1 = MEMBER_KINEMATICS.XP1(3), z2 = MEMBER_KINEMATICS.XP2(3);
-    if (z1 >= ZWP1 && z2 >= ZWP2) {
-        NOTEXP = 1;
-        SEA_STEP_STATE.IMDRY = 1;
-        MEMBER_END_WET(1) = 0;
-        MEMBER_END_WET(2) = 0;
+    int wet_end = 0;
+    const int state = exposure(ZWP1, ZWP2, wet_end);
+    if (state != 0) {
+        NOTEXP = state == 1 ? 1 : 0;
+        SEA_STEP_STATE.IMDRY = state;
+        MEMBER_END_WET(1) = MEMBER_END_WET(2) = state == 1 ? 0 : -1;
         leave(routine, NOTEXP);
         return;
     }
-    if (ZWP1 >= z1 && ZWP2 >= z2) {
-        SEA_STEP_STATE.IMDRY = -1;
-        MEMBER_END_WET(1) = -1;
-        MEMBER_END_WET(2) = -1;
-        leave(routine, NOTEXP);
-        return;
-    }
-    const int wet_end = ZWP1 > z1 ? 1 : 2;
     MEMBER_END_WET(1) = wet_end == 1 ? -1 : 0;
     MEMBER_END_WET(2) = wet_end == 2 ? -1 : 0;
 
@@ -213,31 +223,20 @@ void SURINT(int& NOTEXP, int& IERR) {
     const std::string routine = "SURINT";
     NOTEXP = 0;
     enter(routine);
-    const auto surface = [&](const Point& p, float& zw) {
-        int e = 0;
-        SURFEL(p, zw, e);
-        if (e >= 0) return true;
-        IERR = -1;
-        error_return(routine, IERR);
-        return false;
-    };
+    const auto surface = checked_query(routine, IERR, [](const Point& p, float& zw, int& e) { SURFEL(p, zw, e); });
 
     float ZWP1 = 0.0f, ZWP2 = 0.0f;
     if (!surface(end_point(MEMBER_KINEMATICS.XP1), ZWP1)) return;
     if (!surface(end_point(MEMBER_KINEMATICS.XP2), ZWP2)) return;
     internal_levels(routine, ZWP1, ZWP2);
 
-    const float z1 = MEMBER_KINEMATICS.XP1(3), z2 = MEMBER_KINEMATICS.XP2(3);
-    if (z1 >= ZWP1 && z2 >= ZWP2) {
-        NOTEXP = 1;
+    int wet_end = 0;
+    const int state = exposure(ZWP1, ZWP2, wet_end);
+    if (state != 0) {
+        NOTEXP = state == 1 ? 1 : 0;
         leave(routine, NOTEXP);
         return;
     }
-    if (ZWP1 >= z1 && ZWP2 >= z2) {
-        leave(routine, NOTEXP);
-        return;
-    }
-    const int wet_end = ZWP1 > z1 ? 1 : 2;
 
     Crossing c;
     if (IRREGULAR_SEA_DATA.SPECTRUM(1).HS <= 0.0f) {
