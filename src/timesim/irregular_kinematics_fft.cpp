@@ -123,7 +123,9 @@ void allocation_error() {
 }
 
 // Work storage for N points; false after the allocation error line.
-bool ensure_work(int N, int NF, bool roots) {
+// The stretching arrays only with Wheeler stretching and the second-pass series only with two
+// passes (they are the larger part of the storage).
+bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
     Work& w = work();
     try {
         if (FFT_KINEMATICS_ALLOCATION_FAILS) {
@@ -156,15 +158,17 @@ bool ensure_work(int N, int NF, bool roots) {
         w.V.resize(nf);
         w.HA.resize(nf);
         w.VA.resize(nf);
-        w.wa.resize(m);
-        w.wb.resize(m);
-        w.la.resize(m);
-        w.lb.resize(m);
-        w.copy.resize(m);
-        w.levels.resize(18 * m);
-        w.eta.resize(m);
-        w.zs.resize(m);
-        w.pass.resize(7 * m);
+        if (stretching) {
+            w.wa.resize(m);
+            w.wb.resize(m);
+            w.la.resize(m);
+            w.lb.resize(m);
+            w.copy.resize(m);
+            w.levels.resize(18 * m);
+            w.eta.resize(m);
+            w.zs.resize(m);
+        }
+        if (second_pass) w.pass.resize(7 * m);
         for (auto& t : w.Tr) t.resize(nf);
         for (auto& t : w.Ti) t.resize(nf);
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
@@ -873,7 +877,10 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         status = -1;
         return;
     }
-    if (!ensure_work(N, NF, false)) {
+    const bool stretching = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
+    const std::array<unsigned, 2> passes =
+        spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
+    if (!ensure_work(N, NF, false, stretching, passes[1] != 0)) {
         status = -1;
         return;
     }
@@ -886,8 +893,6 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
     const bool wheeler = p.wheeler;
     const std::array<float, 4>& lv = p.lv;
 
-    const std::array<unsigned, 2> passes =
-        spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     for (int p = 0; p < 2; ++p) {
         const unsigned spectra = passes[static_cast<std::size_t>(p)];
         if (spectra == 0) continue;
@@ -954,7 +959,7 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         return;
     }
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
-    if (!ensure_work(N, NF, true)) {
+    if (!ensure_work(N, NF, true, kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0, false)) {
         status = -1;
         return;
     }
@@ -965,7 +970,9 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
     const int meta = p.meta, mkin = p.mkin;
     const bool wheeler = p.wheeler;
     const std::array<float, 4>& lv = p.lv;
-    const std::array<float, 2> zs = {w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]};
+    const std::array<float, 2> zs =
+        wheeler ? std::array<float, 2>{w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]}
+                : std::array<float, 2>{};
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
     for (int m = 0; m < 2; ++m)
         time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
