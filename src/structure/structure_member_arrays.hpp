@@ -14,6 +14,8 @@ namespace tuvel {
 struct StructureMemberArraysBlock {
     std::vector<FText<8>> SECTION_TYPE;   // cross-section record type by member index ("GPIPE": tube)
     std::vector<float> DIAMETER;          // member diameter by member index, length unit
+    WorkArray<float> SEGMENTED_MGRW_TABLE;  // (rows, 9 columns of MgrwColumn): the load calculation
+                                          // points of the member part in work, two rows a segment
 };
 
 inline StructureMemberArraysBlock STRUCTURE_MEMBER_ARRAYS;
