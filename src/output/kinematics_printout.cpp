@@ -6,14 +6,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "datacheck/data_check_summaries.hpp"
 #include "datacheck/kinematics_print_options.hpp"
 #include "frame/card_counts.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/kinematics_print_cards.hpp"
+#include "timesim/irregular_kinematics_fft.hpp"
+#include "waves/seain_fft_state.hpp"
+#include "waves/irregular_sea_arrays.hpp"
+#include "impact/load_time_vector.hpp"
+#include "impact/impact_switches.hpp"
+#include "frame/irregular_sea_data.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/run_control.hpp"
@@ -70,6 +78,16 @@ bool open_csv(int unit, const std::string& name) {
     return false;
 }
 
+// Closes a CSV file; false (with the error line) when the close reports lines that could not be
+// written.
+bool close_csv(int unit, const std::string& name) {
+    int ios = 0;
+    CLOSE_UNIT(unit, ios);
+    if (ios == 0) return true;
+    fio::write(lu(), "(/A,A)", " *** ERROR WRITING KPRT FILE : ", name);
+    return false;
+}
+
 bool write_line(int unit, const std::string& name, const std::string& line) {
     if (fio::write(unit, "(A)", line) == 0) return true;
     fio::write(lu(), "(/A,A)", " *** ERROR WRITING KPRT FILE : ", name);
@@ -95,9 +113,8 @@ bool run_files() {
                 fio::write(lu(), "(/A,A)", " *** ERROR WRITING KPRT FILE : ", name);
                 return false;
             }
-        int ios = 0;
-        CLOSE_UNIT(UNIT_POINTS, ios);
         run.POINTS_WRITTEN = 1;
+        if (!close_csv(UNIT_POINTS, name)) return false;
     }
     if (run.SEASTATES_OPEN == 0) {
         const std::string name = "KPRT_SEASTATES.csv";
@@ -113,6 +130,106 @@ bool sea_state_line(int idseas, int nstep, int isea) {
     if (fio::write(UNIT_SEASTATES, "(I8,3(';',I13))", idseas, nstep, IDPTH, isea) == 0) return true;
     fio::write(lu(), "(/A,A)", " *** ERROR WRITING KPRT FILE : ", "KPRT_SEASTATES.csv");
     return false;
+}
+
+// The optional column groups of the per-sea-state files.
+struct Columns {
+    bool wave, current, wind;
+};
+
+// Writes the per-sea-state file of sea state N (or, with SPLIT, one file per step or point) from
+// the point-and-step records; third(k) is the value of the third column of step k. false (with
+// the error line) when a file cannot be opened or written.
+bool write_series_files(int N, const std::vector<KprtRecord>& data, int nkprt, int nstep,
+                        const std::vector<std::string>& head, const Columns& columns,
+                        const std::function<float(int)>& third) {
+    const KprtPrintOptionsBlock& opt = KPRT_PRINT_OPTIONS;
+    const std::string header = KPRT_HEADER_LINE(head);
+    const std::string base = "KPRT_IDSEAS" + std::to_string(N);
+    const bool split = opt.SPLIT != 0;
+    const int outer_n = opt.ORDER == 1 ? nkprt : nstep;
+    const int inner_n = opt.ORDER == 1 ? nstep : nkprt;
+    const std::string word = opt.ORDER == 1 ? "_IKPRT" : "_ISTEP";
+    std::string name = base + ".csv";
+    const auto start_file = [&](const std::string& file) {
+        name = file;
+        return open_csv(UNIT_SERIES, name) && write_line(UNIT_SERIES, name, header);
+    };
+    if (!split && !start_file(name)) return false;
+    const int ncol = static_cast<int>(head.size());
+    std::vector<FText<20>> desc(head.size(), FText<20>("1PE14.6"));
+    desc[0] = FText<20>("I8");
+    desc[1] = FText<20>("I8");
+    desc[3] = FText<20>("I14");
+    std::vector<float> v;
+    std::vector<int> present;
+    for (int o = 1; o <= outer_n; ++o) {
+        if (split && !start_file(base + word + std::to_string(o) + ".csv")) return false;
+        for (int i = 1; i <= inner_n; ++i) {
+            const int k = opt.ORDER == 1 ? i : o;
+            const int p = opt.ORDER == 1 ? o : i;
+            const KprtRecord& r = data[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(nkprt) +
+                                       static_cast<std::size_t>(p - 1)];
+            v = {static_cast<float>(p), static_cast<float>(k), third(k), static_cast<float>(r.OVER_ETA), r.ETA};
+            present.assign(5, 1);
+            const int wave_present = r.WAVE_VALID == 1 || r.WAVE_AT_SURFACE == 1 ? 1 : 0;
+            const int current_present = r.CURRENT_VALID == 1 || r.CURRENT_AT_SURFACE == 1 ? 1 : 0;
+            const int wind_present = r.WIND_VALID == 1 || r.ZERO == 1 ? 1 : 0;
+            if (columns.wave)
+                for (float x : r.WAVE) v.push_back(x), present.push_back(wave_present);
+            if (columns.current)
+                for (float x : r.CURRENT) v.push_back(x), present.push_back(current_present);
+            if (columns.wind)
+                for (float x : r.WIND) v.push_back(x), present.push_back(wind_present);
+            int ws = 0;
+            CSV_ROW_WRITER(ncol, v, desc, present, opt.REPLACEMENT, UNIT_SERIES, ";", ws);
+            if (ws != 0) {
+                fio::write(lu(), "(/A,A)", " *** ERROR WRITING KPRT FILE : ", name);
+                return false;
+            }
+        }
+        if (split && !close_csv(UNIT_SERIES, name)) return false;
+    }
+    return split || close_csv(UNIT_SERIES, name);
+}
+
+// Column header texts of a per-sea-state file.
+std::vector<std::string> column_heads(bool phases, const Columns& columns) {
+    std::vector<std::string> head = {"IKPRT", "ISTEP", phases ? "PHASE" : "TIME", "OVER_ETA", "ETA"};
+    if (columns.wave) head.insert(head.end(), {"VX", "VY", "VZ", "AX", "AY", "AZ"});
+    if (columns.current) head.insert(head.end(), {"CVX", "CVY", "CVZ"});
+    if (columns.wind) head.insert(head.end(), {"WINVX", "WINVY"});
+    return head;
+}
+
+// The point count, the depth index and (with sea_states) the sea-state count against their tables;
+// false with the bounds line of the first that does not fit.
+bool counts_within_tables(int nkprt, bool sea_states) {
+    if (nkprt < 0 || nkprt > MAX_KPRT_POINTS) {
+        runtime::write_limit_error("KPRT_POINT_TABLE", MAX_KPRT_POINTS, nkprt);
+        return false;
+    }
+    if (sea_states && (NUMBER_OF_SEA_STATES < 0 || NUMBER_OF_SEA_STATES > MAX_DETERMINISTIC_SEA_STATES)) {
+        runtime::write_limit_error("NUMBER_OF_SEA_STATES", MAX_DETERMINISTIC_SEA_STATES, NUMBER_OF_SEA_STATES);
+        return false;
+    }
+    if (IDPTH < 1 || IDPTH > MAX_DEPTHS) {
+        runtime::write_limit_error("DPTH", MAX_DEPTHS, IDPTH);
+        return false;
+    }
+    return true;
+}
+
+// Closes a per-sea-state file left open and, after the last water depth, the sea-state file;
+// false when that close reports lines that could not be written.
+bool close_files() {
+    int ios = 0;
+    CLOSE_UNIT(UNIT_SERIES, ios);
+    if (IDPTH == CARD_COUNTS.DPTH && KPRT_RUN_STATE.SEASTATES_OPEN == 1) {
+        KPRT_RUN_STATE.SEASTATES_OPEN = 2;
+        return close_csv(UNIT_SEASTATES, "KPRT_SEASTATES.csv");
+    }
+    return true;
 }
 
 }  // namespace
@@ -149,18 +266,7 @@ void KPRI84(int& status) {
     int rc = 0;
 
     auto run = [&]() {
-        if (nkprt < 0 || nkprt > MAX_KPRT_POINTS) {
-            runtime::write_limit_error("KPRT_POINT_TABLE", MAX_KPRT_POINTS, nkprt);
-            rc = -1;
-            return;
-        }
-        if (NUMBER_OF_SEA_STATES < 0 || NUMBER_OF_SEA_STATES > MAX_DETERMINISTIC_SEA_STATES) {
-            runtime::write_limit_error("NUMBER_OF_SEA_STATES", MAX_DETERMINISTIC_SEA_STATES, NUMBER_OF_SEA_STATES);
-            rc = -1;
-            return;
-        }
-        if (IDPTH < 1 || IDPTH > MAX_DEPTHS) {
-            runtime::write_limit_error("DPTH", MAX_DEPTHS, IDPTH);
+        if (!counts_within_tables(nkprt, true)) {
             rc = -1;
             return;
         }
@@ -289,11 +395,8 @@ void KPRI84(int& status) {
             const bool wave_cols = opt.WAVE != 0 && !calm;
             const bool current_cols = opt.CURRENT != 0 && ictab > 0;
             const bool wind_cols = opt.WIND != 0 && P > 0;
-            std::vector<std::string> head = {"IKPRT", "ISTEP", opt.PHASES == 1 ? "PHASE" : "TIME", "OVER_ETA", "ETA"};
-            if (wave_cols) head.insert(head.end(), {"VX", "VY", "VZ", "AX", "AY", "AZ"});
-            if (current_cols) head.insert(head.end(), {"CVX", "CVY", "CVZ"});
-            if (wind_cols) head.insert(head.end(), {"WINVX", "WINVY"});
-            const std::string header = KPRT_HEADER_LINE(head);
+            const std::vector<std::string> head =
+                column_heads(opt.PHASES == 1, Columns{wave_cols, current_cols, wind_cols});
 
             for (int k = 1; k <= nstep; ++k) {
                 const float t = static_cast<float>(k - 1) * DELTAT + T0;
@@ -415,73 +518,22 @@ void KPRI84(int& status) {
             }
 
             if (csv) {
-                const int N = LOAD_CASE_LAYOUT.RUNNING(IDPTH, isea);
-                const std::string base = "KPRT_IDSEAS" + std::to_string(N);
-                const bool split = opt.SPLIT != 0;
-                const int outer_n = opt.ORDER == 1 ? nkprt : nstep;
-                const int inner_n = opt.ORDER == 1 ? nstep : nkprt;
-                const std::string word = opt.ORDER == 1 ? "_IKPRT" : "_ISTEP";
-                std::string name = base + ".csv";
-                auto start_file = [&](const std::string& file) {
-                    name = file;
-                    if (!open_csv(UNIT_SERIES, name) || !write_line(UNIT_SERIES, name, header)) {
-                        rc = -30;
-                        return false;
-                    }
-                    return true;
+                const auto third = [&](int k) {
+                    const float t = static_cast<float>(k - 1) * DELTAT + T0;
+                    return opt.PHASES == 1 ? (calm || ms.T == 0.0f ? 0.0f : std::fmod(t / ms.T * 360.0f, 360.0f)) : t;
                 };
-                if (!split && !start_file(name)) return;
-                const int ncol = static_cast<int>(head.size());
-                std::vector<FText<20>> desc(head.size(), FText<20>("1PE14.6"));
-                desc[0] = FText<20>("I8");
-                desc[1] = FText<20>("I8");
-                desc[3] = FText<20>("I14");
-                for (int o = 1; o <= outer_n; ++o) {
-                    if (split && !start_file(base + word + std::to_string(o) + ".csv")) return;
-                    for (int i = 1; i <= inner_n; ++i) {
-                        const int k = opt.ORDER == 1 ? i : o;
-                        const int p = opt.ORDER == 1 ? o : i;
-                        const KprtRecord& r = rec(k, p);
-                        const float t = static_cast<float>(k - 1) * DELTAT + T0;
-                        const float third =
-                            opt.PHASES == 1 ? (calm || ms.T == 0.0f ? 0.0f : std::fmod(t / ms.T * 360.0f, 360.0f)) : t;
-                        std::vector<float> v = {static_cast<float>(p), static_cast<float>(k), third,
-                                                static_cast<float>(r.OVER_ETA), r.ETA};
-                        std::vector<int> present(5, 1);
-                        const int wave_present = r.WAVE_VALID == 1 || r.WAVE_AT_SURFACE == 1 ? 1 : 0;
-                        const int current_present = r.CURRENT_VALID == 1 || r.CURRENT_AT_SURFACE == 1 ? 1 : 0;
-                        const int wind_present = r.WIND_VALID == 1 || r.ZERO == 1 ? 1 : 0;
-                        if (wave_cols)
-                            for (float x : r.WAVE) v.push_back(x), present.push_back(wave_present);
-                        if (current_cols)
-                            for (float x : r.CURRENT) v.push_back(x), present.push_back(current_present);
-                        if (wind_cols)
-                            for (float x : r.WIND) v.push_back(x), present.push_back(wind_present);
-                        int ws = 0;
-                        CSV_ROW_WRITER(ncol, v, desc, present, opt.REPLACEMENT, UNIT_SERIES, ";", ws);
-                        if (ws != 0) {
-                            fio::write(lu(), "(/A,A)", " *** ERROR WRITING KPRT FILE : ", name);
-                            rc = -30;
-                            return;
-                        }
-                    }
-                    if (split) {
-                        int ios = 0;
-                        CLOSE_UNIT(UNIT_SERIES, ios);
-                    }
+                const Columns columns{wave_cols, current_cols, wind_cols};
+                if (!write_series_files(LOAD_CASE_LAYOUT.RUNNING(IDPTH, isea), data, nkprt, nstep, head, columns,
+                                        third)) {
+                    rc = -30;
+                    return;
                 }
             }
         }
     };
     if (RUN_CONTROL.LOADFS == 1 && nkprt != 0) run();
 
-    int ios = 0;
-    CLOSE_UNIT(UNIT_SERIES, ios);
-    if (IDPTH == CARD_COUNTS.DPTH && KPRT_RUN_STATE.SEASTATES_OPEN == 1) {
-        CLOSE_UNIT(UNIT_SEASTATES, ios);
-        CLOSE_UNIT(UNIT_POINTS, ios);
-        KPRT_RUN_STATE.SEASTATES_OPEN = 2;
-    }
+    if (!close_files() && rc == 0) rc = -30;
     if (rc < 0) {
         status = rc;
         fio::write(lu(), "(/A/A,I5)", " *** ERROR RETURN FROM KPRI84", "     ERROR FLAG = ", status);
@@ -489,6 +541,160 @@ void KPRI84(int& status) {
     if (level >= 5) {
         ADVANCE_LISTING_LINES(2);
         fio::write(lu(), "(/A)", " LEAVING SUBROUTINE KPRI84");
+    }
+}
+
+void KPRI84_IRREGULAR(int& status) {
+    const int level = LISTING_CONTROL.PRINT_LEVEL;
+    if (level >= 5) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/A)", " ENTERING SUBROUTINE KPRI84_IRREGULAR");
+    }
+    if (level >= 6) fio::write(lu(), "(A)", "    WITH COMMON INPUT PARAMETERS:");
+
+    const KprtPrintOptionsBlock& opt = KPRT_PRINT_OPTIONS;
+    const auto& kp = KINEMATICS_PRINT_CARDS;
+    const int nkprt = kp.NKPRT;
+    int rc = 0;
+
+    auto run = [&]() {
+        if (!counts_within_tables(nkprt, false)) {
+            rc = -1;
+            return;
+        }
+        // The FFT time axis and the component directions of the sea.
+        const SeainFftStateBlock& fft = SEAIN_FFT_STATE;
+        const int n = fft.NEXP;
+        const int N = n >= 0 && n <= 30 ? 1 << n : 0;
+        const float dt = fft.DT;
+        const auto& grid = IRREGULAR_SEA_ARRAYS.OMEGA_GRID;
+        const float dw = grid.size() >= 2 ? grid[1] - grid[0] : 0.0f;
+        const bool long_crested = IRREGULAR_SEA_DATA.SPECTRUM(1).NELDIR == 1;
+        const int ndir = long_crested ? 1 : 5;
+        std::array<float, 5> offsets{};
+        if (!long_crested)
+            for (int k = 0; k < 5; ++k) offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
+
+        // Load instants: the load time vector under adaptive stepping, else the uniform axis.
+        const bool adaptive = LOAD_TIME_VECTOR_STATE.ADAPTIVE_TIME_STEPPING != 0;
+        const int nstep = std::max(adaptive ? static_cast<int>(TIMe_vec_load.size()) : SEA_STEP_STATE.NSTEP, 0);
+        const MemberStateBlock& ms = MEMBER_STATE;
+        const auto time_of = [&](int k) {
+            return adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(k - 1)])
+                            : static_cast<float>(k - 1) * ms.DELTAT + ms.T0;
+        };
+
+        // The sea state of this depth continues the numbering of the earlier depths.
+        const int idseas = ++KPRT_RUN_STATE.IRREGULAR_SEA_STATES;
+        SEA_STEP_STATE.ISEA = 1;
+        if (!run_files()) {
+            rc = -30;
+            return;
+        }
+        const int listed_steps = IMPACT_SWITCHES.IMPACT_FLAG != 0 ? static_cast<int>(TIMe_vec_load.size()) : nstep;
+        if (KPRT_RUN_STATE.SEASTATES_OPEN == 1 && !sea_state_line(idseas, listed_steps, 1)) {
+            rc = -30;
+            return;
+        }
+
+        std::vector<float> series;
+        const std::size_t samples = static_cast<std::size_t>(N) + 1;
+        if (KPRT_CALLEES.SERIES_ALLOCATION_FAILS) {
+            ALLOC_ERROR("WKINORG", "KPRI84_IRREGULAR");
+            rc = -1;
+            return;
+        }
+        try {
+            series.assign(samples * 7, 0.0f);
+        } catch (const std::bad_alloc&) {
+            ALLOC_ERROR("WKINORG", "KPRI84_IRREGULAR");
+            rc = -1;
+            return;
+        }
+        std::vector<KprtRecord> data;
+        if (KPRT_CALLEES.ALLOCATION_FAILS) {
+            ALLOC_ERROR("kprt_data", "KPRI84");
+            rc = -1;
+            return;
+        }
+        try {
+            data.resize(static_cast<std::size_t>(nkprt) * static_cast<std::size_t>(nstep));
+        } catch (const std::bad_alloc&) {
+            ALLOC_ERROR("kprt_data", "KPRI84");
+            rc = -1;
+            return;
+        }
+        const int ictab = SEA_STEP_STATE.CURRENT_TABLE_INDEX;
+        for (KprtRecord& r : data) {
+            r.ISEA = 1;
+            r.HAS_CURRENT = ictab > 0 ? 1 : 0;
+        }
+
+        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+        FFT_KINEMATICS_SWITCHES.REFERENCE_CALL = 0;
+        const float depth = WATER_DEPTH_STATE.DEPTH;
+        const int surface = opt.SURFACE_MODE != 0 ? 1 : 0;
+        const auto channel = [&](int c, std::size_t j) { return series[j + samples * static_cast<std::size_t>(c - 1)]; };
+        for (int p = 1; p <= nkprt; ++p) {
+            const float X = kp.KPRT(p, 1), Y = kp.KPRT(p, 2), Z = kp.KPRT(p, 3);
+            int fs = 0;
+            KPRT_CALLEES.IRREGULAR_KINEMATICS_FFT(X, Y, Z, ndir, offsets, N / 2 + 1, n, N, dw, series, fs);
+            if (fs < 0) rc = -20;
+            for (int k = 1; k <= nstep; ++k) {
+                KprtRecord& r = data[static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(nkprt) +
+                                     static_cast<std::size_t>(p - 1)];
+                r.IKPRT = p;
+                r.ISTEP = k;
+                // The series is periodic with N samples: an instant at or after N dt wraps round.
+                std::array<float, 7> value{};
+                if (N > 0 && dt > 0.0f) {
+                    const double steps = static_cast<double>(time_of(k)) / static_cast<double>(dt);
+                    const double whole = std::floor(steps);
+                    const auto j = static_cast<std::size_t>(std::fmod(std::fmod(whole, N) + N, N));
+                    const auto f = static_cast<float>(steps - whole);
+                    for (int c = 1; c <= 7; ++c) {
+                        const float a = channel(c, j), b = channel(c, j + 1);
+                        // Samples of the elevation that agree within 1e-6 are taken as they are.
+                        const bool hold = c == 1 && std::fabs(b - a) < 1.0e-6f;
+                        value[static_cast<std::size_t>(c - 1)] = hold ? a : a + f * (b - a);
+                    }
+                }
+                const float eta = value[0] + depth;
+                const bool above = Z > eta;
+                r.OVER_ETA = above ? 1 : 0;
+                r.ETA = eta;
+                r.WAVE_VALID = above ? 0 : 1;
+                r.WAVE_AT_SURFACE = above ? surface : 0;
+                r.WAVE = {value[1], value[2], value[3], value[4], value[5], value[6]};
+                if (ictab > 0) {
+                    r.CURRENT_VALID = above ? 0 : 1;
+                    r.CURRENT_AT_SURFACE = above ? surface : 0;
+                    const std::array<float, 3> xp{X, Y, above ? eta : Z};
+                    std::array<float, 3> cur{};
+                    int cs = 0;
+                    KPRT_CALLEES.CURRENT(eta - depth, xp, ictab, ms.NOSTRETCH, cur, cs);
+                    if (cs < 0) rc = -10;
+                    r.CURRENT = cur;
+                }
+            }
+        }
+
+        // No wind profile is evaluated in a time simulation: wind columns, where present, stay
+        // missing.
+        const Columns columns{opt.WAVE != 0, opt.CURRENT != 0 && ictab > 0, opt.WIND != 0 && WIND_IN_USE == 1};
+        const auto third = [&](int k) { return time_of(k); };
+        if (!write_series_files(idseas, data, nkprt, nstep, column_heads(false, columns), columns, third)) rc = -30;
+    };
+    if (RUN_CONTROL.LOADFS == 3 && nkprt != 0 && opt.CSV != 0) run();
+
+    if (!close_files() && rc == 0) rc = -30;
+    if (rc < 0) {
+        status = rc;
+        fio::write(lu(), "(/A/A,I5)", " *** ERROR RETURN FROM KPRI84_IRREGULAR", "     ERROR FLAG = ", status);
+    }
+    if (level >= 5) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/A)", " LEAVING SUBROUTINE KPRI84_IRREGULAR");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/text_args.hpp"
 #include "waves/current_wind.hpp"
 #include "waves/point_kinematics.hpp"
+#include "timesim/irregular_kinematics_fft.hpp"
 
 namespace tuvel {
 
@@ -38,16 +39,22 @@ struct KprtCallees {
     std::function<void(const int&, const int&, const float&, const float&, float&, const float&, const float&,
                        const float&, std::span<const float, 3>, std::span<float, 3>, const float&, int&)>
         WINKIN = tuvel::WINKIN;
+    std::function<void(const float&, const float&, const float&, const int&, std::span<const float>, const int&,
+                       const int&, const int&, const float&, std::span<float>, int&)>
+        IRREGULAR_KINEMATICS_FFT = tuvel::IRREGULAR_KINEMATICS_FFT;
     std::function<void(int, const std::string&, int&)> OPEN = KPRT_OPEN_CSV;
-    bool ALLOCATION_FAILS = false;   // test hook: the point-and-step records cannot be allocated
+    bool ALLOCATION_FAILS = false;          // test hook: the point-and-step records cannot be allocated
+    bool SERIES_ALLOCATION_FAILS = false;   // test hook: the series of one point cannot be allocated
 };
 extern KprtCallees KPRT_CALLEES;
 
 // Run-level state of the CSV files: "KPRT_POINTS.csv" written (1), "KPRT_SEASTATES.csv" not yet
-// opened (0), open (1) or closed after the last water depth (2).
+// opened (0), open (1) or closed after the last water depth (2); the time-simulation sea states
+// printed so far (the identification number of the next is one more, as on the card files).
 struct KprtRunState {
     int POINTS_WRITTEN = 0;
     int SEASTATES_OPEN = 0;
+    int IRREGULAR_SEA_STATES = 0;
 };
 extern KprtRunState KPRT_RUN_STATE;
 

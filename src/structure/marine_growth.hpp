@@ -37,20 +37,29 @@ struct MgrwModuleBlock {
     Allocatable2<float> MGRW_WORK_B;          // likewise, NPT + 40 x 9
     Allocatable2<float> MGRW_WORK_C;          // likewise, 2 NPT + 160 x 9
 
-    // Point p (1..NPT), member g (1..NUM_MEMBERS), column c (1..9); bounds-checked.
-    float& POINT(int p, int g, int c) { return MGRW_POINTS.at(offset(p, g, c)); }
-    float POINT(int p, int g, int c) const { return MGRW_POINTS.at(offset(p, g, c)); }
-    // Point count and presence flag of member g (1..NUM_MEMBERS); bounds-checked.
-    std::int32_t& POINT_COUNT(int g) { return MGRW_POINT_COUNT.at(static_cast<std::size_t>(g - 1)); }
-    std::int32_t POINT_COUNT(int g) const { return MGRW_POINT_COUNT.at(static_cast<std::size_t>(g - 1)); }
-    std::int32_t& PRESENT(int g) { return MGRW_PRESENT.at(static_cast<std::size_t>(g - 1)); }
-    std::int32_t PRESENT(int g) const { return MGRW_PRESENT.at(static_cast<std::size_t>(g - 1)); }
+    // Point p (1..NPT), member g (1..NUM_MEMBERS), column c (1..9); an index outside the tables
+    // is a programming error.
+    float& POINT(int p, int g, int c) { return MGRW_POINTS[offset(p, g, c)]; }
+    float POINT(int p, int g, int c) const { return MGRW_POINTS[offset(p, g, c)]; }
+    // Point count and presence flag of member g (1..NUM_MEMBERS); likewise checked.
+    std::int32_t& POINT_COUNT(int g) { return MGRW_POINT_COUNT[member(g, MGRW_POINT_COUNT.size())]; }
+    std::int32_t POINT_COUNT(int g) const { return MGRW_POINT_COUNT[member(g, MGRW_POINT_COUNT.size())]; }
+    std::int32_t& PRESENT(int g) { return MGRW_PRESENT[member(g, MGRW_PRESENT.size())]; }
+    std::int32_t PRESENT(int g) const { return MGRW_PRESENT[member(g, MGRW_PRESENT.size())]; }
 
     bool allocated() const { return !MGRW_POINTS.empty() || !MGRW_POINT_COUNT.empty(); }
 
 private:
+    static std::size_t member(int g, std::size_t size) {
+        if (g < 1 || static_cast<std::size_t>(g) > size) table_index_fault("MGRW_MODULE member", g, static_cast<long>(size));
+        return static_cast<std::size_t>(g - 1);
+    }
     std::size_t offset(int p, int g, int c) const {
-        if (p < 1 || p > NPT || g < 1 || g > NUM_MEMBERS || c < 1 || c > 9) return MGRW_POINTS.size();
+        if (p < 1 || p > NPT) table_index_fault("MGRW_POINTS point", p, NPT);
+        if (g < 1 || g > NUM_MEMBERS) table_index_fault("MGRW_POINTS member", g, NUM_MEMBERS);
+        if (c < 1 || c > 9) table_index_fault("MGRW_POINTS column", c, 9);
+        if (MGRW_POINTS.size() < static_cast<std::size_t>(NPT) * static_cast<std::size_t>(NUM_MEMBERS) * 9)
+            table_index_fault("MGRW_POINTS size", static_cast<long>(MGRW_POINTS.size()), 0);
         return static_cast<std::size_t>(p - 1) +
                static_cast<std::size_t>(NPT) * (static_cast<std::size_t>(g - 1) +
                                                 static_cast<std::size_t>(NUM_MEMBERS) * static_cast<std::size_t>(c - 1));

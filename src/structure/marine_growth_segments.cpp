@@ -175,9 +175,15 @@ void MGRW_SEGMENT_TABLE(int NPTS, int LD, int NCOL, std::span<float> table, int 
     status = 0;
     NOUT = NPTS;
     const std::size_t size = static_cast<std::size_t>(std::max(LD, 0)) * static_cast<std::size_t>(std::max(NCOL, 0));
-    if (LD < 1 || NCOL < 4 || table.size() < size || marks.size() < static_cast<std::size_t>(LD)) {
-        runtime::write_limit_error("MGRW SEGMENT TABLE", static_cast<int>(std::min(table.size(), marks.size())),
-                                   std::max(LD, 1));
+    // The table must hold X, Y, Z and RL, and the arrays the extents the caller gives.
+    if (LD < 1 || NCOL < 4 || table.size() < size) {
+        runtime::write_limit_error("MGRW SEGMENT TABLE", static_cast<int>(table.size()),
+                                   std::max(LD, 1) * std::max(NCOL, 4));
+        status = -1;
+        return;
+    }
+    if (marks.size() < static_cast<std::size_t>(LD)) {
+        runtime::write_limit_error("MGRW SEGMENT MARKS", static_cast<int>(marks.size()), LD);
         status = -1;
         return;
     }

@@ -26,6 +26,7 @@
 #include "loads/drivers/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/load_totals.hpp"
 #include "timesim/grid_lookup.hpp"
 #include "timesim/grid_model.hpp"
 #include "timesim/step_series_arrays.hpp"
@@ -240,6 +241,17 @@ void SETSIM(int mdfile, int& status) {
     const int n = IMPACT_SWITCHES.IMPACT_FLAG != 0 ? static_cast<int>(TIMe_vec_load.size()) : ss.NSTEP;
     int st = 0;
     STEP_SERIES_ARRAYS_ALLOCATE(n, st);
+    // The pass totals that the load summary lists have one entry per load instant too.
+    TimeStepLoadTotalsBlock& h = TIME_STEP_LOAD_TOTALS;
+    try {
+        for (std::vector<float>* v : {&h.LX, &h.LY, &h.LZ, &h.MX, &h.MY, &h.MZ})
+            v->assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
+    } catch (const std::bad_alloc&) {
+        h = TimeStepLoadTotalsBlock{};
+        ADVANCE_LISTING_LINES(3);
+        fio::write(lu(), "(/A,I0/)", "ERROR ALLOCATING IRREGULAR WAVE ARRAY", ALLOCATION_FAILURE_STAT);
+        st = -1;
+    }
     status = st;
 
     // 4. Directions.

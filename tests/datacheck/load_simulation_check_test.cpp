@@ -285,6 +285,19 @@ TEST(SimulatedSeaCheck, MeasuredSea) {
                                 "    SEASTATE REGENERATED FROM INPUT FILE : waves.dat"}));
     EXPECT_EQ(r.count_containing(", TP= "), 1);
     EXPECT_TRUE(r.has_sequence({"    TIMESTEP USED IN THE WAVE SIMULATION:", line("    TIMESTEP=%12.3f", dt)}));
+
+    // Neither the Doppler effects nor a constrained wave go with a measured sea.
+    const DeckRun doppler = run_deck(load_deck({seai, seai2, LOASIM, card("LOAS", {0, 0, 0, 1})}), probe, write_file);
+    EXPECT_EQ(doppler.status, -1);
+    EXPECT_EQ(doppler.integer("doppler"), 0);
+    EXPECT_TRUE(doppler.has_sequence({"", "", "     *** ERROR: DOPPLER EFFECTS REQUESTED WITH SEAIN COMMAND SPECIFIED,",
+                                      "         THIS IS NOT SUPPORTED."}));
+    const DeckRun constrained = run_deck(load_deck({seai, seai2, LOASIM, wavc(3, 200, 15, 12)}), probe, write_file);
+    EXPECT_EQ(constrained.status, -1);
+    EXPECT_EQ(constrained.integer("cases"), 0);
+    EXPECT_TRUE(constrained.has_sequence(
+        {" *** ERROR in: SLOA81",
+         "               SEAIN command specified together with a WAVC command. This combination is not yet supported."}));
 }
 
 TEST(LoadSimulationCheck, SettingsAndTheirLines) {

@@ -171,7 +171,7 @@ TEST_F(FrameTest, ProgramEndsWithCodeTwentyInATooLongDirectory) {
 
 TEST_F(FrameTest, ProgramRunsTheSampleDeck) {
     std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel.inp", dir_ + "/Tuvel.inp");
-    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", dir_ + "/Tuvel-T1.FEM");
+    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM", dir_ + "/jacketT1.FEM");
     const RunResult r = run_program(dir_, "/INPUT=Tuvel.inp /OUTPUT=Tuvel.lis");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto lines = read_lines(dir_ + "/Tuvel.lis");
@@ -179,4 +179,20 @@ TEST_F(FrameTest, ProgramRunsTheSampleDeck) {
     ASSERT_GT(end, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(end - 4)].substr(0, 23), " CPU TIME CONSUMPTION: ");
     EXPECT_TRUE(exists("TRF.out"));
+}
+
+// The member-range cards of the single-pile deck name the pile, member 11.
+TEST_F(FrameTest, ProgramListsThePileDeckMemberCards) {
+    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/pile.inp", dir_ + "/pile.inp");
+    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", dir_ + "/Tuvel-T1.FEM");
+    const RunResult r = run_program(dir_, "/INPUT=pile.inp /OUTPUT=pile.lis");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto lines = read_lines(dir_ + "/pile.lis");
+    for (const char* heading : {" FLOODED MEMBERS:", " ELIMINATED MEMBERS:"}) {
+        const long at = find_line(lines, heading);
+        ASSERT_GT(at, 0) << heading;
+        EXPECT_EQ(lines[static_cast<std::size_t>(at + 9)], "      11                                1          1");
+    }
+    EXPECT_GT(find_line(lines, "       11                               1          1          2.000  0.700  0.000  2.000  0.000    0"),
+              0);
 }

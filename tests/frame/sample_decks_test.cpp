@@ -38,6 +38,8 @@ struct DeckRun {
     std::vector<std::string> listing;
     std::vector<std::string> trf;
     std::vector<std::string> cards;   // the card file of administrative data "S1.FEM", when written
+    std::vector<std::string> files;   // the names of the files in the run's directory, sorted
+    std::vector<std::string> kprt;    // the kinematics of sea state 1, "KPRT_IDSEAS1.csv", when written
 };
 
 // Runs the program on the deck text in a fresh directory (prepared by the caller's step).
@@ -54,6 +56,9 @@ DeckRun run_deck(const std::string& deck_text, const std::function<void(const st
     r.listing = lines_of(d + "/deck.lis");
     if (std::filesystem::is_regular_file(d + "/TRF.out")) r.trf = lines_of(d + "/TRF.out");
     if (std::filesystem::is_regular_file(d + "/S1.FEM")) r.cards = lines_of(d + "/S1.FEM");
+    if (std::filesystem::is_regular_file(d + "/KPRT_IDSEAS1.csv")) r.kprt = lines_of(d + "/KPRT_IDSEAS1.csv");
+    for (const auto& e : std::filesystem::directory_iterator(d)) r.files.push_back(e.path().filename().string());
+    std::sort(r.files.begin(), r.files.end());
     return r;
 }
 
@@ -89,13 +94,15 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         const char* model;
         const std::string& banner;
     } cases[] = {
-        {"Tuvel.inp", "Tuvel-T1.FEM", normal_end},      {"interface-model.inp", "T1.FEM", normal_end},
+        {"Tuvel.inp", "jacketT1.FEM", normal_end},      {"pile.inp", "Tuvel-T1.FEM", normal_end},
+        {"interface-model.inp", "T1.FEM", normal_end},
         {"control-cards.inp", "", check_end},           {"frequency-domain.inp", "", check_end},
         {"frequency-heights.inp", "", check_end},       {"jacket-cards.inp", "", check_end},
         {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
         {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
         {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "", check_end},
         {"impact-pile.inp", "Tuvel-T1.FEM", normal_end},
+        {"kinematics-print.inp", "Tuvel-T1.FEM", normal_end},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -111,6 +118,35 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         ASSERT_NE(last, r.listing.rend());
         EXPECT_EQ(*last, c.banner);
     }
+}
+
+// The pile deck's marine growth: both definitions merged and listed, then the structure data.
+TEST(SampleDecks, PileDeckListsItsMarineGrowth) {
+    const DeckRun r = run_deck(example("pile.inp"), [](const std::string& d) { copy_pile_model(d); });
+    EXPECT_EQ(r.exit_code, 0);
+    for (const char* line : {"    MARINE GROWTH DEFINITION    0", "    MARINE GROWTH DEFINITION    1",
+                             "    STRUCTURE DATA", "    NUM_MEMBERS_TOTAL    =           1"})
+        EXPECT_EQ(count_containing(r.listing, line), 1) << line;
+    // The pile's definition: the default below, at and above the interval of its own card.
+    for (const char* line : {"        1    80.00000     0.05000     0.01000     1.00000     1.00000",
+                             "        2    80.00000     0.10000     0.02000     1.20000     1.00000",
+                             "        2   110.00000     0.10000     0.02000     1.20000     1.00000",
+                             "        3   110.00000     0.05000     0.01000     1.00000     1.00000"})
+        EXPECT_EQ(count_containing(r.listing, line), 1) << line;
+}
+
+// The pile deck loads its one pile in each of its two water depths: the structure-loads block
+// with the type and occurrence lines and the member count line.
+TEST(SampleDecks, PileDeckRunsItsLoadPassOverTheModel) {
+    const DeckRun r = run_deck(example("pile.inp"), copy_pile_model);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, " STRUCTURE LOADS:"), 2);
+    EXPECT_EQ(count_containing(r.listing, "    THE INITIAL LOAD CASE NUMBER ON THE LOAD FILE IS          :         1"), 2);
+    EXPECT_EQ(count_containing(r.listing, " SUPERELEMENT TYPE NO   1   INDEX  1  (       1 BASIC ELEMENTS,       1 "
+                                          "MEMBERS AND        2 NODES,  1 ACTUAL SUPERELEMENTS OF THAT TYPE )"),
+              2);
+    EXPECT_EQ(count_containing(r.listing, "     MAXIMUM VALID NO. OF BASIC ELEMENTS OR NODES:   NMEMB1=       1 NNOD1=       2"),
+              2);
 }
 
 // A full run of a structure given only on cards has no beam in the model: the structure phase
@@ -145,6 +181,29 @@ TEST(SampleDecks, JacketOnCardsRunsThroughBothDepths) {
     EXPECT_EQ(count_containing(r.listing, "    SEE FILES STARTING WITH 'KPRT'"), 0);
     EXPECT_EQ(count_containing(r.listing, "           1       0.000       0.000      90.000"), 1);
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+}
+
+// The kinematics printout deck: listing tables and the CSV files of its three points, with wave,
+// current and wind columns, and the card file of administrative data.
+TEST(SampleDecks, KinematicsPrintoutDeckWritesTheCsvFiles) {
+    const DeckRun r = run_deck(example("kinematics-print.inp"), copy_pile_model);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, " W A V E  /  W I N D    K I N E M A T I C S"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    SEE FILES STARTING WITH 'KPRT'"), 1);
+    for (const char* name : {"KPRT_IDSEAS1.csv", "KPRT_POINTS.csv", "KPRT_SEASTATES.csv", "Tuvel-S1.FEM"}) {
+        EXPECT_TRUE(std::binary_search(r.files.begin(), r.files.end(), std::string(name))) << name;
+    }
+    // 12 phase steps of 3 points after the header.
+    ASSERT_EQ(r.kprt.size(), 1u + 36u);
+    EXPECT_EQ(r.kprt[0],
+              "   IKPRT;   ISTEP;          TIME;      OVER_ETA;           ETA;            VX;            VY;"
+              "            VZ;            AX;            AY;            AZ;           CVX;           CVY;"
+              "           CVZ;         WINVX;         WINVY");
+    // Point 1 at mid depth under the crest: the current of the table halfway up, no wind.
+    EXPECT_EQ(r.kprt[1].substr(0, 48), "       1;       1;  0.000000E+00;             0;");
+    EXPECT_EQ(r.kprt[1].substr(r.kprt[1].size() - 74),
+              "  7.500000E-01;  0.000000E+00;  0.000000E+00;            NA;            NA");
 }
 
 TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
@@ -276,7 +335,7 @@ TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
 // truncated number: step counts of two SEA cards at one depth whose sum passes the int range, and
 // DBUG values past it.
 TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
-    std::string steps = example("Tuvel.inp");
+    std::string steps = example("pile.inp");
     const std::size_t at = steps.find("SEA ");
     steps.replace(at, steps.find('\n', at) + 1 - at,
                   "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -1E9        0.0\n"
@@ -304,7 +363,7 @@ TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
 TEST(SampleDecks, WaveTableFileThatCannotBeWrittenFailsTheRun) {
     struct stat st {};
     if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
-    const DeckRun r = run_deck(example("Tuvel.inp"), [](const std::string& d) {
+    const DeckRun r = run_deck(example("pile.inp"), [](const std::string& d) {
         copy_pile_model(d);
         ASSERT_EQ(::symlink("/dev/full", (d + "/TRF.out").c_str()), 0);
     });

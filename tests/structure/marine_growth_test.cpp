@@ -25,6 +25,7 @@
 #include "model/model_access.hpp"
 #include "model/model_database.hpp"
 #include "platform/fortran_io.hpp"
+#include "structure/member_index.hpp"
 #include "structure/structure_preparation.hpp"
 #include "structure/structure_summary.hpp"
 #include "structure_model_fixture.hpp"
@@ -313,6 +314,13 @@ TEST_F(MarineGrowth, AssignmentByMemgCards) {
     ASSERT_EQ(run(), 0);
     const float want[4] = {0.1f, 0.3f, 0.3f, 0.3f};   // 11 (default), 12, 13, 15
     for (int g = 1; g <= 4; ++g) EXPECT_FLOAT_EQ(MGRW_MODULE.POINT(1, g, 5), want[g - 1]) << g;
+    // The members are numbered as the member set-up numbers them.
+    const int internal[4] = {1, 2, 3, 5};
+    for (int g = 1; g <= 4; ++g) {
+        int position = 0, number = 0;
+        STRUCTURE_MEMBER_INDEX(1, 1, internal[g - 1], position, number);
+        EXPECT_EQ(number, g);
+    }
 
     // Only the default: every member gets it.
     MGRW_MODULE = MgrwModuleBlock{};
@@ -485,6 +493,28 @@ void failing_beam(int, float& length, Table2<float, 2, 3>&, int& ierr) {
 }
 void failing_lookup(TextIn, int, int, int& result, int) { result = -1; }
 
+void short_beam(int, float& length, Table2<float, 2, 3>& ends, int& ierr) {
+    ends = {};
+    ends(1, 3) = 1.0f;
+    ends(2, 3) = 9.0f;
+    length = 8.0f;
+    ierr = 0;
+}
+
+// The member ends: the eccentric beam ends by default, the end nodes with special option 8.
+TEST_F(MarineGrowth, EndsFromTheBeamOrFromTheNodes) {
+    model({{1, {0, 0, 0}, {0, 0, 10}}});
+    cards({{0, 20, 0.1f, 0, 0, 0, 1}});
+    MGRW_EXTRACTION_CALLEES.QIF_BEAM_LENGTH = short_beam;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(MGRW_MODULE.POINT(1, 1, 3), 1.0f);
+    EXPECT_EQ(MGRW_MODULE.POINT(2, 1, 3), 9.0f);
+    RUN_CONTROL.OPTI(8) = 1;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(MGRW_MODULE.POINT(1, 1, 3), 0.0f);
+    EXPECT_EQ(MGRW_MODULE.POINT(2, 1, 3), 10.0f);
+}
+
 // One fixture row per reachable error identifier: the error line, the status, the structure
 // phase stopped.
 TEST_F(MarineGrowth, ErrorIdentifiers) {
@@ -562,6 +592,31 @@ TEST_F(MarineGrowth, MergedProfileLongerThanTwoM) {
         EXPECT_FLOAT_EQ(MGRW_MODULE.POINT(2 * i, 1, 5), i % 2 == 0 ? 0.2f : 0.1f);
     }
     expect_points(2, {{15, 0, 0.2f, 0, 1, 0}, {16, 1, 0.2f, 0, 1, 0}}, "the neighbour");
+}
+
+// All 100 cards: a default of 50 one-metre intervals from 0 and a definition of 50 from 200, each
+// with one-metre gaps. The merge gives 101 intervals (202 points); a member from 0 to 300 takes
+// them, 98 gap closings and a zero interval at its top: 400 points, where 2 M is 204.
+TEST_F(MarineGrowth, FullCardTableOnALongMember) {
+    model({{1, {0, 0, 0}, {0, 0, 300}}, {2, {0, 0, 200.5f}, {0, 0, 200.75f}}});
+    std::vector<Card> cs;
+    for (int k = 0; k < 50; ++k) cs.push_back({2.0f * k, 2.0f * k + 1, 0.1f, 0, 0, 0, 1});
+    for (int k = 0; k < 50; ++k) cs.push_back({200.0f + 2 * k, 201.0f + 2 * k, 0.2f, 0, 0, 1, 1});
+    cards(cs);
+    memg(1, 2, 1, TYPE, 1, 1);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(MGRW_MODULE.NPT, 4 * 101 + 2);
+    ASSERT_EQ(MGRW_MODULE.POINT_COUNT(1), 400);
+    for (int p = 1; p < 400; p += 2) {
+        const float z0 = MGRW_MODULE.POINT(p, 1, 3), z1 = MGRW_MODULE.POINT(p + 1, 1, 3);
+        EXPECT_LT(z0, z1) << p;
+        if (p > 1) {
+            EXPECT_EQ(z0, MGRW_MODULE.POINT(p - 1, 1, 3)) << p;
+        }
+    }
+    EXPECT_EQ(MGRW_MODULE.POINT(400, 1, 3), 300.0f);
+    EXPECT_EQ(MGRW_MODULE.POINT(399, 1, 3), 299.0f);
+    expect_points(2, {{200.5f, 0, 0.2f, 0, 1, 0}, {200.75f, 1, 0.2f, 0, 1, 0}}, "the neighbour");
 }
 
 TEST_F(MarineGrowth, FinishTableSetsEqOnConstantIntervalsAndKeepsAFailure) {

@@ -3,6 +3,7 @@
 // of the own radix-2 transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "impact/load_time_vector.hpp"
 #include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "structure/load_totals.hpp"
 #include "structure/load_pass_state.hpp"
 #include "timesim/fft_sea_setup.hpp"
 #include "timesim/grid_model.hpp"
@@ -285,6 +287,24 @@ TEST(FftTablesStopTest, ExponentOneEndsTheRunWithCode3) {
     EXPECT_EQ(run.exit_code, 3);
     ASSERT_FALSE(run.listing.empty());
     EXPECT_EQ(run.listing.front(), "1* ERROR IN RPS ... M =    1, SHOULD BE .GE. 2 *");
+}
+
+// The pass totals that the load summary lists get one zero entry per load instant, afresh at
+// every set-up.
+TEST_F(SetsimTest, PassTotalsHaveOneEntryPerLoadInstant) {
+    int status = 0;
+    SETSIM(5, status);
+    ASSERT_EQ(status, 0);
+    TIME_STEP_LOAD_TOTALS.MY.at(799) = 4.0f;
+    IMPACT_SWITCHES.IMPACT_FLAG = -1;
+    TIMe_vec_load.assign(1234, 0.5);
+    SETSIM(5, status);
+    EXPECT_EQ(status, 0);
+    const TimeStepLoadTotalsBlock& h = TIME_STEP_LOAD_TOTALS;
+    for (const std::vector<float>* v : {&h.LX, &h.LY, &h.LZ, &h.MX, &h.MY, &h.MZ}) {
+        EXPECT_EQ(v->size(), 1234u);
+        EXPECT_EQ(std::count(v->begin(), v->end(), 0.0f), 1234);
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "../../waves/listing_fixture.hpp"
 #include "frame/card_counts.hpp"
-#include "loads/drivers/marine_growth_lookup.hpp"
+#include "frame/hydrodynamic_cards.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/maccamy_fuchs.hpp"
 #include "structure/structure_member_arrays.hpp"
@@ -16,19 +16,21 @@ using namespace tuvel;
 
 namespace {
 
-// Growth 0.1 thick below level 10 counting for inertia, 0.05 above it not counting.
-void growth(float z, int& inert, float& thick, float& rough, float& densf) {
-    inert = z < 10.0f ? 1 : 0;
-    thick = z < 10.0f ? 0.1f : 0.05f;
-    rough = 0.01f;
-    densf = 1.0f;
+// Zone 0 bands: growth 0.1 thick below level 10 counting for inertia, 0.05 above it not counting.
+void growth_rows() {
+    auto& t = HYDRODYNAMIC_CARDS.XMGRW;
+    t = {};
+    const float rows[2][7] = {{0.0f, 10.0f, 0.1f, 0.01f, 1.0f, 0.0f, 1.0f},
+                              {10.0f, 1000.0f, 0.05f, 0.01f, 0.0f, 0.0f, 1.0f}};
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 7; ++j) t(i, j) = rows[i - 1][j - 1];
 }
 
 class MacCamyFuchsFactorsTest : public waves_test::ListingTest {
 protected:
     void SetUp() override {
         ListingTest::SetUp();
-        GETMGR_STANDIN_VALUES = growth;
+        growth_rows();
         CARD_COUNTS.MGRW = 0;
         MEMBER_STATE = MemberStateBlock{};
         IRREGULAR_SEA_ARRAYS = IrregularSeaArraysBlock{};
@@ -39,7 +41,7 @@ protected:
         SEAIN_FFT_STATE.MEASURED_SEA = 0;
     }
     void TearDown() override {
-        GETMGR_STANDIN_VALUES = nullptr;
+        HYDRODYNAMIC_CARDS.XMGRW = {};
         CARD_COUNTS.MGRW = 0;
         STRUCTURE_MEMBER_ARRAYS = StructureMemberArraysBlock{};
         IRREGULAR_SEA_ARRAYS = IrregularSeaArraysBlock{};

@@ -1,0 +1,116 @@
+// The main job of examples/ run end to end: the four-leg jacket of jacketT1.FEM in 50 m of water.
+// Its load summary shows the weight that the model file gives, the step table of the 36 phases,
+// the maxima and the transfer-function row.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../frame/listing_lines.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using listing_lines::find_line;
+
+const std::string EXAMPLES = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
+
+// The records of a formatted interface file: name and values (text lines are left out).
+std::vector<std::pair<std::string, std::vector<double>>> records(const std::string& path) {
+    std::vector<std::pair<std::string, std::vector<double>>> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() < 72) line.resize(72, ' ');
+        std::vector<double> v;
+        bool numbers = true;
+        for (int k = 0; k < 4 && numbers; ++k) {
+            try {
+                v.push_back(std::stod(line.substr(8 + 16 * static_cast<std::size_t>(k), 16)));
+            } catch (...) {
+                numbers = false;
+            }
+        }
+        if (!numbers) continue;   // a text line
+        const std::string name = line.substr(0, 8);
+        if (name.find_first_not_of(' ') == std::string::npos && !out.empty()) {
+            out.back().second.insert(out.back().second.end(), v.begin(), v.end());
+        } else {
+            out.push_back({name.substr(0, name.find(' ')), v});
+        }
+    }
+    return out;
+}
+
+// g times the steel mass of the tubular members of the model file.
+double steel_weight(const std::string& path) {
+    std::map<int, std::vector<double>> coord, pipe, element, ref;
+    std::map<int, double> density;
+    for (const auto& [name, v] : records(path)) {
+        const int id = static_cast<int>(v[0]);
+        if (name == "GCOORD") coord[id] = v;
+        if (name == "GPIPE") pipe[id] = v;
+        if (name == "GELMNT1") element[static_cast<int>(v[1])] = v;
+        if (name == "GELREF1") ref[id] = v;
+        if (name == "MISOSEL") density[id] = v[3];
+    }
+    double W = 0;
+    for (const auto& [no, e] : element) {
+        const auto& a = coord.at(static_cast<int>(e[4]));
+        const auto& b = coord.at(static_cast<int>(e[5]));
+        const auto& r = ref.at(no);
+        const auto& p = pipe.at(static_cast<int>(r[8]));
+        const double len = std::sqrt(std::pow(b[1] - a[1], 2) + std::pow(b[2] - a[2], 2) + std::pow(b[3] - a[3], 2));
+        W += M_PI / 4 * (p[2] * p[2] - p[1] * p[1]) * len * density.at(static_cast<int>(r[1])) * 9.81;
+    }
+    return W;
+}
+
+TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "jacketXXXXXX").string();
+    const std::string d = mkdtemp(tmpl.data());
+    fs::copy_file(EXAMPLES + "Tuvel.inp", d + "/Tuvel.inp");
+    fs::copy_file(EXAMPLES + "jacketT1.FEM", d + "/jacketT1.FEM");
+    const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
+                            "/tuvel' /INPUT=Tuvel.inp /OUTPUT=Tuvel.lis >stdout.txt 2>stderr.txt";
+    const int rc = std::system(cmd.c_str());
+    const Lines lis = listing_lines::read_lines(d + "/Tuvel.lis");
+    const Lines trf = listing_lines::read_lines(d + "/TRF.out");
+    fs::remove_all(d);
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+
+    // The weight of the structural elements is g times the steel mass of the model file.
+    char weight[16];
+    std::snprintf(weight, sizeof weight, "%.4E", steel_weight(EXAMPLES + "jacketT1.FEM"));
+    EXPECT_GE(find_line(lis, std::string("   DRY WEIGHT OF STRUCTURAL ELEMENTS      =  ") + weight), 0) << weight;
+    EXPECT_GE(find_line(lis, std::string("   TOTAL DRY WEIGHT                       =  ") + weight), 0);
+
+    // The step table: 36 steps of 10 degrees from phase 0.
+    const long h = find_line(lis, "    SEASTATE NO    1");
+    ASSERT_GE(h, 0);
+    for (int i = 1; i <= 36; ++i) {
+        std::istringstream row(lis[static_cast<std::size_t>(h + 4 + i)]);
+        int step = 0;
+        double phase = -1;
+        row >> step >> phase;
+        EXPECT_EQ(step, i);
+        EXPECT_DOUBLE_EQ(phase, 10.0 * (i - 1));
+    }
+    EXPECT_EQ(lis[static_cast<std::size_t>(h + 41)], "");
+    EXPECT_EQ(lis[static_cast<std::size_t>(h + 42)].substr(0, 35), "       MAXIMUM BASE SHEAR         =");
+    EXPECT_GE(find_line(lis, " W E I G H T   A N D   B U O Y A N C Y   S U M M A R Y : "), 0);
+    ASSERT_GE(trf.size(), 2u);
+    EXPECT_NE(trf[trf.size() - 2].find(":        36      1.00E+01 [deg]"), std::string::npos);
+}
+
+}  // namespace
