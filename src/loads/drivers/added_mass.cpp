@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,14 @@ void write_records(const std::vector<float>& pos, const std::vector<PointTerms>&
     const int ndata = 4 + 4 * np;
     const int unit = LOADS_FILE_TABLE.UNIT(BUOYANCY_UNIT_ENTRY);
     const int form = FILE_SETTINGS.FORMATTED_LOADS;
-    std::vector<float> rec(static_cast<std::size_t>(ndata), 0.0f);
+    std::vector<float> rec;
+    try {
+        rec.assign(static_cast<std::size_t>(ndata), 0.0f);
+    } catch (const std::bad_alloc&) {
+        ALLOC_ERROR("BEMASS1", "MMAS84");
+        status = -1;
+        return;
+    }
     auto put = [&](bool mass) {
         rec[0] = 0.0f;
         rec[1] = static_cast<float>(MEMBER_STATE.IBELM);
@@ -490,6 +498,16 @@ void MMAS84_NEWMGRW(int MASS, int DAMP, int GROWTH, int TOTALS, int WATER, int& 
         const WorkArray<float>& tab = STRUCTURE_MEMBER_ARRAYS.SEGMENTED_MGRW_TABLE;
         const int nrows = std::min<int>(MGRW_SEGMENT_STATE.NLCP, static_cast<int>(tab.rows));
         const int nint = nrows / 2;
+        try {
+            const std::size_t room = pos.size() + 2 * static_cast<std::size_t>(std::max(nint, 0));
+            pos.reserve(room);
+            pts.reserve(room);
+            wmean.reserve(room);
+        } catch (const std::bad_alloc&) {
+            ALLOC_ERROR("POINTS", "MMAS84_NEWMGRW");
+            failed = true;
+            break;
+        }
         // Dry intervals beyond the one farthest from the surface with growth are left out; the
         // surface (or the lower end of a wholly dry member) is at the part's lower end.
         int first = 1, last_int = nint;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "frame/card_counts.hpp"
@@ -111,6 +112,31 @@ void segments(int& NSEG, int& IERR) {
                                  NSEG, IERR);
 }
 
+// Debug printout of one pass of COBUOY_NEWMGRW: the member, its cut ends and the exposed growth
+// table of the pass.
+void debug_pass(float D, int nrows) {
+    const MemberStateBlock& ms = MEMBER_STATE;
+    const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+    const WorkArray<float>& tab = STRUCTURE_MEMBER_ARRAYS.SEGMENTED_MGRW_TABLE;
+    const WorkArray<int>& membex = SLOA84_WORK_ARRAYS.MEMBEX;
+    const int ext = ms.IBELM >= 1 && ms.IBELM <= membex.rows ? membex(ms.IBELM) : 0;
+    ADVANCE_LISTING_LINES(18 + nrows);
+    fio::write(lu(), "(/A)", std::string(123, '>'));
+    fio::write(lu(), "(/5X,A/)", "Inside COBUOY_NEWMGRW()");
+    fio::write(lu(), "(5X,4A7)", "ITYPE", "ISEL", "IBELM", "MEMBEX");
+    fio::write(lu(), "(5X,4I7)", SEA_STEP_STATE.ISETYP, SEA_STEP_STATE.ISEL, ms.IBELM, ext);
+    fio::write(lu(), "(/5X,5A14)", "ZXP1", "ZXP2", "ZP1", "ZP2", "DIAM");
+    fio::write(lu(), "(5X,5E14.5/)", mk.XP1(3), mk.XP2(3), ms.P1(3), ms.P2(3), D);
+    fio::write(lu(), "(/8X,A/)", "------------------------   MEMBER MGRW-DA   ---------------------------");
+    fio::write(lu(), "(4X,A9,7A14,2A6)", "INTERVAL", "X", "Y", "Z", "RL", "THICK", "ROUGH", "DENSF", "INERT", "EQ");
+    for (int r = 1; r <= nrows; ++r) {
+        fio::write(lu(), "(4X,I9,1P,7E14.6,2I6)", (r + 1) / 2, tab(r, 1), tab(r, 2), tab(r, 3), tab(r, 4), tab(r, 5),
+                   tab(r, 6), tab(r, 7), static_cast<int>(std::lround(tab(r, 8))),
+                   static_cast<int>(std::lround(tab(r, 9))));
+    }
+    fio::write(lu(), "(/A/)", std::string(123, '_'));
+}
+
 void set_up_member() {
     MemberStateBlock& ms = MEMBER_STATE;
     set_point(MEMBER_KINEMATICS.XP1, point_of(ms.P1));
@@ -163,7 +189,12 @@ void COBUOY(const float& DIAM, const float& /*AREA*/, int& status) {
     const float rho = PHYSICAL_CONSTANTS.RHOW4, g = PHYSICAL_CONSTANTS.G4;
     const float zoff = -METRES_TO_USER_LENGTH(0.001f);
     const auto& table = HYDRODYNAMIC_CARDS.XMGRW;
-    std::vector<float> area(static_cast<std::size_t>(nseg + 1)), wpl(static_cast<std::size_t>(nseg + 1));
+    // GETSEG gives at most 20 segments.
+    if (nseg > 20) {
+        runtime::write_limit_error("NSEG", 20, nseg);
+        return fail();
+    }
+    std::array<float, 21> area{}, wpl{};
     for (int i = 1; i <= nseg + 1; ++i) {
         const float f = static_cast<float>(i - 1) / static_cast<float>(nseg);
         const float z = a[2] + f * (b[2] - a[2]);
@@ -203,6 +234,8 @@ void COBUOY_NEWMGRW(const float& DIAM, const float& /*AREA*/, int& status) {
     SeaStepStateBlock& ss = SEA_STEP_STATE;
     set_up_member();
     ss.IMDRY = 0;
+    int debug = -1;
+    MDBG_MEMBER_LOOKUP(20, debug);
     auto fail = [&](int code) {
         status = code;
         error_return(status);
@@ -277,6 +310,9 @@ void COBUOY_NEWMGRW(const float& DIAM, const float& /*AREA*/, int& status) {
         }
         const WorkArray<float>& tab = STRUCTURE_MEMBER_ARRAYS.SEGMENTED_MGRW_TABLE;
         const int nint = std::min<int>(MGRW_SEGMENT_STATE.NLCP, static_cast<int>(tab.rows)) / 2;
+        bool carries = false;
+        for (int r = 1; r <= 2 * nint; ++r) carries = carries || tab(r, 5) > 0.0f;
+        if (debug == 1 && carries) debug_pass(D, 2 * nint);
         float vsum = 0.0f;
         for (int i = 1; i <= nint && D >= 0.0f; ++i) {
             const int ra = 2 * i - 1, rb = 2 * i;

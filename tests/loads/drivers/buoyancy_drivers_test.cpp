@@ -10,6 +10,8 @@
 #include "driver_fixture.hpp"
 #include "loads/drivers/buoyancy_drivers.hpp"
 #include "loads/drivers/member_drivers.hpp"
+#include "loads/drivers/seabed_clipping.hpp"
+#include "frame/control_tables.hpp"
 
 using namespace tuvel;
 using drivers_test::SCRIPT;
@@ -197,6 +199,30 @@ TEST_F(BuoyancyTest, NewmgrwFailureCodes) {
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[lines.size() - 2], " *** ERROR RETURN FROM COBUOY") << c.name;
     }
+}
+
+// An MDBG row of routine code 20 selects the member: one printout per pass whose part carries
+// growth. The expected lines come from gfortran with the same edit descriptors and values.
+TEST_F(BuoyancyTest, NewmgrwDebugPrintout) {
+    const float a[3] = {0, 0, 35}, b[3] = {0, 0, 45};
+    set_member(a, b, 1.0f);
+    WATER_DEPTH_STATE.DEPTH = 30.0f;
+    growth_list(0.1f);
+    SCRIPT.thick = 0.1f;
+    SCRIPT.densf = 0.2f;
+    SEA_STEP_STATE.ISETYP = 1;
+    SEA_STEP_STATE.ISEL = 2;
+    MDBG_TABLE = MarineGrowthDebugBlock{};
+    MDBG_LOOKUP_STATE = MdbgLookupStateBlock{};
+    MDBG_TABLE.COUNT = 1;
+    const int row[8] = {0, 0, 0, 0, 1, 1, 1, 20};
+    for (int k = 1; k <= 8; ++k) MDBG_TABLE.VALUES(1, k) = row[k - 1];
+    int status = 0;
+    COBUOY_NEWMGRW(1.0f, 0.0f, status);
+    ASSERT_EQ(status, 0);
+    const auto lines = listing();
+    const auto golden = tuvel_test::read_lines(std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/cobuoy_debug.txt");
+    EXPECT_EQ(lines, golden);
 }
 
 struct IntervalCase {
