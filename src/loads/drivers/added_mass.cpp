@@ -23,6 +23,7 @@
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "loads/drivers/seabed_clipping.hpp"
 #include "loads/integration/auto_segmentation.hpp"
 #include "output/loads_file.hpp"
 #include "platform/fortran_io.hpp"
@@ -314,6 +315,35 @@ bool growth_at(float z, float zoff, Growth& g) {
     return ierr >= 0;
 }
 
+// Debug printout of MMAS84_NEWMGRW: the member, its wet part and the growth intervals of its parts
+// (ROWS holds 9 values a row), rows at the still-water level marked.
+void debug_member(float D, const Point& xp1, const Point& xp2, const std::vector<std::array<float, 9>>& rows,
+                  bool first_wet, int last_in_first) {
+    const MemberStateBlock& ms = MEMBER_STATE;
+    const float swl = WATER_DEPTH_STATE.DEPTH;
+    ADVANCE_LISTING_LINES(19 + static_cast<int>(rows.size()));
+    fio::write(lu(), "(/A)", std::string(123, '+'));
+    fio::write(lu(), "(5X,A/)", "Inside MMAS84_NEWMGRW()");
+    fio::write(lu(), "(5X,4A7,A12)", "ITYPE", "ISEL", "IBELM", "MEMBEX", "DIAM");
+    fio::write(lu(), "(5X,4I7,E12.5)", SEA_STEP_STATE.ISETYP, SEA_STEP_STATE.ISEL, ms.IBELM, external_number(), D);
+    fio::write(lu(), "(/5X,5A14)", "ZXP1", "ZXP2", "ZP1", "ZP2", "DIAM");
+    fio::write(lu(), "(5X,5E14.5/)", xp1[2], xp2[2], ms.P1(3), ms.P2(3), D);
+    fio::write(lu(), "(/8X,A/)", "------------------------   MEMBER MGRW-DATA   ---------------------------");
+    fio::write(lu(), "(4X,A9,7A14,2A6)", "INTERVAL", "X", "Y", "Z", "RL", "THICK", "ROUGH", "DENSF", "INERT", "EQ");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& v = rows[r];
+        fio::write(lu(), "(4X,I9,1P,7E14.6,2I6,A)", static_cast<int>(r / 2 + 1), v[0], v[1], v[2], v[3], v[4], v[5],
+                   v[6], static_cast<int>(std::lround(v[7])), static_cast<int>(std::lround(v[8])),
+                   v[2] == swl ? "--SWL" : "");
+    }
+    fio::write(lu(), "(A)", "");
+    const int wet_flag = first_wet ? -1 : 0;
+    fio::write_list(lu(), {fio::Item("Is first part wet?        :"), fio::Item::logical(wet_flag)});
+    fio::write_list(lu(), {fio::Item("Last segment in first part:"), fio::Item(last_in_first)});
+    fio::write(lu(), "(A)", std::string(123, '='));
+    fio::write(lu(), "(A/)", std::string(123, '_'));
+}
+
 }  // namespace
 
 void MEMBER_STEP_STUB(int& /*status*/) {}
@@ -471,6 +501,10 @@ void MMAS84_NEWMGRW(int MASS, int DAMP, int GROWTH, int TOTALS, int WATER, int& 
         parts.push_back({xp1, xp2, dist1, dist2, true});
     }
 
+    int debug = -1;
+    MDBG_MEMBER_LOOKUP(10, debug);
+    std::vector<std::array<float, 9>> debug_rows;
+    int last_in_first = 0;
     const float S = member_length > 0.0f ? METRES_TO_USER_LENGTH(0.01f) / member_length : 0.0f;
     std::vector<float> pos;
     std::vector<PointTerms> pts;
@@ -530,6 +564,14 @@ void MMAS84_NEWMGRW(int MASS, int DAMP, int GROWTH, int TOTALS, int WATER, int& 
                     }
             }
         }
+        if (debug == 1) {
+            for (int r = 1; r <= 2 * nint; ++r) {
+                std::array<float, 9> v{};
+                for (int c = 1; c <= 9; ++c) v[static_cast<std::size_t>(c - 1)] = tab(r, c);
+                debug_rows.push_back(v);
+            }
+            if (&part == &parts.front()) last_in_first = nint;
+        }
         for (int i = 1; i <= nint; ++i) {
             const int ra = 2 * i - 1, rb = 2 * i;
             const Point pa{tab(ra, MGRW_X), tab(ra, MGRW_Y), tab(ra, MGRW_Z)};
@@ -583,6 +625,7 @@ void MMAS84_NEWMGRW(int MASS, int DAMP, int GROWTH, int TOTALS, int WATER, int& 
         status = -1;
         return trace_exit();
     }
+    if (debug == 1) debug_member(D, xp1, xp2, debug_rows, parts.front().wet, last_in_first);
     store_means(pts, wmean);
     if (table_wanted()) {
         table_row(mk.DIAI_MEAN, mk.CM_MEAN(1));

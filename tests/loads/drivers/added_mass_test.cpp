@@ -8,7 +8,9 @@
 
 #include "driver_fixture.hpp"
 #include "loads/drivers/added_mass.hpp"
+#include "frame/control_tables.hpp"
 #include "loads/drivers/member_drivers.hpp"
+#include "loads/drivers/seabed_clipping.hpp"
 
 using namespace tuvel;
 using drivers_test::Record;
@@ -376,6 +378,74 @@ TEST_F(AddedMassTest, SegmentedDryMemberHoldsGrowthOnly) {
     EXPECT_EQ(lines[lines.size() - 2],
               " *** WARNING *** INERTIA COEFFICIENT IS LESS THAN 1 FOR MEMBER           7 ( ADDED MASS IS ZERO )");
     EXPECT_EQ(lines.back(), "    COEFFICIENTS : CM1 =     0.800  CM3 =     0.800");
+}
+
+}  // namespace
+
+namespace {
+
+// An MDBG row of routine code 10 selects the member: the growth intervals of both parts, the rows
+// at still water marked. The expected lines come from gfortran with the same edit descriptors.
+TEST_F(AddedMassTest, SegmentedDebugPrintout) {
+    const float a[3] = {0, 0, 0}, b[3] = {0, 0, 40};
+    set_member(a, b, 1.0f);
+    WATER_DEPTH_STATE.DEPTH = 30.0f;
+    MEMBER_KINEMATICS.XP2(3) = 30.0f;
+    MEMBER_STATE.EXPOSED_LENGTH = 30.0f;
+    MEMBER_STATE.DIST2 = 10.0f;
+    SEA_STEP_STATE.IMDRY = 0;
+    SEA_STEP_STATE.ISETYP = 1;
+    SEA_STEP_STATE.ISEL = 2;
+    MEMBER_END_WET(1) = -1;
+    MEMBER_END_WET(2) = 0;
+    CARD_COUNTS.MGRW = 1;
+    SCRIPT.thick = 0.1f;
+    SCRIPT.densf = 0.2f;
+    SCRIPT.growth_top = 34.0f;
+    RUN_CONTROL.IMASS = 1;
+    RUN_CONTROL.FIRST_PASS = 0;
+    MDBG_TABLE = MarineGrowthDebugBlock{};
+    MDBG_LOOKUP_STATE = MdbgLookupStateBlock{};
+    MDBG_TABLE.COUNT = 1;
+    const int row[8] = {1, 2, 0, 0, 1, 1, 1, 10};
+    for (int k = 1; k <= 8; ++k) MDBG_TABLE.VALUES(1, k) = row[k - 1];
+    int status = 0;
+    MMAS84_NEWMGRW(1, 1, 1, 1, 1, status);
+    ASSERT_EQ(status, 0);
+    const auto golden =
+        tuvel_test::read_lines(std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/mmas84_newmgrw_debug.txt");
+    EXPECT_EQ(listing(), golden);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, TraceLinesByLevel) {
+    struct Level {
+        int level;
+        std::vector<std::string> lines;
+    };
+    const Level levels[] = {
+        {4, {}},
+        {5, {"", " ENTERING SUBROUTINE AMAS84", "", " LEAVING SUBROUTINE AMAS84"}},
+        {7,
+         {"", " ENTERING SUBROUTINE AMAS84", "    WITH COMMON INPUT PARAMETERS:", "    IBELM=   1",
+          "    WITH COMMON OUTPUT PARAMETERS:", "", " LEAVING SUBROUTINE AMAS84"}},
+    };
+    std::size_t seen = 0;
+    for (const Level& l : levels) {
+        const float a[3] = {0, 0, 31}, b[3] = {0, 0, 40};
+        set_member(a, b, 1.0f);
+        WATER_DEPTH_STATE.DEPTH = 30.0f;
+        LISTING_CONTROL.PRINT_LEVEL = l.level;
+        int status = 0;
+        AMAS84(status);
+        const auto lines = listing();
+        ASSERT_EQ(lines.size(), seen + l.lines.size()) << l.level;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(seen), lines.end()), l.lines) << l.level;
+        seen = lines.size();
+    }
 }
 
 }  // namespace
