@@ -24,7 +24,7 @@
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
-#include "loads/integration/auto_segmentation.hpp"
+#include "loads/integration/adaptive_points.hpp"
 #include "output/loads_file.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
@@ -388,11 +388,12 @@ void AMAS84(int& status) {
     } else if (z1 <= d && z2 <= d) {
         ss.IMDRY = d == 0.0f ? 1 : -1;
     } else if (ss.IMDRY <= 0) {
-        // Crossing: the calm-sea cut at still water (wave height 0 for the call).
+        // Crossing: the calm-sea cut at still water (wave height 0 for the call). The flat-level
+        // mode gives that cut without a surface query, so it holds before any wave is set up.
         const float h = ms.H;
         ms.H = 0.0f;
         int notexp = 0;
-        MEMBER_DRIVER_CALLEES.WINT84(0, notexp, ierr);
+        MEMBER_DRIVER_CALLEES.WINT84(-1, notexp, ierr);
         ms.H = h;
         if (ierr < 0) return fail();
     }
@@ -522,7 +523,7 @@ void MMAS84_NEWMGRW(int MASS, int DAMP, int GROWTH, int TOTALS, int WATER, int& 
         ms.EXPOSED_LENGTH = plen;
         mk.LENGTH = member_length;
         ss.NSEG = 2;
-        LOAD_POINT_SELECTION.ADAPTIVE_POINT_MODE = 0;
+        ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE = 0;
         int st = 0;
         MEMBER_DRIVER_CALLEES.MGRW_SEGMENTATION(st);
         if (st < 0) {

@@ -22,7 +22,7 @@
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/member_load_totals.hpp"
 #include "loads/drivers/member_state.hpp"
-#include "loads/integration/auto_segmentation.hpp"
+#include "loads/integration/adaptive_points.hpp"
 #include "loads/integration/mseg_settings.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
@@ -254,8 +254,9 @@ void COBUOY_NEWMGRW(const float& DIAM, const float& /*AREA*/, int& status) {
     } else if (z1 <= d && z2 <= d) {
         ss.IMDRY = -1;
     } else {
+        // The calm-sea cut at still water, by the flat-level mode (no surface query).
         int notexp = 0;
-        MEMBER_DRIVER_CALLEES.WINT84(0, notexp, ierr);
+        MEMBER_DRIVER_CALLEES.WINT84(-1, notexp, ierr);
         if (ierr < 0) return fail(-200);
         dry = notexp == 1;
     }
@@ -299,7 +300,7 @@ void COBUOY_NEWMGRW(const float& DIAM, const float& /*AREA*/, int& status) {
             ms.EXPOSED_LENGTH = distance(top, ptop);
         }
         ss.NSEG = nseg;
-        LOAD_POINT_SELECTION.ADAPTIVE_POINT_MODE = 0;
+        ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE = 0;
         int st = 0;
         MEMBER_DRIVER_CALLEES.MGRW_SEGMENTATION(st);
         if (st < 0) {
