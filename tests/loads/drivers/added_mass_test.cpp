@@ -11,6 +11,7 @@
 #include "frame/control_tables.hpp"
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
+#include "loads/integration/mgrw_segmentation.hpp"
 
 using namespace tuvel;
 using drivers_test::Record;
@@ -446,6 +447,52 @@ TEST_F(DispatchTest, TraceLinesByLevel) {
         EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(seen), lines.end()), l.lines) << l.level;
         seen = lines.size();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The crossing member through the program's own growth segmentation: growth t 0.1 with density
+// factor 0.2 over the whole member; wet points carry (CM - 1) F + G, dry points G alone.
+TEST_F(AddedMassTest, SegmentedCrossingMemberWithTheGrowthSegmentation) {
+    MEMBER_DRIVER_CALLEES.MGRW_SEGMENTATION = MGRW_SEGMENTATION;
+    const float a[3] = {0, 0, 0}, b[3] = {0, 0, 40};
+    set_member(a, b, 1.0f);
+    WATER_DEPTH_STATE.DEPTH = 30.0f;
+    MEMBER_KINEMATICS.XP2(3) = 30.0f;
+    MEMBER_STATE.EXPOSED_LENGTH = 30.0f;
+    MEMBER_STATE.DIST2 = 10.0f;
+    SEA_STEP_STATE.IMDRY = 0;
+    MEMBER_END_WET(1) = -1;
+    MEMBER_END_WET(2) = 0;
+    MgrwModuleBlock& mg = MGRW_MODULE;
+    mg.NPT = 2;
+    mg.NUM_MEMBERS = 1;
+    mg.MGRW_POINTS.assign(18, 0.0f);
+    mg.POINT(2, 1, 3) = 40.0f;
+    mg.POINT(2, 1, 4) = 1.0f;
+    mg.POINT(1, 1, 5) = mg.POINT(2, 1, 5) = 0.1f;
+    mg.POINT(1, 1, 7) = mg.POINT(2, 1, 7) = 0.2f;
+    MEMBER_STATE.STRUCTURE_MEMBER_NUMBER = 1;
+    MEMBER_STATE.MEMBER_MGRW_POINTS = 2;
+    CARD_COUNTS.MGRW = 1;
+    RUN_CONTROL.IMASS = 1;
+    int status = 0;
+    MMAS84_NEWMGRW(1, 1, 1, 1, 1, status);
+    ASSERT_EQ(status, 0);
+    const Record* mass = find("BEMASS1 ");
+    ASSERT_NE(mass, nullptr);
+    const int np = static_cast<int>(mass->values[3]);
+    ASSERT_GE(np, 4);
+    ASSERT_EQ(np % 2, 0);
+    const double G = 1.2 * PI * 0.1 * 1.1, F = PI / 4.0;
+    for (int p = 0; p < np; ++p) {
+        const double position = mass->values[4 + p];
+        const double expected = position < 0.75 ? F + G : G;
+        EXPECT_NEAR(mass->values[4 + np + 3 * p + 1], RHO * expected, 1e-2) << p;
+    }
+    EXPECT_GT(mass->values[4 + np - 1], 0.75f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "loads/drivers/buoyancy_drivers.hpp"
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
+#include "loads/integration/mgrw_segmentation.hpp"
 #include "frame/control_tables.hpp"
 
 using namespace tuvel;
@@ -257,6 +258,32 @@ TEST_F(BuoyancyTest, GrowthIntervalsAboveTheWetPart) {
     std::array<float, 3> top{};
     MEMBER_MGRW_INTERVALS(0.0f, 30.0f, found, top);
     EXPECT_EQ(found, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same crossing pile through the program's own growth segmentation of the member's growth
+// list: growth t 0.1 with density factor 0.2 over the whole member.
+TEST_F(BuoyancyTest, NewmgrwWithTheGrowthSegmentation) {
+    MEMBER_DRIVER_CALLEES.MGRW_SEGMENTATION = MGRW_SEGMENTATION;
+    const float a[3] = {0, 0, 0}, b[3] = {0, 0, 40};
+    set_member(a, b, 1.0f);
+    WATER_DEPTH_STATE.DEPTH = 30.0f;
+    growth_list(0.1f);
+    MGRW_MODULE.POINT(1, 1, 4) = 0.0f;
+    MGRW_MODULE.POINT(2, 1, 4) = 1.0f;
+    MGRW_MODULE.POINT(1, 1, 7) = MGRW_MODULE.POINT(2, 1, 7) = 0.2f;
+    MGRW_MODULE.POINT(2, 1, 9) = 1.0f;
+    CARD_COUNTS.MGRW = 1;
+    int status = 0;
+    COBUOY_NEWMGRW(1.0f, 0.0f, status);
+    ASSERT_EQ(status, 0);
+    const double A = PI * 1.1 * 0.1;
+    EXPECT_NEAR(T().Vmg, A * 30.0, 1e-3);
+    EXPECT_NEAR(T().Wmg, 1.2 * RHO * G * A * 40.0, 1.0);
+    EXPECT_NEAR(T().WMG_MOMENT(3), 1.2 * RHO * G * A * 40.0 * 20.0, 40.0);
 }
 
 }  // namespace
