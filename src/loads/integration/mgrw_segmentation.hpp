@@ -18,6 +18,9 @@ struct MgrwSegmentStateBlock {
 
 inline MgrwSegmentStateBlock MGRW_SEGMENT_STATE;
 
+// Test hook: when set, the next allocation of the growth work table fails as if memory were short.
+inline bool MGRW_SEGMENTATION_ALLOCATION_FAILS = false;
+
 // Fills SEGMENTED_MGRW_TABLE with NSEG (SEA_STEP_STATE) segments of the part XP1..XP2 of
 // MEMBER_KINEMATICS, with the member's marine growth cut to the part and every growth boundary a
 // segment point. status 0; -1 when the work storage cannot be had or a growth-table routine fails.
