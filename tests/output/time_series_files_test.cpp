@@ -177,6 +177,21 @@ TEST_F(TimeSeriesFilesTest, WriteFailureEndsTheHistoryWithItsLines) {
     EXPECT_FALSE(std::filesystem::exists("S1032.SER"));
 }
 
+// A caller's non-zero status: the file is opened and headed, no values follow and it stays open.
+TEST_F(TimeSeriesFilesTest, NonZeroStatusOnEntryWritesOnlyTheHeader) {
+    TIME_SERIES_PARAMETERS.WORD(7) = 3;
+    TIME_SERIES_PARAMETERS.WORD(8) = 13;
+    int status = 1;
+    WRITAL(13, STEP_SERIES_ARRAYS.vector(3), 1, 1, status);
+    EXPECT_EQ(status, 1);
+    fio::InquireInfo info;
+    ASSERT_EQ(fio::inquire_unit(7, info), 0);
+    EXPECT_TRUE(info.opened);
+    fio::close_unit(7);
+    EXPECT_EQ(read_lines("S1033.SER").size(), 4u);
+    EXPECT_FALSE(contains(listing(), "ERROR RETURN FROM WRITAL"));
+}
+
 TEST_F(TimeSeriesFilesTest, StepsBeyondTheSeriesAreRefused) {
     SEA_STEP_STATE.NSTEP = 14;
     int status = 0;
@@ -192,6 +207,22 @@ TEST_F(TimeSeriesFilesDeathTest, OpenFailureEndsTheRunWithCode21) {
     FILE_PREFIXES.FWAV = "nodir/";
     int status = 0;
     EXPECT_EXIT(HISLOA(status), ::testing::ExitedWithCode(21), "Problem during write to nodir/S1031.SER file");
+}
+
+TEST_F(TimeSeriesFilesDeathTest, OpenFailureUnderADeepWorkingDirectoryEndsWithCode20) {
+    std::string deep = std::filesystem::current_path().string();
+    while (deep.size() < 250) deep += "/" + std::string(std::min<std::size_t>(40, 249 - deep.size()), 'd');
+    std::filesystem::create_directories(deep);
+    FILE_PREFIXES.FWAV = "nodir/";
+    int status = 0;
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(deep);
+            READ_WORKING_DIRECTORY();
+            HISLOA(status);
+        },
+        ::testing::ExitedWithCode(20),
+        "Problem during write to nodir/S1031.SER file. Length of working directory path is too long.");
 }
 
 }  // namespace
