@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver_fixture.hpp"
+#include "loads/drivers/lcp_coefficient_state.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/member_card_counts.hpp"
@@ -726,6 +727,68 @@ TEST_F(Detl84TableTest, LayoutsAndWindColumnsAgainstGfortran) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0], k.line);
     }
+}
+
+TEST_F(Detl84Test, TracesByPrintLevelAgainstGfortran) {
+    SEA_STATE_LIST.COL.I(1, 7) = 2;
+    member(10.0f, 20.0f);
+    MEMBER_DRIVER_CALLEES.BINT84 = [](int&) {};   // its own traces are not this driver's
+    LISTING_CONTROL.PRINT_LEVEL = 8;
+    int status = 0;
+    DETL84(status);
+    ASSERT_EQ(status, 0);
+    const auto golden = tuvel_test::read_lines(std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/detl84_trace.txt");
+    EXPECT_EQ(listing(), golden);
+
+    // Level 5: entry and exit lines only.
+    const std::size_t before = listing().size();
+    LISTING_CONTROL.PRINT_LEVEL = 5;
+    DETL84(status);
+    const auto out = listing();
+    const std::vector<std::string> tail(out.begin() + static_cast<long>(before), out.end());
+    const std::vector<std::string> expected{"", " ENTERING SUBROUTINE DETL84", "", " LEAVING SUBROUTINE DETL84"};
+    EXPECT_EQ(tail, expected);
+}
+
+TEST_F(Detl84Test, MacCamyFuchsAskedForAiryOnlyAndWakeAngle) {
+    static int asked = 0;
+    asked = 0;
+    MEMBER_DRIVER_CALLEES.MACCAMY_FUCHS_APPLIES = [](const int&, const float&, const float&, int& flag) {
+        ++asked;
+        flag = -1;
+    };
+    SEA_STATE_LIST.COL.I(1, 7) = 1;
+    SEA_STATE_LIST.COL.set_R4(1, 8, 90.0f);
+    add_sea_state(2, 0, 0.0f, 0.0f, 1);   // calm sea
+    member(10.0f, 20.0f);
+    MEMBER_STATE.THETA = 0.5235988f;   // 30 degrees
+    MEMBER_STATE.PHI = 0.0f;
+    RUN_CONTROL.API_VALUES(2) = 1;
+    int status = 0;
+    DETL84(status);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(MEMBER_STATE.MACCAMY_FUCHS_FLAG, 0);   // cleared by the calm sea
+    // Mode 1 for the calm sea (heading 0): |asin(cos 0 cos 30)| = 60 degrees.
+    EXPECT_NEAR(LCP_COEFFICIENT_STATE.WAKE_ANGLE, 60.0f, 1e-3f);
+    RUN_CONTROL.API_VALUES(2) = 0;
+    DETL84(status);
+    EXPECT_NEAR(LCP_COEFFICIENT_STATE.WAKE_ANGLE, 60.0f, 1e-3f);   // 90 - 30
+    EXPECT_NEAR(LCP_COEFFICIENT_STATE.BETA, 0.0f, 1e-6f);
+}
+
+TEST_F(Detl84Test, StepTotalsBeyondTheirLimitFail) {
+    RUN_CONTROL.WRITE_LOADS = 0;
+    SEA_STATE_LIST.COL.I(1, 7) = static_cast<int>(STEP_LOAD_ENTRIES) + 1;
+    member(10.0f, 20.0f);
+    MEMBER_DRIVER_CALLEES.MorisonLoads = [](int& st) { st = 0; };
+    int status = 0;
+    DETL84(status);
+    EXPECT_EQ(status, -1);
+    const auto out = listing();
+    bool found = false;
+    for (const auto& l : out)
+        if (l == " *** ERROR: STEP_LOAD_TOTALS exceeds its limit of 200000, index 200001") found = true;
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
