@@ -72,6 +72,7 @@ inline MemberNodeCoordsBlock MEMBER_NODE_COORDS;
 // Unallocated (rows 0) in every other pass.
 struct DepthRecordMarksBlock {
     WorkArray<int> MARK;
+    int CURRENT = 0;       // entry of the step in work (the driver's load-record counter)
 };
 
 inline DepthRecordMarksBlock DEPTH_RECORD_MARKS;

@@ -135,6 +135,20 @@ TEST(SampleDecks, PileDeckListsItsMarineGrowth) {
         EXPECT_EQ(count_containing(r.listing, line), 1) << line;
 }
 
+// The pile deck loads its one pile in each of its two water depths: the structure-loads block
+// with the type and occurrence lines and the member count line.
+TEST(SampleDecks, PileDeckRunsItsLoadPassOverTheModel) {
+    const DeckRun r = run_deck(example("pile.inp"), copy_pile_model);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(count_containing(r.listing, " STRUCTURE LOADS:"), 2);
+    EXPECT_EQ(count_containing(r.listing, "    THE INITIAL LOAD CASE NUMBER ON THE LOAD FILE IS          :         1"), 2);
+    EXPECT_EQ(count_containing(r.listing, " SUPERELEMENT TYPE NO   1   INDEX  1  (       1 BASIC ELEMENTS,       1 "
+                                          "MEMBERS AND        2 NODES,  1 ACTUAL SUPERELEMENTS OF THAT TYPE )"),
+              2);
+    EXPECT_EQ(count_containing(r.listing, "     MAXIMUM VALID NO. OF BASIC ELEMENTS OR NODES:   NMEMB1=       1 NNOD1=       2"),
+              2);
+}
+
 // A full run of a structure given only on cards has no beam in the model: the structure phase
 // reports it and the run ends with the abort banner and exit code 3.
 TEST(SampleDecks, StructureOnlyOnCardsEndsInTheStructurePhase) {

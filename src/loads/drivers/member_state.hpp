@@ -1,6 +1,8 @@
 #pragma once
 // State of the member and step in work in the load drivers: the wave-query inputs that the point
 // kinematics queries read (the sea-state set-up sets them too before its own queries).
+#include <vector>
+
 #include "platform/table.hpp"
 
 namespace tuvel {
@@ -86,6 +88,12 @@ struct MemberStateBlock {
     int ICIMP = 0;             // row of the CIMP card that names the member; 0 none
     // Per MPRT card j: its two print values when card j names the member, else -1 and -1.
     Table2<int, 2, MAX_MPRT_SLOTS> IMPRT{};
+    // Step totals of the member: force VLOAD and moment VMOMT (global axes, moments about
+    // MOMENT_REFERENCE), cleared by the driver before each step and added to by the load routines.
+    Table1<float, 3> VLOAD{};
+    Table1<float, 3> VMOMT{};
+    // The load vector handed to WRITE_BELOAD1, sized by each load routine to its use.
+    std::vector<float> MEMBER_LOAD_VECTOR;
 };
 
 inline MemberStateBlock MEMBER_STATE;

@@ -3,12 +3,30 @@
 // coefficients of air, the force intensity at a point, the two extra intensities of the calm-sea
 // method and the records of a member and step.
 #include <span>
+#include <vector>
 
 #include "frame/card_case_rules.hpp"
 #include "frame/geometry_cards.hpp"
 #include "platform/table.hpp"
 
 namespace tuvel {
+
+// The across-wind and vertical vectors of the calm-sea method (the member load vector's layout),
+// sized with the member load vector of MEMBER_STATE at every call of MWINLO.
+struct WindLoadVectorsBlock {
+    std::vector<float> ACROSS;
+    std::vector<float> VERTICAL;
+};
+
+inline WindLoadVectorsBlock WIND_LOAD_VECTORS;
+
+// Routines the member load integration calls, replaceable by the tests.
+struct MemberLoadCallees {
+    void (*MGRW_SEGMENTATION)(int&) = nullptr;   // nullptr: the system's own
+    bool ALLOCATION_FAILS = false;               // the next work-array allocation fails
+};
+
+inline MemberLoadCallees MEMBER_LOAD_CALLEES;
 
 // Wind load of the part XP1..XP2 of MEMBER_KINEMATICS (XLENG = EXPOSED_LENGTH of MEMBER_STATE):
 // fills the wind totals of MEMBER_LOAD_TOTALS, adds them to the member's step totals and writes

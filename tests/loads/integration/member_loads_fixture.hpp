@@ -1,0 +1,132 @@
+#pragma once
+// Fixture of the member load routines: one member of a deterministic step, written to a formatted
+// loads file L1.FEM in the test's own directory, load case 101 at the first load record.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../../output/loads_fixture.hpp"
+#include "frame/card_counts.hpp"
+#include "frame/depth_table.hpp"
+#include "frame/geometry_cards.hpp"
+#include "frame/hydrodynamic_cards.hpp"
+#include "frame/load_cards.hpp"
+#include "frame/sea_state_layout.hpp"
+#include "frame/unit_factors.hpp"
+#include "loads/drivers/load_component_switches.hpp"
+#include "loads/drivers/member_load_totals.hpp"
+#include "loads/drivers/member_state.hpp"
+#include "loads/integration/auto_segmentation.hpp"
+#include "loads/integration/member_wind_loads.hpp"
+#include "loads/integration/mgrw_segmentation.hpp"
+#include "structure/load_pass_state.hpp"
+#include "structure/structure_member_arrays.hpp"
+
+namespace member_loads_test {
+
+using namespace tuvel;
+
+// The integral of one BELOAD1 line-load record over its loaded length, component c (0..2), on a
+// member of length D.
+inline double record_integral(const loads_test::TextRecord& r, double D, int c) {
+    const double len = D - r.v[5] - r.v[6];
+    return len * 0.5 * (r.v[9 + c] + r.v[12 + c]);
+}
+
+// The BELOAD1 records of a file, those of load case lc when lc is not 0.
+inline std::vector<loads_test::TextRecord> beload1(const std::string& file, int lc = 0) {
+    std::vector<loads_test::TextRecord> out;
+    for (const auto& r : loads_test::text_records(file)) {
+        if (r.name == "BELOAD1" && (lc == 0 || static_cast<int>(r.v[0]) == lc)) out.push_back(r);
+    }
+    return out;
+}
+
+class MemberLoadsTest : public loads_test::LoadsFileTest {
+protected:
+    void SetUp() override {
+        LoadsFileTest::SetUp();
+        FILE_SETTINGS.FORMATTED_LOADS = -1;
+        RUN_CONTROL.LOADFS = 1;
+        RUN_CONTROL.PASS_COUNTER = 1;
+        RUN_CONTROL.LONO = 101;
+        RUN_CONTROL.WRITE_LOADS = 1;
+        LOAD_CASE_LAYOUT.TOTAL1 = 6;
+        SEA_STEP_STATE.ISEA = 1;
+        SEA_STEP_STATE.ISEL = 1;
+        SEA_STEP_STATE.ISTAT = 1;
+        SEA_STEP_STATE.NSEL = 1;
+        DEPTH_RECORD_MARKS.MARK.allocate(6);
+        DEPTH_RECORD_MARKS.CURRENT = 1;
+        PHYSICAL_CONSTANTS = PhysicalConstantsBlock{};
+        WATER_DEPTH_STATE.DEPTH = 50.0f;
+        GEOMETRY_CARDS.MUDP = 0.0f;
+        MOMENT_REFERENCE = MomentReferenceBlock{};
+        HYDRODYNAMIC_CARDS = HydrodynamicCardsBlock{};
+        LOAD_COMPONENT_SWITCHES = LoadComponentSwitchesBlock{};
+        LOAD_POINT_SELECTION = LoadPointSelectionBlock{};
+        MEMBER_LOAD_TOTALS = MemberLoadTotalsBlock{};
+        MEMBER_LOAD_CALLEES = MemberLoadCallees{};
+        STRUCTURE_MEMBER_ARRAYS.SEGMENTED_MGRW_TABLE.release();
+    }
+    void TearDown() override {
+        LOAD_CASE_LAYOUT.TOTAL1 = 0;
+        DEPTH_RECORD_MARKS = DepthRecordMarksBlock{};
+        MEMBER_STATE = MemberStateBlock{};
+        MEMBER_KINEMATICS = MemberKinematicsBlock{};
+        MEMBER_LOAD_TOTALS = MemberLoadTotalsBlock{};
+        MEMBER_LOAD_CALLEES = MemberLoadCallees{};
+        WATER_DEPTH_STATE = WaterDepthStateBlock{};
+        HYDRODYNAMIC_CARDS = HydrodynamicCardsBlock{};
+        for (long j = 1; j <= 9; ++j) WIND_TABLE.WIND(1, j) = 0.0f;
+        STRUCTURE_MEMBER_ARRAYS.SEGMENTED_MGRW_TABLE.release();
+        LoadsFileTest::TearDown();
+    }
+
+    // Member 1 from p1 to p2 (z from the sea bed), diameter dia, whole and unclipped; member axes
+    // x = N1, y along the member, z = N1 x y; the occurrence not turned.
+    static void member(std::array<float, 3> p1, std::array<float, 3> p2, float dia) {
+        MemberStateBlock& ms = MEMBER_STATE;
+        ms = MemberStateBlock{};
+        MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+        mk = MemberKinematicsBlock{};
+        std::array<double, 3> e{};
+        double L = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            e[k] = static_cast<double>(p2[k]) - p1[k];
+            L += e[k] * e[k];
+        }
+        L = std::sqrt(L);
+        for (double& x : e) x /= L;
+        std::array<double, 3> n1{1.0, 0.0, 0.0};
+        const double h = std::sqrt(e[0] * e[0] + e[1] * e[1]);
+        if (h > 1e-9) n1 = {e[1] / h, -e[0] / h, 0.0};   // e x (0, 0, 1), horizontal
+        const std::array<double, 3> n2{n1[1] * e[2] - n1[2] * e[1], n1[2] * e[0] - n1[0] * e[2],
+                                       n1[0] * e[1] - n1[1] * e[0]};
+        for (int j = 1; j <= 3; ++j) {
+            ms.ROTM(1, j) = static_cast<float>(n1[j - 1]);
+            ms.ROTM(2, j) = static_cast<float>(e[j - 1]);
+            ms.ROTM(3, j) = static_cast<float>(n2[j - 1]);
+            for (int i = 1; i <= 3; ++i) ms.TRANS(i, j) = i == j ? 1.0f : 0.0f;
+        }
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) ms.ROTINV(i, j) = ms.ROTM(j, i);
+        for (int k = 1; k <= 3; ++k) {
+            ms.P1(k) = mk.XP1(k) = p1[static_cast<std::size_t>(k - 1)];
+            ms.P2(k) = mk.XP2(k) = p2[static_cast<std::size_t>(k - 1)];
+        }
+        ms.P1P2 = mk.LENGTH = ms.EXPOSED_LENGTH = static_cast<float>(L);
+        ms.DIA = dia;
+        ms.IBELM = 1;
+    }
+    // Wind profile 1: formula, mean speed U0 at level zr, angle (degrees), exponent, gust 1, force
+    // calculation method fm.
+    static void wind(int formula, float U0, float zr, float angle, float exponent, int fm = 0) {
+        const float row[9] = {1, U0, angle, 1, zr, exponent, 1, static_cast<float>(formula), static_cast<float>(fm)};
+        for (long j = 1; j <= 9; ++j) WIND_TABLE.WIND(1, j) = row[j - 1];
+        SEA_STEP_STATE.WIND_PROFILE_INDEX = 1;
+    }
+};
+
+}  // namespace member_loads_test
