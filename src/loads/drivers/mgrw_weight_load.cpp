@@ -12,6 +12,7 @@
 #include "frame/run_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "loads/integration/adaptive_points.hpp"
 #include "loads/integration/auto_segmentation.hpp"
 #include "loads/integration/member_wind_loads.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
@@ -31,7 +32,7 @@ void MGRW_WEIGHT_LOAD(int& IERR, int& ISKIP) {
 
     // 1. Growth intervals of the dry part.
     SEA_STEP_STATE.NSEG = 2;
-    LOAD_POINT_SELECTION.ADAPTIVE_POINT_MODE = 0;
+    ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE = 0;
     (MEMBER_LOAD_CALLEES.MGRW_SEGMENTATION ? MEMBER_LOAD_CALLEES.MGRW_SEGMENTATION : tuvel::MGRW_SEGMENTATION)(IERR);
     const WorkArray<float>& t = STRUCTURE_MEMBER_ARRAYS.SEGMENTED_MGRW_TABLE;
     const int n = MGRW_SEGMENT_STATE.NLCP / 2;

@@ -16,6 +16,7 @@
 #include "loads/drivers/member_load_totals.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
+#include "loads/integration/adaptive_points.hpp"
 #include "loads/integration/auto_segmentation.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "loads/integration/mseg_settings.hpp"
@@ -302,7 +303,7 @@ void MWINLO(int& status) {
     const float full = mk.LENGTH;
 
     // 3. Segments of the part.
-    LOAD_POINT_SELECTION.ADAPTIVE_POINT_MODE = 0;
+    ADAPTIVE_POINTS.ADAPTIVE_POINT_MODE = 0;
     {
         int ist = 0;
         (MEMBER_LOAD_CALLEES.MGRW_SEGMENTATION ? MEMBER_LOAD_CALLEES.MGRW_SEGMENTATION : tuvel::MGRW_SEGMENTATION)(ist);
