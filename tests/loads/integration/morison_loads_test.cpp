@@ -19,6 +19,7 @@
 #include "loads/integration/mwia.hpp"
 #include "loads/integration/surface_intersection.hpp"
 #include "loads/drivers/surface_crossing.hpp"
+#include "frame/current_profile_table.hpp"
 #include "structure/marine_growth.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 #include "waves/sea_state_lists.hpp"
@@ -32,10 +33,10 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double RHO = 1025.0, GRAV = 9.81;
 
 // Coefficients of every point: drag CD_ and inertia CM_ (normal directions), none along the axis.
-float CD_ = 0.9f, CM_ = 1.8f;
+float CD_ = 0.9f, CM_ = 1.8f, CD2_ = 0.0f;
 void fixed_coefficients(std::span<const float, 3>, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {
     MEMBER_STATE.CD1 = MEMBER_STATE.CD3 = CD_;
-    MEMBER_STATE.CD2 = 0.0f;
+    MEMBER_STATE.CD2 = CD2_;
     MEMBER_STATE.CM1 = MEMBER_STATE.CM3 = CM_;
     MEMBER_STATE.CM2 = 0.0f;
     ISCD = ISCM = -1;
@@ -72,6 +73,8 @@ protected:
         MEMBER_LOAD_CALLEES.CHYD84 = fixed_coefficients;
         CD_ = 0.9f;
         CM_ = 1.8f;
+        CD2_ = 0.0f;
+        CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
         PHYSICAL_CONSTANTS.RHOW4 = static_cast<float>(RHO);
         PHYSICAL_CONSTANTS.G4 = static_cast<float>(GRAV);
         WAVE_LIST_COUNTERS = WaveListCountersBlock{};
@@ -87,6 +90,9 @@ protected:
         MGRW_MODULE = MgrwModuleBlock{};
         CARD_COUNTS.MGRW = 0;
         NODe_loads_data = NodeLoadsDataBlock{};
+        CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
+        SEA_STEP_STATE.ICUR = 0;
+        loads_test::set_split(0);
         MemberLoadsTest::TearDown();
     }
 
@@ -149,6 +155,33 @@ protected:
             MEMBER_NODE_COORDS.NODE(k, 1) = p1[static_cast<std::size_t>(k - 1)];
             MEMBER_NODE_COORDS.NODE(k, 2) = p2[static_cast<std::size_t>(k - 1)];
         }
+    }
+    // Current table 1: 1 m/s along x from z0 to z1.
+    static void current(float z0, float z1) {
+        CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
+        c.NTABLES = 1;
+        c.NUMBER(1) = 1.0f;
+        c.OPTION(1) = 1.0f;
+        c.NLEVELS(1) = 2;
+        c.Z(1, 1) = z0;
+        c.Z(2, 1) = z1;
+        for (int j = 1; j <= 2; ++j) c.SPEED(j, 1) = c.VX(j, 1) = 1.0f;
+        SEA_STEP_STATE.ICUR = 1;
+    }
+    // A uniform growth layer of thickness t and density factor f on member 1 from p1 to p2.
+    static void growth(std::array<float, 3> p1, std::array<float, 3> p2, float t, float f) {
+        CARD_COUNTS.MGRW = 1;
+        MgrwModuleBlock& m = MGRW_MODULE;
+        m = MgrwModuleBlock{};
+        m.NPT = 2;
+        m.NUM_MEMBERS = 1;
+        m.MGRW_POINTS.assign(18, 0.0f);
+        m.MGRW_POINT_COUNT.assign(1, 2);
+        const float row[2][9] = {{p1[0], p1[1], p1[2], 0, t, 0, f, 1, 0}, {p2[0], p2[1], p2[2], 1, t, 0, f, 1, 1}};
+        for (int r = 1; r <= 2; ++r)
+            for (int j = 1; j <= 9; ++j) m.POINT(r, 1, j) = row[r - 1][j - 1];
+        MEMBER_STATE.STRUCTURE_MEMBER_NUMBER = 1;
+        MEMBER_STATE.MEMBER_MGRW_POINTS = 2;
     }
     static int run() {
         int status = 9;
@@ -473,6 +506,97 @@ TEST_F(MorisonLoads, WheelerStretchedDragOnAPileThroughTheSurface) {
         EXPECT_NEAR(MEMBER_STATE.VLOAD(1), s * r * FD, 0.005 * r * FD);
         EXPECT_NEAR(MEMBER_STATE.VMOMT(2), s * r * r * MD, 0.005 * r * r * MD);
     }
+}
+
+// A uniform current on a calm sea: drag in closed form; an axial flow counts in the totals but
+// not in the records; the occurrence turned 90 degrees about z turns the records.
+TEST_F(MorisonLoads, CurrentDragAxialFlowAndTheOccurrenceRotation) {
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    current(0.0f, 50.0f);
+    CD2_ = 0.1f;
+    // Vertical pile across the flow: 1/2 rho CD D U^2 over 25 m, along superelement y.
+    tube({0, 0, 5}, {0, 0, 30}, 1.0f, 0.02f);
+    auto& T = MEMBER_STATE.TRANS;
+    T(1, 1) = T(2, 2) = 0.0f;
+    T(2, 1) = 1.0f;
+    T(1, 2) = -1.0f;
+    ASSERT_EQ(loads_test::newtyp(1), 0);
+    ASSERT_EQ(run(), 0);
+    const double F = 0.5 * RHO * 0.9 * 1.0 * 25.0;
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(1), F, 1e-4 * F);
+    EXPECT_NEAR(MEMBER_STATE.VMOMT(2), F * 17.5, 1e-4 * F * 17.5);
+    EXPECT_NEAR(LCP_COEFFICIENT_STATE.VI, 1.0f, 1e-6);
+    EXPECT_NEAR(LCP_COEFFICIENT_STATE.VN, 0.0f, 1e-6);
+    // Horizontal member along the flow: only the axial skin friction, (pi/2) CD2 rho U^2 D.
+    MEMBER_STATE.IBELM = 2;
+    tube({0, 0, 10}, {10, 0, 10}, 1.0f, 0.02f);
+    MEMBER_STATE.IBELM = 2;
+    ASSERT_EQ(run(), 0);
+    const double Fa = PI / 2 * 0.1 * RHO * 1.0 * 10.0;
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(1), Fa, 1e-4 * Fa);
+    ASSERT_EQ(loads_test::endtyp(1), 0);
+    double across[2][3] = {};
+    for (const auto& r : beload1("L1.FEM")) {
+        const int m = static_cast<int>(r.v[4]);
+        ASSERT_TRUE(m == 1 || m == 2);
+        for (int c = 0; c < 3; ++c) across[m - 1][c] += record_integral(r, m == 1 ? 25.0 : 10.0, c);
+    }
+    EXPECT_NEAR(across[0][0], 0.0, 1e-3);
+    EXPECT_NEAR(across[0][1], F, 1e-4 * F);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(across[1][c], 0.0, 1e-3) << c;
+}
+
+TEST_F(MorisonLoads, NoCurrentAtAPointGivesMinusTwo) {
+    current(20.0f, 50.0f);
+    tube({0, 0, 5}, {0, 0, 30}, 1.0f, 0.02f);
+    RUN_CONTROL.WRITE_LOADS = 0;
+    EXPECT_EQ(run(), -2);
+    const auto lines = listing();
+    ASSERT_GE(lines.size(), 9u);
+    const std::size_t n = lines.size();
+    EXPECT_EQ(lines[n - 9].rfind(" *** NO CURRENT AVAILABLE AT THIS ELEVATION, Z= ", 0), 0u);
+    EXPECT_EQ(lines[n - 7], "     THE CURRENT PROFILE      1 MUST BE DEFINED IN THE RANGE:");
+    EXPECT_EQ(lines[n - 6], "     - FROM (OR BELOW) THE MUDPLANE LEVEL ");
+    EXPECT_EQ(lines[n - 5], "     - TO (OR ABOVE) THE HIGHEST WAVE CREST ELEVATION");
+    EXPECT_EQ(lines.back(), "     ERROR FLAG =    -2");
+}
+
+// The split files: Morison loads on WL, buoyancy (and with two files the weight) on BL, the
+// weight on GL with three; the all-zero Morison block of the calm step gives the zero record.
+TEST_F(MorisonLoads, SplitFilesCarryTheirOwnParts) {
+    const double Ao = PI * 1.2 * 1.2 / 4, Ag = PI * 1.25 * 0.05;
+    const double B = RHO * GRAV * (Ao + Ag) * 10, W = -1.3 * RHO * GRAV * Ag * 10;
+    for (int split : {1, 2}) {
+        SCOPED_TRACE(split);
+        loads_test::set_split(split);
+        tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
+        growth({0, 0, 10}, {6, 0, 18}, 0.05f, 0.3f);
+        RUN_CONTROL.OPTI(11) = 1;
+        ASSERT_EQ(loads_test::newtyp(1), 0);
+        ASSERT_EQ(run(), 0);
+        ASSERT_EQ(loads_test::endtyp(1), 0);
+        const auto wl = beload1("WL1.FEM");
+        ASSERT_EQ(wl.size(), 1u);
+        for (int j = 9; j <= 14; ++j) EXPECT_EQ(wl[0].v[static_cast<std::size_t>(j)], 0.0f);
+        EXPECT_NEAR(records_total("BL1.FEM", 10, 2), split == 1 ? B + W : B, 2e-4 * B);
+        if (split == 2) {
+            EXPECT_NEAR(records_total("GL1.FEM", 10, 2), W, 2e-4 * B);
+        }
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(3), B + W, 2e-4 * B);
+        for (const char* f : {"WL1.FEM", "BL1.FEM", "GL1.FEM"}) std::filesystem::remove(f);
+        DEPTH_RECORD_MARKS.MARK.allocate(6);
+    }
+}
+
+// A member without hydrodynamic section carries no growth loads.
+TEST_F(MorisonLoads, AMemberWithoutSectionHasNoGrowthLoads) {
+    tube({0, 0, 10}, {6, 0, 18}, -999999.0f, 0.0f);
+    growth({0, 0, 10}, {6, 0, 18}, 0.05f, 0.3f);
+    MEMBER_LOAD_TOTALS.AREA_FLOODED = 0.1f;
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    RUN_CONTROL.WRITE_LOADS = 0;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
 }
 
 // Work storage that cannot be had: the allocation message and -1.
