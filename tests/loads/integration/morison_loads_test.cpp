@@ -22,7 +22,11 @@
 #include "frame/current_profile_table.hpp"
 #include "structure/marine_growth.hpp"
 #include "structure/sloa84_work_arrays.hpp"
+#include "waves/newwave.hpp"
+#include "waves/newwave_state.hpp"
+#include "waves/seain_card.hpp"
 #include "waves/sea_state_lists.hpp"
+#include "waves/surface_tables.hpp"
 #include "waves/wave_theory_coefficients.hpp"
 
 namespace {
@@ -34,12 +38,14 @@ constexpr double RHO = 1025.0, GRAV = 9.81;
 
 // Coefficients of every point: drag CD_ and inertia CM_ (normal directions), none along the axis.
 float CD_ = 0.9f, CM_ = 1.8f, CD2_ = 0.0f;
+int GIVEN_CD_ = -1, GIVEN_CM_ = -1;
 void fixed_coefficients(std::span<const float, 3>, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {
     MEMBER_STATE.CD1 = MEMBER_STATE.CD3 = CD_;
     MEMBER_STATE.CD2 = CD2_;
     MEMBER_STATE.CM1 = MEMBER_STATE.CM3 = CM_;
     MEMBER_STATE.CM2 = 0.0f;
-    ISCD = ISCM = -1;
+    ISCD = GIVEN_CD_;
+    ISCM = GIVEN_CM_;
     DIAD = MEMBER_STATE.DIA + 2.0f * MEMBER_STATE.THMG;
     DIAI = SEA_STEP_STATE.INERT > 0 ? DIAD : MEMBER_STATE.DIA;
     (void)IERR;
@@ -74,6 +80,7 @@ protected:
         CD_ = 0.9f;
         CM_ = 1.8f;
         CD2_ = 0.0f;
+        GIVEN_CD_ = GIVEN_CM_ = -1;
         CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
         PHYSICAL_CONSTANTS.RHOW4 = static_cast<float>(RHO);
         PHYSICAL_CONSTANTS.G4 = static_cast<float>(GRAV);
@@ -93,6 +100,13 @@ protected:
         CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
         SEA_STEP_STATE.ICUR = 0;
         loads_test::set_split(0);
+        WATER_DEPTH_STATE.ROUGHNESS_OPTION = WATER_DEPTH_STATE.AD_LISTING_OPTION = 0.0f;
+        NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
+        NEWWAVE_STATE = NewwaveStateBlock{};
+        NEWWAVE_CARD = NewwaveCardBlock{};
+        WAVE_SURFACE_TABLES.WORK1.clear();
+        WAVE_SURFACE_TABLES.WORK2.clear();
+        MWIA_STATE.NSAMPLE = 0;
         MemberLoadsTest::TearDown();
     }
 
@@ -597,6 +611,90 @@ TEST_F(MorisonLoads, AMemberWithoutSectionHasNoGrowthLoads) {
     RUN_CONTROL.WRITE_LOADS = 0;
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
+}
+
+// NewWave coefficients from the A/D ratio: the drag coefficient not given is replaced, the given
+// inertia coefficient stays and reads "Fixed" in the table. A deep-water profile of unit crest
+// gives the displacement amplitude e^(k z) below still water, so A/D = e^(k z) for D = 1.
+TEST_F(MorisonLoads, AdRatioCoefficientsAndTheirTable) {
+    // A NewWave of unit crest in 40 m for the surface and kinematics queries.
+    calm(40.0f);
+    DETERMINISTIC_WAVE_TABLE.WAVE(1, 1) = 8.0f;
+    DETERMINISTIC_WAVE_TABLE.WAVE(1, 4) = 1.0f;
+    DETERMINISTIC_WAVE_TABLE.WAVE(1, 5) = 11.0f;
+    SEA_STEP_STATE.IWTHE = 8;
+    NEWWAVE_CARD = NewwaveCardBlock{};
+    NEWWAVE_CARD.NEWWAVE(1) = 1.0f;
+    NEWWAVE_STATE = NewwaveStateBlock{};
+    {
+        int freez = 1, nf = 100, status = 0;
+        float ds = 3.5f, delta = 0.4f, tz = 0, length = 0, e = 0, vx = 0, ax = 0, vz = 0, az = 0;
+        const float zero = 0.0f, depth = 40.0f;
+        EVAKIN(1, 0, 1, freez, 0, 9.81f, 1.0f, 11.0f, 1.0f, zero, zero, depth, zero, ds, delta, nf, 0.35f / 11,
+               3.5f / 11, zero, zero, zero, zero, 0, {}, {}, tz, length, e, vx, ax, vz, az, status);
+        ASSERT_EQ(status, 0);
+    }
+    const float kz = 0.05f;
+    for (int i = 1; i <= NEWWAVE_LEVELS; ++i) {
+        const float z = -static_cast<float>(101 - i) * 100.0f / 100.0f;
+        NEWWAVE_LEVEL_MOMENTS.Z(i) = z;
+        NEWWAVE_LEVEL_MOMENTS.M0(i) = 0.5f * std::exp(2.0f * kz * z);
+        NEWWAVE_LEVEL_MOMENTS.M1(i) = 0.7f * NEWWAVE_LEVEL_MOMENTS.M0(i);
+        NEWWAVE_LEVEL_MOMENTS.M2(i) = 0.49f * NEWWAVE_LEVEL_MOMENTS.M0(i);
+    }
+    WATER_DEPTH_STATE.ROUGHNESS_OPTION = 1.0f;
+    WATER_DEPTH_STATE.AD_LISTING_OPTION = 1.0f;
+    MSEG_SETTINGS.SEG = 1.0f;   // two segments
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    RUN_CONTROL.WRITE_LOADS = 0;
+    GIVEN_CD_ = 0;
+    CD_ = 5.0f;
+    tube({0, 0, 20}, {0, 0, 30}, 1.0f, 0.02f);
+    MEMBER_STATE.H = 1.0f;   // crest amplitude of the wave
+    ASSERT_EQ(run(), 0) << [&] { std::string t; for (auto& l : listing()) t += l + "\n"; return t; }();
+    EXPECT_EQ(MEMBER_STATE.CD1, 0.7f);
+    EXPECT_EQ(MEMBER_STATE.CM1, 1.8f);
+    const auto lines = listing();
+    ASSERT_GE(lines.size(), 6u);
+    const std::size_t n = lines.size();
+    EXPECT_EQ(lines[n - 6], "");
+    EXPECT_EQ(lines[n - 5], "                     MEMBER   POINT NO.  A/D TYPE  A/D ratio     CD     CM");
+    const float z[4] = {-20, -15, -15, -10};
+    double integral = 0.0;
+    for (int p = 0; p < 4; ++p) {
+        const double ad = std::exp(kz * z[p]);
+        char row[128];
+        std::snprintf(row, sizeof row, "                        7         %d       Smooth    %7.3f     0.700  Fixed", p / 2 + 1,
+                      ad);
+        EXPECT_EQ(lines[n - 4 + static_cast<std::size_t>(p)], row);
+        integral += 2.5 * ad;
+    }
+    EXPECT_NEAR(LCP_COEFFICIENT_STATE.AD_INTEGRAL, integral, 1e-3);
+}
+
+// End pressures from the sampled surface: one level for both ends (the higher with both ends
+// under water, else the lower), or with OPTI(6) each end under its own surface.
+TEST_F(MorisonLoads, EndPressuresUnderTheSampledSurface) {
+    WAVE_SURFACE_TABLES.WORK1 = {-20, -10, 0, 10, 20};
+    WAVE_SURFACE_TABLES.WORK2 = {-2, -1, 0, 1, 2};   // 0.1 s above still water
+    MWIA_STATE.NSAMPLE = 5;
+    MWIA_STATE.BETA = 0.0f;
+    RUN_CONTROL.WRITE_LOADS = 0;
+    const double rg = RHO * GRAV;
+    struct Case {
+        int opti6;
+        float e2;
+        double p1, p2;
+    };
+    for (const Case& c : {Case{0, 1, 20.6 * rg, 12.6 * rg}, Case{0, 0, 20 * rg, 0}, Case{1, 1, 20 * rg, 12.6 * rg}}) {
+        SCOPED_TRACE(testing::Message() << c.opti6 << " " << c.e2);
+        tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
+        RUN_CONTROL.OPTI(6) = c.opti6;
+        MWIA_STATE.END_FACTOR(2) = c.e2;
+        ASSERT_EQ(run(), 0);
+        EXPECT_NEAR(MEMBER_STATE.HSPRES(1), c.p1, 1e-4 * c.p1);
+        EXPECT_NEAR(MEMBER_STATE.HSPRES(2), c.p2, 1e-4 * 20 * rg);
+    }
 }
 
 // Work storage that cannot be had: the allocation message and -1.
