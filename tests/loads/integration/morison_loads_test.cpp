@@ -697,6 +697,82 @@ TEST_F(MorisonLoads, EndPressuresUnderTheSampledSurface) {
     }
 }
 
+// A growth thickness step half-way: Archimedes on steel and both layers, whether the growth
+// buoyancy comes from the pressure field (with its step force) or from the points.
+TEST_F(MorisonLoads, SteppedGrowthStillGivesTheDisplacedWeight) {
+    const double D = 1.2, L = 10;
+    const double Ao = PI * D * D / 4, A1 = PI * (D + 0.05) * 0.05, A2 = PI * (D + 0.1) * 0.1;
+    const double expect = RHO * GRAV * (Ao * L + (A1 + A2) * L / 2);
+    for (int opti11 : {0, 1}) {
+        SCOPED_TRACE(opti11);
+        tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
+        CARD_COUNTS.MGRW = 1;
+        MgrwModuleBlock& m = MGRW_MODULE;
+        m = MgrwModuleBlock{};
+        m.NPT = 4;
+        m.NUM_MEMBERS = 1;
+        m.MGRW_POINTS.assign(36, 0.0f);
+        m.MGRW_POINT_COUNT.assign(1, 4);
+        const float row[4][9] = {{0, 0, 10, 0, 0.05f, 0, 0.3f, 1, 0},
+                                 {3, 0, 14, 0.5f, 0.05f, 0, 0.3f, 1, 1},
+                                 {3, 0, 14, 0.5f, 0.1f, 0, 0.3f, 1, 0},
+                                 {6, 0, 18, 1, 0.1f, 0, 0.3f, 1, 1}};
+        for (int r = 1; r <= 4; ++r)
+            for (int j = 1; j <= 9; ++j) m.POINT(r, 1, j) = row[r - 1][j - 1];
+        MEMBER_STATE.STRUCTURE_MEMBER_NUMBER = 1;
+        MEMBER_STATE.MEMBER_MGRW_POINTS = 4;
+        LOAD_COMPONENT_SWITCHES.MGRW_WEIGHT = 0;
+        RUN_CONTROL.OPTI(11) = opti11;
+        ASSERT_EQ(loads_test::newtyp(1, 6, 2, 6), 0);
+        SEA_STEP_STATE.NLC = 6;
+        ASSERT_EQ(run(), 0);
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(3), expect, 2e-4 * expect);
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(1), 0.0, 2e-4 * expect);
+        ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2, 6), 0);
+        // One point load (kind 2) at the step, only with the pressure-field growth buoyancy.
+        int points = 0;
+        for (const auto& r : loads_test::text_records("L1.FEM")) points += r.name == "BELOAD1" && r.v[1] == 2.0f;
+        EXPECT_EQ(points > 0, opti11 == 0);
+        std::filesystem::remove("L1.FEM");
+        NODe_loads_data = NodeLoadsDataBlock{};
+        DEPTH_RECORD_MARKS.MARK.allocate(6);
+    }
+}
+
+// Traces: entry and exit above level 5, the inputs above 6, the internal values above 8.
+TEST_F(MorisonLoads, TracesAtTheirLevels) {
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = -1;
+    RUN_CONTROL.WRITE_LOADS = 0;
+    RUN_CONTROL.OPTI(11) = 1;
+    struct Case {
+        int level;
+        bool entering, inputs, internal;
+    };
+    for (const Case& c : {Case{5, false, false, false}, Case{6, true, false, false}, Case{7, true, true, false},
+                          Case{9, true, true, true}}) {
+        SCOPED_TRACE(c.level);
+        open_listing();
+        LISTING_CONTROL.PRINT_LEVEL = c.level;
+        tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
+        ASSERT_EQ(run(), 0);
+        LISTING_CONTROL.PRINT_LEVEL = 0;
+        const auto lines = listing();
+        const auto has = [&](const std::string& t) {
+            for (const auto& l : lines)
+                if (l.rfind(t, 0) == 0) return true;
+            return false;
+        };
+        EXPECT_EQ(has(" ENTERING SUBROUTINE MLOA84"), c.entering);
+        EXPECT_EQ(has(" LEAVING SUBROUTINE MLOA84"), c.entering);
+        EXPECT_EQ(has("    WITH COMMON INPUT PARAMETERS:"), c.inputs);
+        // The input line as gfortran writes it with the same edit descriptors.
+        EXPECT_EQ(has("    XLENG= 10.00     DIA= 1.200     RO= 1025.     G= 9.810     IFLOO=  0 IWBUOY=  0"), c.inputs);
+        EXPECT_EQ(has("    INTERNAL PARAMETERS MLOA84:"), c.internal);
+        EXPECT_EQ(has("    wavecurrf_lvec_memb: "), c.internal);
+        EXPECT_EQ(has("    ISEG=  1 FSIN: "), c.internal);
+    }
+}
+
 // Work storage that cannot be had: the allocation message and -1.
 TEST_F(MorisonLoads, AFailedAllocationGivesMinusOne) {
     tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
