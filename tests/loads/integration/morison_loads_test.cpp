@@ -182,20 +182,23 @@ protected:
         for (int j = 1; j <= 2; ++j) c.SPEED(j, 1) = c.VX(j, 1) = 1.0f;
         SEA_STEP_STATE.ICUR = 1;
     }
-    // A uniform growth layer of thickness t and density factor f on member 1 from p1 to p2.
-    static void growth(std::array<float, 3> p1, std::array<float, 3> p2, float t, float f) {
+    // Growth rows of member 1 (X, Y, Z, RL, THICK, ROUGH, DENSF, INERT, EQ), in pairs.
+    static void growth_rows(const std::vector<std::array<float, 9>>& rows) {
         CARD_COUNTS.MGRW = 1;
         MgrwModuleBlock& m = MGRW_MODULE;
         m = MgrwModuleBlock{};
-        m.NPT = 2;
+        m.NPT = static_cast<int>(rows.size());
         m.NUM_MEMBERS = 1;
-        m.MGRW_POINTS.assign(18, 0.0f);
-        m.MGRW_POINT_COUNT.assign(1, 2);
-        const float row[2][9] = {{p1[0], p1[1], p1[2], 0, t, 0, f, 1, 0}, {p2[0], p2[1], p2[2], 1, t, 0, f, 1, 1}};
-        for (int r = 1; r <= 2; ++r)
-            for (int j = 1; j <= 9; ++j) m.POINT(r, 1, j) = row[r - 1][j - 1];
+        m.MGRW_POINTS.assign(rows.size() * 9, 0.0f);
+        m.MGRW_POINT_COUNT.assign(1, m.NPT);
+        for (int r = 1; r <= m.NPT; ++r)
+            for (int j = 1; j <= 9; ++j) m.POINT(r, 1, j) = rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(j - 1)];
         MEMBER_STATE.STRUCTURE_MEMBER_NUMBER = 1;
-        MEMBER_STATE.MEMBER_MGRW_POINTS = 2;
+        MEMBER_STATE.MEMBER_MGRW_POINTS = m.NPT;
+    }
+    // A uniform growth layer of thickness t and density factor f on member 1 from p1 to p2.
+    static void growth(std::array<float, 3> p1, std::array<float, 3> p2, float t, float f) {
+        growth_rows({{p1[0], p1[1], p1[2], 0, t, 0, f, 1, 0}, {p2[0], p2[1], p2[2], 1, t, 0, f, 1, 1}});
     }
     static int run() {
         int status = 9;
@@ -446,33 +449,22 @@ TEST_F(MorisonLoads, KinematicsRecordsAndZeroBlocks) {
 TEST_F(MorisonLoads, GrowthBuoyancyAndWeightOfAUniformLayer) {
     const double D = 1.2, t = 0.05, L = 10;
     const double Ao = PI * D * D / 4, Ag = PI * (D + t) * t;
-    const double steel = RHO * GRAV * Ao * L, growth = RHO * GRAV * Ag * L, weight = -1.3 * RHO * GRAV * Ag * L;
-    EXPECT_NEAR(steel + growth, 133466, 1);
+    const double steel = RHO * GRAV * Ao * L, layer = RHO * GRAV * Ag * L, weight = -1.3 * RHO * GRAV * Ag * L;
+    EXPECT_NEAR(steel + layer, 133466, 1);
     EXPECT_NEAR(weight, -25666, 1);
     struct Case {
         int opti11, weight_on;
         float fb, fw;
         double expect;
     };
-    for (const Case& c : {Case{0, 0, 1, 1, steel + growth}, Case{0, -1, 1, 1, steel + growth + weight},
-                          Case{1, 0, 1, 1, steel + growth}, Case{1, -1, 1, 1, steel + growth + weight},
-                          Case{0, -1, 0.5f, 2, steel + 0.5 * growth + 2 * weight},
-                          Case{1, -1, 0.5f, 2, steel + 0.5 * growth + 2 * weight}}) {
+    for (const Case& c : {Case{0, 0, 1, 1, steel + layer}, Case{0, -1, 1, 1, steel + layer + weight},
+                          Case{1, 0, 1, 1, steel + layer}, Case{1, -1, 1, 1, steel + layer + weight},
+                          Case{0, -1, 0.5f, 2, steel + 0.5 * layer + 2 * weight},
+                          Case{1, -1, 0.5f, 2, steel + 0.5 * layer + 2 * weight}}) {
         SCOPED_TRACE(testing::Message() << "OPTI(11) " << c.opti11 << " weight " << c.weight_on << " factors " << c.fb
                                         << " " << c.fw);
         tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
-        CARD_COUNTS.MGRW = 1;
-        MgrwModuleBlock& m = MGRW_MODULE;
-        m = MgrwModuleBlock{};
-        m.NPT = 2;
-        m.NUM_MEMBERS = 1;
-        m.MGRW_POINTS.assign(18, 0.0f);
-        m.MGRW_POINT_COUNT.assign(1, 2);
-        const float row[2][9] = {{0, 0, 10, 0, 0.05f, 0, 0.3f, 1, 0}, {6, 0, 18, 1, 0.05f, 0, 0.3f, 1, 1}};
-        for (int r = 1; r <= 2; ++r)
-            for (int j = 1; j <= 9; ++j) m.POINT(r, 1, j) = row[r - 1][j - 1];
-        MEMBER_STATE.STRUCTURE_MEMBER_NUMBER = 1;
-        MEMBER_STATE.MEMBER_MGRW_POINTS = 2;
+        growth({0, 0, 10}, {6, 0, 18}, 0.05f, 0.3f);
         LOAD_COMPONENT_SWITCHES.MGRW_WEIGHT = c.weight_on;
         SLOA84_WORK_ARRAYS.BAWMG_BUO.allocate(1, 2);
         SLOA84_WORK_ARRAYS.BAWMG_BUO(1, 1) = c.fb;
@@ -706,21 +698,10 @@ TEST_F(MorisonLoads, SteppedGrowthStillGivesTheDisplacedWeight) {
     for (int opti11 : {0, 1}) {
         SCOPED_TRACE(opti11);
         tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
-        CARD_COUNTS.MGRW = 1;
-        MgrwModuleBlock& m = MGRW_MODULE;
-        m = MgrwModuleBlock{};
-        m.NPT = 4;
-        m.NUM_MEMBERS = 1;
-        m.MGRW_POINTS.assign(36, 0.0f);
-        m.MGRW_POINT_COUNT.assign(1, 4);
-        const float row[4][9] = {{0, 0, 10, 0, 0.05f, 0, 0.3f, 1, 0},
-                                 {3, 0, 14, 0.5f, 0.05f, 0, 0.3f, 1, 1},
-                                 {3, 0, 14, 0.5f, 0.1f, 0, 0.3f, 1, 0},
-                                 {6, 0, 18, 1, 0.1f, 0, 0.3f, 1, 1}};
-        for (int r = 1; r <= 4; ++r)
-            for (int j = 1; j <= 9; ++j) m.POINT(r, 1, j) = row[r - 1][j - 1];
-        MEMBER_STATE.STRUCTURE_MEMBER_NUMBER = 1;
-        MEMBER_STATE.MEMBER_MGRW_POINTS = 4;
+        growth_rows({{0, 0, 10, 0, 0.05f, 0, 0.3f, 1, 0},
+                     {3, 0, 14, 0.5f, 0.05f, 0, 0.3f, 1, 1},
+                     {3, 0, 14, 0.5f, 0.1f, 0, 0.3f, 1, 0},
+                     {6, 0, 18, 1, 0.1f, 0, 0.3f, 1, 1}});
         LOAD_COMPONENT_SWITCHES.MGRW_WEIGHT = 0;
         RUN_CONTROL.OPTI(11) = opti11;
         ASSERT_EQ(loads_test::newtyp(1, 6, 2, 6), 0);
