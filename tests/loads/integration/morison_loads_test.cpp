@@ -782,6 +782,17 @@ TEST_F(MorisonLoads, CalleeFailuresEndWithTheirStatus) {
     }
 }
 
+// A soil factor that is not a number: the NaN lines and -4, and nothing in the node loads.
+TEST_F(MorisonLoads, ANanEndForceStaysOutOfTheNodeLoads) {
+    tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
+    SLOA84_WORK_ARRAYS.CPERM.allocate(1, 1, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ(loads_test::newtyp(1, 6, 2, 6), 0);
+    SEA_STEP_STATE.NLC = 6;
+    EXPECT_EQ(run(), -4);
+    for (float v : NODe_loads_data.DATA) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
+}
+
 // Work storage that cannot be had: the allocation message and -1.
 TEST_F(MorisonLoads, AFailedAllocationGivesMinusOne) {
     tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
