@@ -8,6 +8,7 @@
 
 #include "frame/depth_table.hpp"
 #include "frame/listing_control.hpp"
+#include "frame/listing_lines.hpp"
 #include "frame/run_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
@@ -27,13 +28,9 @@ constexpr int MAX_ORDER = SF_MAX_COEFFICIENT - 1;   // L, the harmonics and the 
 constexpr double BREAKING_MARGIN = 0.00031070374;   // in H / (g T^2)
 constexpr double NONLINEAR_OFFSET = 3.1070374398011494e-4;
 
-int lu() { return LISTING_CONTROL.LU; }
-int level() { return LISTING_CONTROL.PRINT_LEVEL; }
-
-void line(const char* text) {
-    ADVANCE_LISTING_LINES(1);
-    fio::write(lu(), "(A)", text);
-}
+using listing::level;
+using listing::line;
+using listing::lu;
 
 void error_return(const char* name, int status) {
     const std::string head = std::string(" *** ERROR RETURN FROM ") + name;
