@@ -66,14 +66,22 @@ int references(std::string_view option, int IELEM, int most, std::span<int> valu
     return std::clamp(nval, 0, most);
 }
 
-// Words 3-5 of the record `name` with key `key` into v; false when it cannot be read.
-bool vector_record(std::string_view name, int key, std::span<float> v) {
-    std::array<float, 16> buf{};
+// The record `name` with key `key` into buf; the words of it held there. ok is false when the
+// record cannot be read.
+int keyed_record(std::string_view name, int key, std::array<float, 16>& buf, bool& ok) {
     const int ref[1] = {key};
     int nw = 0, st = 0;
     GRES73(name, nw, ref, 1, buf, static_cast<int>(buf.size()), st);
-    if (st != 0 && st != 7304) return false;
-    const int held = std::clamp(nw, 0, static_cast<int>(buf.size()));
+    ok = st == 0 || st == 7304;
+    return std::clamp(nw, 0, static_cast<int>(buf.size()));
+}
+
+// Words 3-5 of the record `name` with key `key` into v; false when it cannot be read.
+bool vector_record(std::string_view name, int key, std::span<float> v) {
+    std::array<float, 16> buf{};
+    bool ok = false;
+    const int held = keyed_record(name, key, buf, ok);
+    if (!ok) return false;
     for (int i = 0; i < 3; ++i) v[static_cast<std::size_t>(i)] = word_of(buf, held, 3 + i);
     return true;
 }
@@ -331,11 +339,9 @@ void GEOINT(int IELEM, int& IREF, int& ITYPE, std::span<int> INTNO) {
     if (nval <= 0 || ref[0] <= 0) return;
     IREF = ref[0];
     std::array<float, 16> buf{};
-    const int key[1] = {IREF};
-    int nw = 0;
-    GRES73("GELINT", nw, key, 1, buf, 16, st);
-    if (st != 0 && st != 7304) fatal();
-    const int held = std::clamp(nw, 0, 16);
+    bool ok = false;
+    const int held = keyed_record("GELINT", IREF, buf, ok);
+    if (!ok) fatal();
     ITYPE = mass_word_to_int(word_of(buf, held, 3));
     for (int k = 0; k < 3; ++k) INTNO[static_cast<std::size_t>(k)] = mass_word_to_int(word_of(buf, held, 4 + k));
 }
@@ -558,11 +564,9 @@ namespace {
 // Word 3 of the "GELTH", word 5 of the "MISOSEL", word 4 of a "GECC" record.
 float keyed_word(std::string_view name, int key, int word) {
     std::array<float, 16> buf{};
-    const int ref[1] = {key};
-    int nw = 0, st = 0;
-    GRES73(name, nw, ref, 1, buf, 16, st);
-    if (st != 0 && st != 7304) return 0.0f;
-    return word_of(buf, std::clamp(nw, 0, 16), word);
+    bool ok = false;
+    const int held = keyed_record(name, key, buf, ok);
+    return ok ? word_of(buf, held, word) : 0.0f;
 }
 
 float material_density(int mat) {
