@@ -353,8 +353,9 @@ void MorisonLoads(int& status) {
                        " memb_buof_lvec_memb: ", std::span<const float>(memb_buof), " HSPRES: ", p1, p2);
         }
 
-        // End-node loads.
-        if (RUN_CONTROL.WRITE_LOADS > 0 && HS) {
+        // End-node loads; end forces that are not numbers stay out of the node loads (the totals
+        // check below ends the member).
+        if (RUN_CONTROL.WRITE_LOADS > 0 && HS && std::isfinite(F1) && std::isfinite(F2)) {
             for (int k = 1; k <= 2; ++k) {
                 const Vec3 fg = turn(ms.ROTINV, Vec3{0.0f, k == 1 ? F1 : F2, 0.0f});
                 const Vec3 end = k == 1 ? Vec3{ms.P1(1), ms.P1(2), ms.P1(3)} : Vec3{ms.P2(1), ms.P2(2), ms.P2(3)};

@@ -754,6 +754,45 @@ TEST_F(MorisonLoads, TracesAtTheirLevels) {
     }
 }
 
+// Statuses of the callees: the load points (-1, here a wave missing from the table) and the node
+// loads (-803, no node-load array for the type), each through the error return.
+TEST_F(MorisonLoads, CalleeFailuresEndWithTheirStatus) {
+    struct Case {
+        int expect;
+        const char* line;
+    };
+    for (const Case& c : {Case{-1, "     ERROR FLAG =    -1"}, Case{-803, "     ERROR FLAG =  -803"}}) {
+        SCOPED_TRACE(c.expect);
+        open_listing();
+        calm(30.0f);
+        tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
+        if (c.expect == -1) {
+            MEMBER_STATE.H = 1.0f;
+            SEA_STEP_STATE.IW = 7;
+            RUN_CONTROL.WRITE_LOADS = 0;
+        } else {
+            RUN_CONTROL.WRITE_LOADS = 1;
+        }
+        EXPECT_EQ(run(), c.expect);
+        EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
+        const auto lines = listing();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], " *** ERROR RETURN FROM MorisonLoads");
+        EXPECT_EQ(lines.back(), c.line);
+    }
+}
+
+// A soil factor that is not a number: the NaN lines and -4, and nothing in the node loads.
+TEST_F(MorisonLoads, ANanEndForceStaysOutOfTheNodeLoads) {
+    tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
+    SLOA84_WORK_ARRAYS.CPERM.allocate(1, 1, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ(loads_test::newtyp(1, 6, 2, 6), 0);
+    SEA_STEP_STATE.NLC = 6;
+    EXPECT_EQ(run(), -4);
+    for (float v : NODe_loads_data.DATA) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
+}
+
 // Work storage that cannot be had: the allocation message and -1.
 TEST_F(MorisonLoads, AFailedAllocationGivesMinusOne) {
     tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
