@@ -32,15 +32,8 @@ F pick(F given, D fallback) {
     return given != nullptr ? given : fallback;
 }
 
-// The three-line block of a file failure: the message, the file name and the status text.
 void file_failure(const char* message, const FText<50>& name, int iostat) {
-    const int lu = LISTING_CONTROL.LU;
-    FText<72> text;
-    IOSTAT_TEXT(iostat, text);
-    ADVANCE_LISTING_LINES(3);
-    fio::write(lu, "(A)", message);
-    fio::write(lu, "(A,A)", "     ", name);
-    fio::write(lu, "(A,A)", "     ", text);
+    output::write_file_failure(message, name, iostat, false);
 }
 
 // Number of frequencies of the frequency-domain sea (the FRQ value 1).
@@ -99,6 +92,17 @@ bool write_records(int unit, int nseast, int nomg, int& iostat) {
 }
 
 }  // namespace
+
+void output::write_file_failure(const char* message, const FText<50>& name, int iostat, bool blank_after) {
+    const int lu = LISTING_CONTROL.LU;
+    FText<72> text;
+    IOSTAT_TEXT(iostat, text);
+    ADVANCE_LISTING_LINES(blank_after ? 4 : 3);
+    fio::write(lu, "(A)", message);
+    fio::write(lu, "(A,A)", "     ", name);
+    fio::write(lu, "(A,A)", "     ", text);
+    if (blank_after) fio::write(lu, "(A)", "");
+}
 
 void GF1436(int& status) {
     const int lu = LISTING_CONTROL.LU;

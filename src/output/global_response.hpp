@@ -20,6 +20,12 @@ struct GlobalResponseCallees {
 
 inline GlobalResponseCallees GLOBAL_RESPONSE_CALLEES;
 
+namespace output {
+// The block of a file failure of the response writers on the listing: the message, "     " + the
+// file name, "     " + the 72-character text of the status, and an empty line when asked.
+void write_file_failure(const char* message, const FText<50>& name, int iostat, bool blank_after);
+}  // namespace output
+
 // GF1436(status) is declared with the other writers of the load phase (output/load_writers.hpp):
 // with LOADFS 2 it writes prefix + "G1" + ".FEM" with "DATE", "PBODCAR", one "RWAEX" per heading
 // and frequency from HARMONIC_LOAD_TOTALS, and "IEND". status is left as it is on success; -1 when

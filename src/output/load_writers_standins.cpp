@@ -4,6 +4,5 @@
 namespace tuvel {
 
 void HISLOA(int& status) { status = 0; }
-void WRITE_GLOBAL_QIF_RESPONSE(int& status) { status = 0; }
 
 }  // namespace tuvel

@@ -17,6 +17,9 @@
 #include "loads_fixture.hpp"
 #include "output/load_writers.hpp"
 #include "runtime/files.hpp"
+#include "../database/results/results_fixture.hpp"
+#include "database/results/record_readers.hpp"
+#include "database/results/result_files.hpp"
 #include "structure/load_totals.hpp"
 
 using namespace tuvel;
@@ -202,4 +205,131 @@ TEST_F(GlobalResponse, OpenWriteAndCloseFailures) {
             EXPECT_EQ(names("G1.FEM").size(), static_cast<std::size_t>(c.writes_ok + 1));
         }
     }
+}
+
+namespace {
+
+class GlobalQifResponse : public GlobalResponse {
+protected:
+    struct Record {
+        std::string name;
+        std::vector<float> w;
+    };
+    // The records of a results file, read back through the results layer.
+    std::vector<Record> read_back(const std::string& file, bool formatted) {
+        // The results layer as the program starts it, a model database as the output file.
+        results_test::reset_results_tables();
+        start();
+        SET_UP_ARRAY_SLOTS(99);
+        const int md_units[7] = {10, -11, -12, -13, -14, -15, -16};
+        SET_TOOLKIT_MD_FILE_LIST(7, md_units);
+        open_qin();
+        open_input(77, file, formatted);
+        // The unformatted form carries no "IRECSIZE" record: its reader knows the writer's 1024.
+        if (!formatted) input().record_size = 1024;
+        std::vector<Record> out;
+        for (int n = 0; n < 40; ++n) {
+            const results_test::Got g = next(GREC73, 200);
+            if (g.ierr == 7354) continue;   // a group header
+            // 7309 and 7331: a predefined or an unknown group name, the record read; 7301 "IEND".
+            if (g.ierr != 0 && g.ierr != 7309 && g.ierr != 7331 && g.ierr != 7301) break;
+            out.push_back({g.name, g.w});
+            if (g.ierr == 7301) break;
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(GlobalQifResponse, FormattedAndUnformattedFormsReadBack) {
+    struct Case {
+        int option;
+        const char* file;
+        bool formatted;
+    };
+    for (const Case c : {Case{2, "G1.QIF", true}, Case{3, "G1.QIU", false}}) {
+        SCOPED_TRACE(c.file);
+        RUN_CONTROL.OPTI(3) = c.option;
+        LISTING_CONTROL.PRINT_LEVEL = 4;
+        int status = 7;
+        WRITE_GLOBAL_QIF_RESPONSE(status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(LISTING_CONTROL.PRINT_LEVEL, 4);   // the later depths keep their print level
+        LISTING_CONTROL.PRINT_LEVEL = 0;
+        const auto recs = read_back(c.file, c.formatted);
+        std::vector<std::string> names;
+        for (const auto& r : recs) names.push_back(r.name);
+        std::vector<std::string> want = {"IDENT", "DATE", "WGLOBDEF", "WBODCON"};
+        for (int i = 0; i < 6; ++i) want.push_back("WDRESREF");
+        want.push_back("WBODY");
+        for (int i = 0; i < 6; ++i) want.push_back("W1EXFORC");
+        want.push_back("IEND");
+        ASSERT_EQ(names, want);
+        EXPECT_EQ(recs[0].w, (std::vector<float>{5, 1, 1, 0, 0}));
+        EXPECT_EQ(recs[2].w, (std::vector<float>{5, 9.81f, 1025, 1, 70}));
+        EXPECT_EQ(recs[3].w, (std::vector<float>{7, 1, 1, 1, 1, 1, 0}));
+        for (int j = 1; j <= 2; ++j) {
+            for (int k = 1; k <= 3; ++k) {
+                const int r = (j - 1) * 3 + k;
+                const auto& w = recs[static_cast<std::size_t>(3 + r)].w;
+                const std::vector<float> ref = {10, static_cast<float>(r), 1, 2, 1, static_cast<float>(j),
+                                                30.0f * j * 0.017453292f, 2, static_cast<float>(k), 0.4f * k};
+                EXPECT_EQ(w, ref) << r;
+                const auto& f = recs[static_cast<std::size_t>(10 + r)].w;
+                ASSERT_EQ(f.size(), 16u);
+                EXPECT_EQ(f[0], 16);
+                EXPECT_EQ(f[2], r);
+                for (int comp = 1; comp <= 6; ++comp) {   // unscaled totals
+                    EXPECT_EQ(f[static_cast<std::size_t>(2 + 2 * comp)], HARMONIC_LOAD_TOTALS.F(r, comp).real());
+                    EXPECT_EQ(f[static_cast<std::size_t>(3 + 2 * comp)], HARMONIC_LOAD_TOTALS.F(r, comp).imag());
+                }
+            }
+        }
+        std::vector<float> body(32, 0.0f);
+        body[0] = 32;
+        body[1] = body[2] = body[6] = 1;
+        EXPECT_EQ(recs[10].w, body);
+        const auto l = listing();
+        EXPECT_NE(std::find(l.begin(), l.end(), "    WRITING GLOBAL QIF TYPE RESPONSE FILE "), l.end());
+        EXPECT_NE(std::find(l.begin(), l.end(), std::string("    FILE NAME                   :") + c.file +
+                                                   std::string(44, ' ')),
+                  l.end());
+        open_listing();
+    }
+}
+
+TEST_F(GlobalQifResponse, WrongLoadTypeAndUnknownForm) {
+    RUN_CONTROL.LOADFS = 3;
+    RUN_CONTROL.OPTI(3) = 2;
+    int status = 0;
+    WRITE_GLOBAL_QIF_RESPONSE(status);
+    EXPECT_EQ(status, -5);
+    EXPECT_EQ(listing(), (std::vector<std::string>{" *** Time domain loading to be written to QIF",
+                                                   " *** Error return from subroutine GF1436", "     IERR=   -5"}));
+    open_listing();
+    RUN_CONTROL.LOADFS = 2;
+    RUN_CONTROL.OPTI(3) = 5;
+    WRITE_GLOBAL_QIF_RESPONSE(status);
+    EXPECT_EQ(status, -2);
+    const auto l = listing();
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0], " *** Error opening results interface file");
+    EXPECT_EQ(l[4], " *** Error return from subroutine GF1436");
+    EXPECT_EQ(files(), std::vector<std::string>{});
+}
+
+TEST_F(GlobalQifResponse, DatabaseFormOnMdFileEightIsRefusedByTheToolkitStart) {
+    // The toolkit start lists seven MD-files, so the results layer refuses MD-file 8.
+    RUN_CONTROL.OPTI(3) = 4;
+    LISTING_CONTROL.PRINT_LEVEL = 3;
+    int status = 0;
+    WRITE_GLOBAL_QIF_RESPONSE(status);
+    EXPECT_EQ(status, -2);
+    EXPECT_EQ(LISTING_CONTROL.PRINT_LEVEL, 3);
+    const auto l = listing();
+    const auto at = std::find(l.begin(), l.end(), " *** Error opening results interface file");
+    ASSERT_NE(at, l.end());
+    EXPECT_EQ(*(at + 1), "     G1.QIN" + std::string(44, ' '));
+    EXPECT_EQ(l.back(), "     IERR=   -2");
 }
