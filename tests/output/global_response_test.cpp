@@ -20,6 +20,8 @@
 #include "../database/results/results_fixture.hpp"
 #include "database/results/record_readers.hpp"
 #include "database/results/result_files.hpp"
+#include "database/vur/system_start.hpp"
+#include "model/toolkit_files.hpp"
 #include "structure/load_totals.hpp"
 
 using namespace tuvel;
@@ -319,17 +321,38 @@ TEST_F(GlobalQifResponse, WrongLoadTypeAndUnknownForm) {
     EXPECT_EQ(files(), std::vector<std::string>{});
 }
 
-TEST_F(GlobalQifResponse, DatabaseFormOnMdFileEightIsRefusedByTheToolkitStart) {
-    // The toolkit start lists seven MD-files, so the results layer refuses MD-file 8.
+TEST_F(GlobalQifResponse, DatabaseFormOnMdFileEight) {
+    // The toolkit start as the program makes it: MD-file 8 on unit 17, reserved.
+    results_test::reset_results_tables();
+    frame_words();
+    SAFE.NMDF = 8;
+    {
+        int ncda = 99, nmdf = 8, nsf = 0, nwr = 0;
+        std::vector<int> save_sizes;
+        const std::vector<int> flags(8, 1), units = {10, 0, 0, 0, 0, 0, 0, 0};
+        const int cd[2] = {8, 9};
+        OPEN00(ncda, nmdf, nsf, nwr, save_sizes, flags, cd, units, std::span<const int>());
+        ASSERT_EQ(SAFE.IERR, 0);
+    }
+    SET_UP_ARRAY_SLOTS(99);
+    const int md_units[8] = {10, -11, -12, -13, -14, -15, -16, -17};
+    SET_TOOLKIT_MD_FILE_LIST(8, md_units);
     RUN_CONTROL.OPTI(3) = 4;
+    FILE_PREFIXES.FWAV = "RUN7";
     LISTING_CONTROL.PRINT_LEVEL = 3;
-    int status = 0;
-    WRITE_GLOBAL_QIF_RESPONSE(status);
-    EXPECT_EQ(status, -2);
-    EXPECT_EQ(LISTING_CONTROL.PRINT_LEVEL, 3);
-    const auto l = listing();
-    const auto at = std::find(l.begin(), l.end(), " *** Error opening results interface file");
-    ASSERT_NE(at, l.end());
-    EXPECT_EQ(*(at + 1), "     G1.QIN" + std::string(44, ' '));
-    EXPECT_EQ(l.back(), "     IERR=   -2");
+    for (int depth = 1; depth <= 2; ++depth) {   // a second depth makes the file anew
+        HARMONIC_LOAD_TOTALS.F(4, 5) = {static_cast<float>(depth), 0.5f};
+        int status = 0;
+        WRITE_GLOBAL_QIF_RESPONSE(status);
+        ASSERT_EQ(status, 0) << depth;
+        EXPECT_EQ(LISTING_CONTROL.PRINT_LEVEL, 3);
+        const auto l = listing();
+        EXPECT_NE(std::find(l.begin(), l.end(), "    FILE NAME                   :RUN7G1.QIN" + std::string(40, ' ')),
+                  l.end());
+        open_listing();
+        ASSERT_TRUE(std::filesystem::exists("G1.QIN"));   // the database itself goes without the prefix
+
+        EXPECT_GT(std::filesystem::file_size("G1.QIN"), 0u);
+        EXPECT_EQ(TOOLKIT_MD_FILE_LIST.unit(8), 17);
+    }
 }
