@@ -1,12 +1,13 @@
 // Benchmark of the FFT point kinematics at N = 16384 (one core, FFTW3 single precision): the whole
 // seven-channel series of a long-crested JONSWAP sea without and with Wheeler stretching, the
 // elevation only, a five-direction sea, and the single-instant entry with new and with kept phase
-// factors. Prints microseconds per call (best of three runs) with the target beside each figure,
-// and the peak memory.
+// factors. Prints microseconds per call (best of three runs, the processor time of the thread, so
+// that other work on a shared machine does not count) with the target beside each figure, and
+// the peak memory.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -58,6 +59,13 @@ void sea(int neldir) {
     SETSIM(5, status);
 }
 
+// Processor time of this thread, microseconds.
+double cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e6 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_nsec);
+}
+
 // The best of three runs of a measurement (the machine may be shared).
 template <class F>
 double best_of_three(F run) {
@@ -68,22 +76,22 @@ double best_of_three(F run) {
 double whole(int calls, int ndir, const std::vector<float>& offsets) {
     std::vector<float> series(static_cast<std::size_t>(7 * (N + 1)));
     int status = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpu_us();
     for (int c = 0; c < calls; ++c)
         IRREGULAR_KINEMATICS_FFT(0.37f * c, 0.11f * c, 95.0f - 0.01f * c, ndir, offsets, NF, n, N, dw, series, status);
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / calls;
+    return (cpu_us() - t0) / calls;
 }
 
 // Microseconds per call of the single-instant entry; keep: the same horizontal position each call.
 double instant(int calls, bool keep) {
     std::vector<float> values(14);
     int status = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpu_us();
     for (int c = 0; c < calls; ++c) {
         const float x = keep ? 3.0f : 0.37f * c;
         IRREGULAR_KINEMATICS_FFT_AT(x, 1.0f, 95.0f - 0.01f * c, 1, LONG, NF, n, N, dw, 1 + (c * 37) % N, values, status);
     }
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / calls;
+    return (cpu_us() - t0) / calls;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 namespace tuvel {
 
-void HISLOA(int& status) { status = 0; }
 void GF1436(int& status) { status = 0; }
 void WRITE_GLOBAL_QIF_RESPONSE(int& status) { status = 0; }
 

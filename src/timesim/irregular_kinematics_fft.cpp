@@ -18,6 +18,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -35,6 +36,7 @@
 #include "frame/simulation_control.hpp"
 #include "impact/constrained_wave_arrays.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "numerics/line_vector_math.hpp"
 #include "platform/fortran_io.hpp"
 #include "timesim/constrained_wave_embedding.hpp"
 #include "timesim/constrained_wave_settings.hpp"
@@ -65,7 +67,7 @@ struct Contribution {
 
 // Channel coefficients of the six kinematic channels of one level.
 struct LevelCoefficients {
-    std::array<std::vector<cf>, 6> C;
+    std::array<std::unique_ptr<cf, FftwFree>, 6> C;
 };
 
 struct Work {
@@ -74,23 +76,36 @@ struct Work {
     fftwf_plan plan = nullptr;
     std::unique_ptr<cf, FftwFree> in;
     std::unique_ptr<float, FftwFree> out;
-    std::vector<cf> eta_coefficients;          // NF
-    LevelCoefficients level;                   // 6 x NF
+    // Line coefficients, in storage aligned for the transform, which runs on them in place of
+    // `in` (the transform overwrites them): the elevation, then the six kinematic channels.
+    std::unique_ptr<cf, FftwFree> eta_coefficients;   // NF
+    LevelCoefficients level;                         // 6 x NF
     std::vector<float> H, V, HA, VA;           // transfer factors of a level, NF each
+    std::vector<float> wa, wb;                 // per sample: weights of the two stretching levels
+    std::vector<float> la, lb;                 //   their levels (0, 1, 2) and the exact-copy mark
+    std::vector<float> copy;
     std::vector<float> levels;                 // 3 x 6 x (N + 1) level results
     std::vector<float> eta, zs;                // total elevation and stretched heights, N + 1
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
-    std::array<std::vector<cf>, 2> T;          // time factors of the two samples, NF each
+    std::array<std::vector<float>, 2> Tr, Ti;  // time factors of the two samples, NF each
 
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
     double depth_key = -1.0;
+    // Lines from deep_from on are all in deep water (wave numbers rise with frequency); NF + 1
+    // when the lines are not in that order.
+    int deep_from = 0;
 
-    // Phase factors Z_j of each contribution at the last horizontal position, NF each.
+    // Contributions of the sea and their per-line factors amplitude x e^(-i phase) (kept while
+    // the sea stays the same), and the phase factors Z_j at the last horizontal position.
     std::vector<Contribution> contributions;
+    std::vector<float> xi_x, xi_y;             // distance along the direction: xi_x x + xi_y y
+    std::vector<cf> base;
     std::vector<cf> Z;
-    std::vector<double> phase_key;
+    std::vector<double> sea_key, key;
+    float point_x = 0.0f, point_y = 0.0f;
+    bool point_valid = false;
 
     ~Work() {
         if (plan != nullptr) fftwf_destroy_plan(plan);
@@ -108,7 +123,9 @@ void allocation_error() {
 }
 
 // Work storage for N points; false after the allocation error line.
-bool ensure_work(int N, int NF, bool roots) {
+// The stretching arrays only with Wheeler stretching and the second-pass series only with two
+// passes (they are the larger part of the storage).
+bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
     Work& w = work();
     try {
         if (FFT_KINEMATICS_ALLOCATION_FAILS) {
@@ -119,9 +136,16 @@ bool ensure_work(int N, int NF, bool roots) {
             if (w.plan != nullptr) fftwf_destroy_plan(w.plan);
             w.plan = nullptr;
             w.N = 0;
-            w.in.reset(static_cast<cf*>(fftwf_malloc(sizeof(cf) * static_cast<std::size_t>(N / 2 + 1))));
+            const std::size_t lines = sizeof(cf) * static_cast<std::size_t>(N / 2 + 1);
+            w.in.reset(static_cast<cf*>(fftwf_malloc(lines)));
             w.out.reset(static_cast<float*>(fftwf_malloc(sizeof(float) * static_cast<std::size_t>(N))));
-            if (!w.in || !w.out) throw std::bad_alloc();
+            w.eta_coefficients.reset(static_cast<cf*>(fftwf_malloc(lines)));
+            bool channels = true;
+            for (auto& c : w.level.C) {
+                c.reset(static_cast<cf*>(fftwf_malloc(lines)));
+                channels = channels && c != nullptr;
+            }
+            if (!w.in || !w.out || !w.eta_coefficients || !channels) throw std::bad_alloc();
             w.plan = fftwf_plan_dft_c2r_1d(N, reinterpret_cast<fftwf_complex*>(w.in.get()), w.out.get(), FFTW_ESTIMATE);
             if (w.plan == nullptr) throw std::bad_alloc();
             w.N = N;
@@ -130,17 +154,23 @@ bool ensure_work(int N, int NF, bool roots) {
         const auto nf = static_cast<std::size_t>(NF);
         const auto m = static_cast<std::size_t>(N + 1);
         w.NF = NF;
-        w.eta_coefficients.resize(nf);
-        for (auto& c : w.level.C) c.resize(nf);
         w.H.resize(nf);
         w.V.resize(nf);
         w.HA.resize(nf);
         w.VA.resize(nf);
-        w.levels.resize(18 * m);
-        w.eta.resize(m);
-        w.zs.resize(m);
-        w.pass.resize(7 * m);
-        for (auto& t : w.T) t.resize(nf);
+        if (stretching) {
+            w.wa.resize(m);
+            w.wb.resize(m);
+            w.la.resize(m);
+            w.lb.resize(m);
+            w.copy.resize(m);
+            w.levels.resize(18 * m);
+            w.eta.resize(m);
+            w.zs.resize(m);
+        }
+        if (second_pass) w.pass.resize(7 * m);
+        for (auto& t : w.Tr) t.resize(nf);
+        for (auto& t : w.Ti) t.resize(nf);
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
             w.roots.resize(static_cast<std::size_t>(N));
             const double step = 6.283185307179586 / N;
@@ -158,67 +188,141 @@ bool ensure_work(int N, int NF, bool roots) {
     return true;
 }
 
-// Series of N + 1 samples from NF line coefficients.
-void synthesise(const std::vector<cf>& X, float* dest) {
+// Series of N + 1 samples from NF line coefficients in transform storage (overwritten).
+void synthesise(cf* X, float* dest) {
     Work& w = work();
-    std::copy(X.begin(), X.begin() + w.NF, w.in.get());
-    fftwf_execute(w.plan);
+    fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(X), w.out.get());
     std::copy(w.out.get(), w.out.get() + w.N, dest);
     dest[w.N] = dest[0];
 }
 
 // Time factors of sample k (1-based): e^(2 pi i (j - 1)(k - 1) / N) of every line, doubled on the
-// lines between the zero-frequency and the Nyquist line (the series takes twice their real part).
-void time_factors(int k, std::vector<cf>& T) {
+// lines between the zero-frequency and the Nyquist line (the series takes twice their real part),
+// as real and imaginary parts. Line j - 1 = 64 a + b takes the product of the roots of 64 a (k - 1)
+// and b (k - 1).
+void time_factors(int k, float* __restrict tr, float* __restrict ti) {
     const Work& w = work();
     const long long km = k - 1;
     const long long mask = w.N - 1;
-    for (int j = 0; j < w.NF; ++j) T[static_cast<std::size_t>(j)] = w.roots[static_cast<std::size_t>((j * km) & mask)];
-    for (int j = 1; j < w.NF - 1; ++j) T[static_cast<std::size_t>(j)] *= 2.0f;
+    constexpr int B = 64;
+    std::array<float, B> lr, li;
+    for (int b = 0; b < B; ++b) {
+        const cf r = w.roots[static_cast<std::size_t>((b * km) & mask)];
+        lr[static_cast<std::size_t>(b)] = r.real();
+        li[static_cast<std::size_t>(b)] = r.imag();
+    }
+    for (int a = 0; a * B < w.NF; ++a) {
+        const cf high = w.roots[static_cast<std::size_t>((static_cast<long long>(a) * B * km) & mask)];
+        const float hr = 2.0f * high.real(), hi = 2.0f * high.imag();
+        const int end = std::min(B, w.NF - a * B);
+        float* r = tr + a * B;
+        float* i = ti + a * B;
+        for (int b = 0; b < end; ++b) {
+            r[b] = hr * lr[static_cast<std::size_t>(b)] - hi * li[static_cast<std::size_t>(b)];
+            i[b] = hr * li[static_cast<std::size_t>(b)] + hi * lr[static_cast<std::size_t>(b)];
+        }
+    }
+    // The end lines are not doubled (halving undoes the doubling exactly).
+    for (int j : {0, w.NF - 1}) {
+        tr[j] *= 0.5f;
+        ti[j] *= 0.5f;
+    }
 }
 
-// Elevation of one contribution at the sample of the time factors T, lines 1 .. count.
-float elevation_at(const cf* Z, const cf* T, int count) {
-    float e = 0.0f;
-    for (int j = 0; j < count; ++j) e += Z[j].real() * T[j].real() - Z[j].imag() * T[j].imag();
-    return e;
+// Sums over lines first .. end - 1 at the two samples of the time factors (tr0, ti0) and (tr1,
+// ti1), with eight running sums each (in a fixed order, so that they vectorise and give the same
+// bits on every processor): per sample the elevation sum of Re(Z T) into s[0] (s[5]) and, with
+// the phase shifts of the interior lines, the velocity along the direction, the vertical
+// velocity, the acceleration along the direction and the vertical acceleration into s[1..4]
+// (s[6..9]).
+__attribute__((target_clones("avx2", "default"))) void line_sums(
+    const cf* __restrict Z, const float* __restrict tr0, const float* __restrict ti0, const float* __restrict tr1,
+    const float* __restrict ti1, const float* __restrict H, const float* __restrict V, const float* __restrict HA,
+    const float* __restrict VA, int first, int end, bool kinematics, float* s) {
+    constexpr int L = 8;
+    float e0[L] = {}, h0[L] = {}, v0[L] = {}, g0[L] = {}, a0[L] = {};
+    float e1[L] = {}, h1[L] = {}, v1[L] = {}, g1[L] = {}, a1[L] = {};
+    const float* z = reinterpret_cast<const float*>(Z);
+    const auto term = [&](int i, int l) {
+        const float zr = z[2 * i], zi = z[2 * i + 1];
+        const float re0 = zr * tr0[i] - zi * ti0[i], im0 = zr * ti0[i] + zi * tr0[i];
+        const float re1 = zr * tr1[i] - zi * ti1[i], im1 = zr * ti1[i] + zi * tr1[i];
+        e0[l] += re0;
+        e1[l] += re1;
+        if (!kinematics) return;
+        h0[l] += H[i] * re0;
+        v0[l] -= V[i] * im0;
+        g0[l] -= HA[i] * im0;
+        a0[l] -= VA[i] * re0;
+        h1[l] += H[i] * re1;
+        v1[l] -= V[i] * im1;
+        g1[l] -= HA[i] * im1;
+        a1[l] -= VA[i] * re1;
+    };
+    int j = first;
+    if (kinematics) {
+        for (; j + L <= end; j += L)
+            for (int l = 0; l < L; ++l) term(j + l, l);
+    } else {
+        for (; j + L <= end; j += L)
+            for (int l = 0; l < L; ++l) {
+                const int i = j + l;
+                e0[l] += z[2 * i] * tr0[i] - z[2 * i + 1] * ti0[i];
+                e1[l] += z[2 * i] * tr1[i] - z[2 * i + 1] * ti1[i];
+            }
+    }
+    for (int l = 0; j < end; ++j, ++l) term(j, l);
+    const float* sums[10] = {e0, h0, v0, g0, a0, e1, h1, v1, g1, a1};
+    for (int q = 0; q < 10; ++q) {
+        float total = 0.0f;
+        for (int l = 0; l < L; ++l) total += sums[q][l];
+        s[q] += total;
+    }
 }
 
-// Velocity along the direction, vertical velocity, acceleration along the direction and vertical
-// acceleration of one contribution at the sample of T, from the transfer factors in work.
-std::array<float, 4> kinematics_at(const cf* Z, const cf* T, int count, int NF) {
+// Elevation of one contribution at the two samples in work, lines 1 .. count.
+std::array<float, 2> elevation_at(const cf* Z, int count) {
+    const Work& w = work();
+    std::array<float, 10> s{};
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), nullptr, nullptr, nullptr, nullptr, 0,
+              count, false, s.data());
+    return {s[0], s[5]};
+}
+
+// Elevation, velocity along the direction, vertical velocity, acceleration along the direction and
+// vertical acceleration of one contribution at the two samples in work (5 values each), from the
+// transfer factors in work, lines 1 .. count.
+std::array<float, 10> kinematics_at(const cf* Z, int count, int NF) {
     const Work& w = work();
     const float* H = w.H.data();
     const float* V = w.V.data();
     const float* HA = w.HA.data();
     const float* VA = w.VA.data();
-    float h = 0.0f, v = 0.0f, g = 0.0f, a = 0.0f;
-    const int interior_end = std::min(count, NF - 1);
-    for (int j = 1; j < interior_end; ++j) {
-        const float re = Z[j].real() * T[j].real() - Z[j].imag() * T[j].imag();
-        const float im = Z[j].real() * T[j].imag() + Z[j].imag() * T[j].real();
-        h += H[j] * re;
-        v -= V[j] * im;    // phase shift -pi/2
-        g -= HA[j] * im;
-        a -= VA[j] * re;   // phase shift -pi
-    }
+    std::array<float, 10> s{};
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), H, V, HA, VA, 1,
+              std::min(count, NF - 1), true, s.data());
     for (int j : {0, NF - 1}) {   // the end lines keep phase 0
         if (j >= count) continue;
-        const float re = Z[j].real() * T[j].real() - Z[j].imag() * T[j].imag();
-        h += H[j] * re;
-        v += V[j] * re;
-        g += HA[j] * re;
-        a += VA[j] * re;
+        for (int m = 0; m < 2; ++m) {
+            const float re = Z[j].real() * w.Tr[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] -
+                             Z[j].imag() * w.Ti[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)];
+            float* q = s.data() + 5 * m;
+            q[0] += re;
+            q[1] += H[j] * re;
+            q[2] += V[j] * re;
+            q[3] += HA[j] * re;
+            q[4] += VA[j] * re;
+        }
     }
-    return {h, v, g, a};
+    return s;
 }
 
-// A fingerprint of the first `count` values (about 4096 of them, evenly spread, with their
+// A fingerprint of the first `count` values (about 256 of them, evenly spread, with their
 // positions, and where the array lies), so that kept per-line factors are made again when the
 // sea is generated again.
 double checksum(const std::vector<float>& v, std::size_t count) {
     const std::size_t m = std::min(count, v.size());
-    const std::size_t stride = std::max<std::size_t>(1, m / 4096);
+    const std::size_t stride = std::max<std::size_t>(1, m / 256);
     double s = static_cast<double>(m) + 1e-9 * static_cast<double>(reinterpret_cast<std::uintptr_t>(v.data()) % 1000003);
     for (std::size_t i = 0; i < m; i += stride) s += v[i] * (1.0 + 1e-4 * static_cast<double>(i));
     if (m > 0) s += 3.0 * v[m - 1];
@@ -277,11 +381,18 @@ void depth_factors(float d, int NF) {
         const float kd = a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(j)];
         w.inverse_sinh[static_cast<std::size_t>(j)] = kd > DEEP_WATER_KD ? 0.0f : 1.0f / std::sinh(kd);
     }
+    int first_deep = NF;
+    while (first_deep > 0 && a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(first_deep - 1)] > DEEP_WATER_KD) --first_deep;
+    bool ordered = true;
+    for (int j = 0; j < first_deep; ++j) ordered = ordered && !(a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(j)] > DEEP_WATER_KD);
+    w.deep_from = ordered ? first_deep : NF + 1;
     w.depth_key = key;
 }
 
-// Contributions of every spectrum and active direction at (x, y), with their per-line phase
-// factors Z_j = amplitude x e^(-i P_j) (kept while the point and the sea stay the same).
+// Contributions of every spectrum and active direction of the sea, with their per-line factors
+// amplitude x e^(-i P_j) without the distance term (kept while the sea stays the same), and their
+// phase factors Z_j = amplitude x e^(-i (k_j xi + P_j)) at (x, y) (kept while the point stays).
+// The zero-frequency and the Nyquist line keep phase 0.
 void phase_factors(float x, float y, int ndir, std::span<const float> offsets, int NF, float dw) {
     Work& w = work();
     IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
@@ -290,55 +401,166 @@ void phase_factors(float x, float y, int ndir, std::span<const float> offsets, i
     const bool measured = SEAIN_FFT_STATE.MEASURED_SEA != 0;
     const std::size_t all = static_cast<std::size_t>(NF) * static_cast<std::size_t>(a.NELDIR) * static_cast<std::size_t>(a.NSPEC);
 
-    std::vector<double> key{x, y, dw, static_cast<double>(ndir), static_cast<double>(NF), static_cast<double>(nspec),
-                            measured ? 1.0 : 0.0, checksum(a.COMPONENT_PHASES, all), checksum(a.COMPONENT_SPECTRA, all),
-                            checksum(a.WAVE_NUMBERS, static_cast<std::size_t>(NF))};
+    std::vector<double>& key = w.key;
+    key.assign({dw, static_cast<double>(ndir), static_cast<double>(NF), static_cast<double>(nspec), measured ? 1.0 : 0.0,
+                checksum(a.COMPONENT_PHASES, all), checksum(a.COMPONENT_SPECTRA, all),
+                checksum(a.WAVE_NUMBERS, static_cast<std::size_t>(NF))});
     for (int d = 0; d < ndir && ndir >= 2; ++d) key.push_back(offsets[static_cast<std::size_t>(d)]);
     for (long s = 1; s <= nspec; ++s) {
         for (int wd = 4; wd <= 11; ++wd) key.push_back(sea.R4(s, wd));
         for (int d = 1; d <= 5; ++d) key.push_back(sea.SPECTRUM(s).EPART(d));
     }
-    if (key == w.phase_key && !w.contributions.empty()) return;
-
-    w.contributions.clear();
-    std::vector<std::pair<int, float>> directions;   // (direction, offset) per contribution
-    for (long s = 1; s <= nspec; ++s) {
-        if (ndir < 2) {
-            directions.emplace_back(1, 0.0f);
-            w.contributions.push_back({static_cast<int>(s), 0.0f, 0.0f});
-            continue;
+    const auto nf = static_cast<std::size_t>(NF);
+    if (key != w.sea_key || w.contributions.empty()) {
+        w.point_valid = false;
+        w.contributions.clear();
+        w.xi_x.clear();
+        w.xi_y.clear();
+        std::vector<int> directions;   // direction of each contribution
+        for (long s = 1; s <= nspec; ++s) {
+            if (ndir < 2) {
+                directions.push_back(1);
+                w.contributions.push_back({static_cast<int>(s), 0.0f, 0.0f});
+                continue;
+            }
+            for (int d = 1; d <= ndir; ++d) {
+                if (!(sea.SPECTRUM(s).EPART(d) > ACTIVE_ENERGY_PART)) continue;
+                directions.push_back(d);
+                w.contributions.push_back({static_cast<int>(s), 0.0f, 0.0f});
+            }
         }
-        for (int d = 1; d <= ndir; ++d) {
-            if (!(sea.SPECTRUM(s).EPART(d) > ACTIVE_ENERGY_PART)) continue;
-            directions.emplace_back(d, offsets[static_cast<std::size_t>(d - 1)]);
-            w.contributions.push_back({static_cast<int>(s), 0.0f, 0.0f});
+        w.base.resize(w.contributions.size() * nf);
+        const float half_dw = 0.5f * dw;
+        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+            Contribution& con = w.contributions[c];
+            const long s = con.spectrum;
+            const int d = directions[c];
+            const float alpha = ndir < 2 ? 0.0f : offsets[static_cast<std::size_t>(d - 1)];
+            // The point in the spectrum's wave axes (R_s) along the direction gives xi; the
+            // direction back in global axes (R_s^T) gives cx, cy.
+            const float cd = ndir < 2 ? 1.0f : std::cos(alpha);
+            const float sd = ndir < 2 ? 0.0f : std::sin(alpha);
+            w.xi_x.push_back(cd * sea.R4(s, 4) + sd * sea.R4(s, 5));
+            w.xi_y.push_back(cd * sea.R4(s, 6) + sd * sea.R4(s, 7));
+            con.cx = sea.R4(s, 8) * cd + sea.R4(s, 10) * sd;
+            con.cy = sea.R4(s, 9) * cd + sea.R4(s, 11) * sd;
+            cf* B = w.base.data() + c * nf;
+            const float* S = &a.spectrum(1, d, s);   // the NF lines of (d, s) lie together
+            const float* phi = &a.phase(1, d, s);
+            for (int j = 0; j < NF; ++j) {
+                const float amp = measured ? (j == 0 ? 2.0f * S[j] : S[j]) : std::sqrt(S[j] * half_dw);
+                const float P = (j == 0 || j == NF - 1) ? 0.0f : phi[j];
+                B[j] = cf(amp * std::cos(P), -amp * std::sin(P));
+            }
         }
+        w.sea_key = key;
     }
-    w.Z.resize(w.contributions.size() * static_cast<std::size_t>(NF));
-    const float half_dw = 0.5f * dw;
+    if (w.point_valid && w.point_x == x && w.point_y == y) return;
+    w.Z.resize(w.contributions.size() * nf);
+    const float* k = a.WAVE_NUMBERS.data();
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-        Contribution& con = w.contributions[c];
-        const long s = con.spectrum;
-        const auto [d, alpha] = directions[c];
-        // Point in the spectrum's wave axes (R_s), and the direction back in global axes (R_s^T).
-        const float xs = sea.R4(s, 4) * x + sea.R4(s, 6) * y;
-        const float ys = sea.R4(s, 5) * x + sea.R4(s, 7) * y;
-        const float cd = ndir < 2 ? 1.0f : std::cos(alpha);
-        const float sd = ndir < 2 ? 0.0f : std::sin(alpha);
-        const float xi = cd * xs + sd * ys;
-        con.cx = sea.R4(s, 8) * cd + sea.R4(s, 10) * sd;
-        con.cy = sea.R4(s, 9) * cd + sea.R4(s, 11) * sd;
-        cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        const float* S = &a.spectrum(1, d, s);   // the NF lines of (d, s) lie together
-        const float* phi = &a.phase(1, d, s);
-        const float* k = a.WAVE_NUMBERS.data();
-        for (int j = 0; j < NF; ++j) {
-            const float amp = measured ? (j == 0 ? 2.0f * S[j] : S[j]) : std::sqrt(S[j] * half_dw);
-            const float P = (j == 0 || j == NF - 1) ? 0.0f : k[j] * xi + phi[j];
-            Z[j] = cf(amp * std::cos(P), -amp * std::sin(P));
-        }
+        const float xi = w.xi_x[c] * x + w.xi_y[c] * y;
+        const cf* B = w.base.data() + c * nf;
+        cf* Z = w.Z.data() + c * nf;
+        LINE_PHASE_FACTORS(k, xi, B, Z, NF);
+        Z[0] = B[0];
+        Z[nf - 1] = B[nf - 1];
     }
-    w.phase_key = std::move(key);
+    w.point_x = x;
+    w.point_y = y;
+    w.point_valid = true;
+}
+
+// Velocity and acceleration factors of lines 1 .. mkin at the level ze below still water (see
+// transfer_factors); magnitudes when `magnitudes` (a generated sea). Lines from deep_from on are
+// in deep water (deep_from above mkin: each line decides for itself). Every value is computed and
+// then selected, so that the loops vectorise.
+__attribute__((target_clones("avx2", "default"))) void velocity_factors(
+    const float* __restrict om, const float* __restrict k, const float* __restrict kd,
+    const float* __restrict inverse_sinh, float ze, float d, bool magnitudes, int mkin, int deep_from,
+    float* __restrict H, float* __restrict V, float* __restrict HA, float* __restrict VA) {
+    const float zd = ze + d;
+    // The magnitude clears the sign bit.
+    const std::uint32_t sign_mask = magnitudes ? 0x7fffffffu : 0xffffffffu;
+    const auto store = [&](int j, float omega, float h, float v) {
+        H[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(h) & sign_mask);
+        V[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v) & sign_mask);
+        HA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(h * omega) & sign_mask);
+        VA[j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(v * omega) & sign_mask);
+    };
+    const int mixed_end = deep_from > mkin ? mkin : 0;
+    for (int j = 0; j < mixed_end; ++j) {   // lines in any order
+        const float omega = om[j];
+        const float x_deep = k[j] * ze;
+        const float x_shallow = k[j] * zd;
+        const bool is_deep = kd[j] > DEEP_WATER_KD;
+        const float x = is_deep ? x_deep : x_shallow;
+        const float ee = LINE_EXP_VALUE(x > -87.0f ? x : -87.0f);
+        const float inverse = 1.0f / ee;
+        const float deep_factor = omega * ee;
+        const float deep = x_deep > -87.0f ? deep_factor : 0.0f;
+        const float r = omega * inverse_sinh[j];
+        const float hs = 0.5f * (ee + inverse) * r;
+        const float vs = 0.5f * (ee - inverse) * r;
+        const float h = omega != 0.0f ? (is_deep ? deep : hs) : 0.0f;
+        const float v = omega != 0.0f ? (is_deep ? deep : vs) : 0.0f;
+        store(j, omega, h, v);
+    }
+    const int shallow_end = deep_from > mkin ? 0 : std::min(deep_from, mkin);
+    for (int j = 0; j < shallow_end; ++j) {   // finite depth: cosh and sinh forms
+        const float omega = om[j];
+        const float x = k[j] * zd;
+        const float ee = LINE_EXP_VALUE(x > -87.0f ? x : -87.0f);
+        const float inverse = 1.0f / ee;
+        const float r = omega * inverse_sinh[j];
+        const float hs = 0.5f * (ee + inverse) * r;
+        const float vs = 0.5f * (ee - inverse) * r;
+        store(j, omega, omega != 0.0f ? hs : 0.0f, omega != 0.0f ? vs : 0.0f);
+    }
+    for (int j = deep_from > mkin ? mkin : deep_from; j < mkin; ++j) {   // deep water: exp(k z)
+        const float omega = om[j];
+        const float x = k[j] * ze;
+        const float ee = LINE_EXP_VALUE(x > -87.0f ? x : -87.0f);
+        const float deep_factor = omega * ee;
+        const float deep = x > -87.0f ? deep_factor : 0.0f;
+        const float h = omega != 0.0f ? deep : 0.0f;
+        store(j, omega, h, h);
+    }
+}
+
+// Line coefficients of one contribution added to the six channels, interior lines first .. end - 1
+// (phase shifts -pi/2, multiply by i, and -pi, by -1).
+__attribute__((target_clones("avx2", "default"))) void add_interior_lines(const cf* __restrict Z, const float* __restrict H, const float* __restrict V,
+                        const float* __restrict HA, const float* __restrict VA, float cx, float cy, int first, int end,
+                        cf* __restrict C2, cf* __restrict C3, cf* __restrict C4, cf* __restrict C5, cf* __restrict C6,
+                        cf* __restrict C7) {
+    for (int j = first; j < end; ++j) {
+        const cf z = Z[j];
+        const cf h = z * H[j];
+        const cf g0 = z * HA[j];
+        C2[j] += cx * h;
+        C3[j] += cy * h;
+        C4[j] += cf(-z.imag(), z.real()) * V[j];
+        C5[j] += cx * cf(-g0.imag(), g0.real());
+        C6[j] += cy * cf(-g0.imag(), g0.real());
+        C7[j] += -z * VA[j];
+    }
+}
+
+// The line coefficients of a single contribution (horizontal channels along its direction),
+// interior lines first .. end - 1.
+__attribute__((target_clones("avx2", "default"))) void set_interior_lines(
+    const cf* __restrict Z, const float* __restrict H, const float* __restrict V, const float* __restrict HA,
+    const float* __restrict VA, int first, int end, cf* __restrict C2, cf* __restrict C4, cf* __restrict C5,
+    cf* __restrict C7) {
+    for (int j = first; j < end; ++j) {
+        const cf z = Z[j];
+        const cf g0 = z * HA[j];
+        C2[j] = z * H[j];
+        C4[j] = cf(-z.imag(), z.real()) * V[j];
+        C5[j] = cf(-g0.imag(), g0.real());
+        C7[j] = -z * VA[j];
+    }
 }
 
 // Transfer factors of the level at height zl above still water (a level above 1e-6 is taken at
@@ -356,35 +578,16 @@ void transfer_factors(float zl, float d, int mkin) {
     const float* kd = a.WAVE_NUMBER_DEPTHS.data();
     const float* om = a.SPECTRUM_FREQUENCIES.data();
     const float* F = mf ? a.MACCAMY_FUCHS_COLUMN.data() : nullptr;
-    for (int j = 0; j < mkin; ++j) {
-        const float omega = om[j];
-        float H = 0.0f, V = 0.0f;
-        if (omega != 0.0f) {
-            if (kd[j] > DEEP_WATER_KD) {
-                // Below e^-87 the factor is not a normal single-precision number: 0.
-                const float x = k[j] * ze;
-                H = V = x > -87.0f ? omega * std::exp(x) : 0.0f;
-            } else {
-                const float e = std::exp(k[j] * (ze + d));
-                const float r = omega * w.inverse_sinh[static_cast<std::size_t>(j)];
-                H = 0.5f * (e + 1.0f / e) * r;
-                V = 0.5f * (e - 1.0f / e) * r;
-            }
-        }
-        float HA = H * omega;
-        float VA = V * omega;
-        if (!measured) {
-            H = std::fabs(H);
-            V = std::fabs(V);
-            HA = std::fabs(HA);
-            VA = std::fabs(VA);
-        }
-        if (mf) HA *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
-        w.H[static_cast<std::size_t>(j)] = H;
-        w.V[static_cast<std::size_t>(j)] = V;
-        w.HA[static_cast<std::size_t>(j)] = HA;
-        w.VA[static_cast<std::size_t>(j)] = VA;
-    }
+    const float* inverse_sinh = w.inverse_sinh.data();
+    float* H = w.H.data();
+    float* V = w.V.data();
+    float* HA = w.HA.data();
+    float* VA = w.VA.data();
+    // Exponents: k z in deep water (the form exp(k z)), k (z + d) otherwise; an exponent below
+    // -87 (a factor that is not a normal single-precision number) gives the factor 0.
+    velocity_factors(om, k, kd, inverse_sinh, ze, d, !measured, mkin, w.deep_from, H, V, HA, VA);
+    if (mf)
+        for (int j = 0; j < mkin; ++j) HA[j] *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
 }
 
 // Line coefficients of the six kinematic channels over the contributions of the spectra in
@@ -401,70 +604,101 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
             only = c;
         }
     const bool single = in_pass == 1;
-    for (auto& c : w.level.C) std::fill(c.begin(), c.end(), cf(0.0f, 0.0f));
-    cf* C2 = w.level.C[0].data();
-    cf* C3 = w.level.C[1].data();
-    cf* C4 = w.level.C[2].data();
-    cf* C5 = w.level.C[3].data();
-    cf* C6 = w.level.C[4].data();
-    cf* C7 = w.level.C[5].data();
+    cf* C2 = w.level.C[0].get();
+    cf* C3 = w.level.C[1].get();
+    cf* C4 = w.level.C[2].get();
+    cf* C5 = w.level.C[3].get();
+    cf* C6 = w.level.C[4].get();
+    cf* C7 = w.level.C[5].get();
     const float* H = w.H.data();
     const float* V = w.V.data();
     const float* HA = w.HA.data();
     const float* VA = w.VA.data();
+    const int interior_end = std::min(mkin, NF - 1);
+    if (single) {
+        // One contribution: its coefficients are set at once, and only the four channels that
+        // are synthesised (the horizontal ones along its direction).
+        for (cf* C : {C2, C4, C5, C7}) std::fill(C + std::max(interior_end, 1), C + NF, cf(0.0f, 0.0f));
+        const cf* Z = w.Z.data() + only * static_cast<std::size_t>(NF);
+        set_interior_lines(Z, H, V, HA, VA, 1, interior_end, C2, C4, C5, C7);
+        for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+            const bool in_use = j < mkin;
+            const cf z = in_use ? Z[j] : cf(0.0f, 0.0f);
+            C2[j] = in_use ? z * H[j] : z;
+            C4[j] = in_use ? z * V[j] : z;
+            C5[j] = in_use ? z * HA[j] : z;
+            C7[j] = in_use ? z * VA[j] : z;
+        }
+        return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
+    }
+    for (auto& c : w.level.C) std::fill(c.get(), c.get() + NF, cf(0.0f, 0.0f));
+    // Phase shifts on the interior lines only; the lines in blocks that stay in the cache while
+    // every contribution is added to them (each line still sums the contributions in order).
+    constexpr int BLOCK = 512;
+    for (int j0 = 1; j0 < interior_end; j0 += BLOCK) {
+        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+            const Contribution& con = w.contributions[c];
+            if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
+            const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
+            add_interior_lines(Z, H, V, HA, VA, con.cx, con.cy, j0, std::min(j0 + BLOCK, interior_end), C2, C3, C4, C5,
+                               C6, C7);
+        }
+    }
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
         const Contribution& con = w.contributions[c];
         if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
         const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        const float cx = single ? 1.0f : con.cx, cy = single ? 0.0f : con.cy;
-        for (int j = 0; j < mkin; ++j) {
+        const float cx = con.cx, cy = con.cy;
+        for (int j : {0, NF - 1}) {
+            if (j >= mkin) continue;
             const cf z = Z[j];
             const cf h = z * H[j];
-            const cf g0 = z * HA[j];
-            const bool end = j == 0 || j == NF - 1;
-            // Phase shifts -pi/2 (multiply by i) and -pi (by -1), not on the end lines.
-            const cf v = end ? z * V[j] : cf(-z.imag(), z.real()) * V[j];
-            const cf g = end ? g0 : cf(-g0.imag(), g0.real());
-            const cf az = end ? z * VA[j] : -z * VA[j];
+            const cf g = z * HA[j];
             C2[j] += cx * h;
             C3[j] += cy * h;
-            C4[j] += v;
+            C4[j] += z * V[j];
             C5[j] += cx * g;
             C6[j] += cy * g;
-            C7[j] += az;
+            C7[j] += z * VA[j];
         }
     }
-    if (!single) return std::nullopt;
-    return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
+    return std::nullopt;
 }
 
-// The six kinematic channels of the coefficients in work into dest + c m, c = 0 .. 5.
+// The six kinematic channels of the coefficients in work into dest + c m, c = 0 .. 5. With a
+// series along one direction, its global x and y components are written from the transform's
+// output at once.
 void synthesise_level(const std::optional<std::array<float, 2>>& along, float* dest, std::size_t m) {
     Work& w = work();
     for (std::size_t c = 0; c < 6; ++c) {
         if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
-        synthesise(w.level.C[c], dest + c * m);
-    }
-    if (!along) return;
-    const auto [cx, cy] = *along;
-    for (std::size_t c : {std::size_t{0}, std::size_t{3}}) {
+        if (!along || (c != 0 && c != 3)) {
+            synthesise(w.level.C[c].get(), dest + c * m);
+            continue;
+        }
+        const auto [cx, cy] = *along;
+        fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(w.level.C[c].get()), w.out.get());
+        const float* o = w.out.get();
         float* x = dest + c * m;
         float* y = x + m;
-        for (std::size_t i = 0; i < m; ++i) {
-            y[i] = cy * x[i];
-            x[i] *= cx;
+        for (int i = 0; i < w.N; ++i) {
+            y[i] = cy * o[i];
+            x[i] = cx * o[i];
         }
+        x[w.N] = x[0];
+        y[w.N] = y[0];
     }
 }
 
 // Line coefficients of the elevation over the contributions of `spectra`, lines 1 .. M_eta.
 void elevation_coefficients(unsigned spectra, int NF, int meta) {
     Work& w = work();
-    std::fill(w.eta_coefficients.begin(), w.eta_coefficients.end(), cf(0.0f, 0.0f));
+    cf* X = w.eta_coefficients.get();
+    std::fill(X, X + NF, cf(0.0f, 0.0f));
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
         if ((spectra & (1u << (w.contributions[c].spectrum - 1))) == 0) continue;
         const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        for (int j = 0; j < meta; ++j) w.eta_coefficients[static_cast<std::size_t>(j)] += Z[j];
+        for (int j = 0; j < meta; ++j) X[j] += Z[j];
     }
 }
 
@@ -542,6 +776,65 @@ void scale_horizontal(float* ch2, float* ch3, float* ch5, float* ch6, std::size_
         for (std::size_t i = 0; i < m; ++i) c[i] *= f;
 }
 
+// Per sample the interpolation between the stretching levels, the weights of level_weights
+// computed for every sample and selected, so that the loop vectorises (flags as 0.0 or 1.0,
+// levels as 0.0, 1.0 or 2.0): one level exactly (copy 1, level la), or wa times level la plus wb
+// times level lb.
+__attribute__((target_clones("avx2", "default"))) void level_weight_table(
+    const float* __restrict zsv, int m, float z1, float z2, float z3, float h, float* __restrict wa,
+    float* __restrict wb, float* __restrict la, float* __restrict lb, float* __restrict copy) {
+    for (int i = 0; i < m; ++i) {
+        const float zs = zsv[i];
+        const float r = (zs - z1) / (z3 - z1);
+        const float inside = (r > 0.0f ? 1.0f : 0.0f) * (r < 1.0f ? 1.0f : 0.0f);
+        const float first = 2.0f * r < 1.0f ? 1.0f : 0.0f;   // level 1 + int(2 r) is 1
+        const float base = first == 1.0f ? z1 : z2;
+        const float f = (zs - base) / h;
+        const float below = zs < 0.0f ? 1.0f : 0.0f;
+        const float lower = below * inside;
+        const float at_z1 = below * (1.0f - inside) * (r == 0.0f ? 1.0f : 0.0f);
+        // The weights (w0, w1, w2) of level_weights.
+        const float one_minus_f = 1.0f - f;
+        const float w0 = lower == 1.0f ? (first == 1.0f ? one_minus_f : 0.0f) : at_z1;
+        const float w1 = lower == 1.0f ? (first == 1.0f ? f : one_minus_f) : 0.0f;
+        const float w2 = lower == 1.0f ? (first == 1.0f ? 0.0f : f) : 1.0f - at_z1;
+        const float top = (w2 == 1.0f ? 1.0f : 0.0f) * (w0 == 0.0f ? 1.0f : 0.0f) * (w1 == 0.0f ? 1.0f : 0.0f);
+        const float bottom = (1.0f - top) * (w0 == 1.0f ? 1.0f : 0.0f) * (w1 == 0.0f ? 1.0f : 0.0f);
+        const float pair12 = (1.0f - top) * (1.0f - bottom) * (w2 == 0.0f ? 1.0f : 0.0f);
+        const float exact = top + bottom;
+        copy[i] = exact;
+        la[i] = top == 1.0f ? 2.0f : (bottom + pair12 == 1.0f ? 0.0f : 1.0f);
+        lb[i] = top == 1.0f ? 2.0f : (bottom == 1.0f ? 0.0f : (pair12 == 1.0f ? 1.0f : 2.0f));
+        wa[i] = exact == 1.0f ? 1.0f : (pair12 == 1.0f ? w0 : w1);
+        wb[i] = exact == 1.0f ? 0.0f : (pair12 == 1.0f ? w1 : w2);
+    }
+}
+
+// The six kinematic channels at the stretched heights of the samples from the three levels in
+// work: per sample one level exactly, or the linear interpolation between two.
+void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* dest) {
+    Work& w = work();
+    float* wa = w.wa.data();
+    float* wb = w.wb.data();
+    float* la = w.la.data();
+    float* lb = w.lb.data();
+    float* copy = w.copy.data();
+    level_weight_table(w.zs.data(), static_cast<int>(m), lv[0], lv[1], lv[2], lv[3], wa, wb, la, lb, copy);
+    for (std::size_t c = 0; c < 6; ++c) {
+        const float* l1 = w.levels.data() + c * m;   // channel c at the three levels
+        const float* l2 = l1 + 6 * m;
+        const float* l3 = l2 + 6 * m;
+        float* o = dest + c * m;
+        for (std::size_t i = 0; i < m; ++i) {
+            const float v1 = l1[i], v2 = l2[i], v3 = l3[i];
+            const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
+            const float b = lb[i] == 1.0f ? v2 : v3;
+            const float mixed = wa[i] * a + wb[i] * b;
+            o[i] = copy[i] != 0.0f ? a : mixed;
+        }
+    }
+}
+
 // What both entries prepare for a point: the depth factors, the phase factors and, with Wheeler
 // stretching, the total elevation, the stretched heights (in work) and the three levels.
 struct PointSetup {
@@ -566,7 +859,7 @@ PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const fl
     p.zl = z - p.d;
     if (p.wheeler) {
         elevation_coefficients(3u, NF, p.meta);
-        synthesise(w.eta_coefficients, w.eta.data());
+        synthesise(w.eta_coefficients.get(), w.eta.data());
         p.lv = stretching_levels(w.eta.data(), w.N + 1, p.d, p.zl, w.zs.data());
     }
     return p;
@@ -584,27 +877,33 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         status = -1;
         return;
     }
-    if (!ensure_work(N, NF, false)) {
+    const bool stretching = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
+    const std::array<unsigned, 2> passes =
+        spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
+    if (!ensure_work(N, NF, false, stretching, passes[1] != 0)) {
         status = -1;
         return;
     }
     Work& w = work();
     const auto m = static_cast<std::size_t>(samples);
-    std::fill(series.begin(), series.begin() + static_cast<long>((kinematics ? 7 : 1) * m), 0.0f);
+    // (The first pass writes every sample of every channel asked for.)
     const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics);
     const float d = p.d, zl = p.zl;
     const int meta = p.meta, mkin = p.mkin;
     const bool wheeler = p.wheeler;
     const std::array<float, 4>& lv = p.lv;
 
-    const std::array<unsigned, 2> passes =
-        spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     for (int p = 0; p < 2; ++p) {
         const unsigned spectra = passes[static_cast<std::size_t>(p)];
         if (spectra == 0) continue;
         float* out = p == 0 ? series.data() : w.pass.data();
-        elevation_coefficients(spectra, NF, meta);
-        synthesise(w.eta_coefficients, out);
+        if (wheeler && (spectra | (IRREGULAR_SEA_DATA.NSPEC >= 2 ? 0u : 2u)) == 3u) {
+            // The total elevation of the stretching is this pass's elevation.
+            std::copy(w.eta.begin(), w.eta.end(), out);
+        } else {
+            elevation_coefficients(spectra, NF, meta);
+            synthesise(w.eta_coefficients.get(), out);
+        }
         if (!kinematics) {
             if (p == 0 && embed_constrained_wave(x, y, z, d, static_cast<int>(samples), series) != 0) {
                 status = -1;
@@ -622,25 +921,7 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
                 transfer_factors(lv[static_cast<std::size_t>(L)], d, mkin);
                 synthesise_level(level_coefficients(spectra, NF, mkin), w.levels.data() + static_cast<std::size_t>(L) * 6 * m, m);
             }
-            for (std::size_t i = 0; i < m; ++i) {
-                const std::array<float, 3> wt = level_weights(w.zs[i], lv[0], lv[1], lv[2], lv[3]);
-                for (std::size_t c = 0; c < 6; ++c) {
-                    const float* l1 = w.levels.data() + c * m;
-                    const float* l2 = l1 + 6 * m;
-                    const float* l3 = l2 + 6 * m;
-                    float value;
-                    if (wt[2] == 1.0f && wt[0] == 0.0f && wt[1] == 0.0f) {
-                        value = l3[i];
-                    } else if (wt[0] == 1.0f && wt[1] == 0.0f) {
-                        value = l1[i];
-                    } else if (wt[2] == 0.0f) {
-                        value = wt[0] * l1[i] + wt[1] * l2[i];
-                    } else {
-                        value = wt[1] * l2[i] + wt[2] * l3[i];
-                    }
-                    out[(c + 1) * m + i] = value;
-                }
-            }
+            interpolate_levels(lv, m, out + m);
         }
         scale_horizontal(out + m, out + 2 * m, out + 4 * m, out + 5 * m, m);
         if (p == 0 && embed_constrained_wave(x, y, z, d, static_cast<int>(samples), series) != 0) {
@@ -678,7 +959,7 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         return;
     }
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
-    if (!ensure_work(N, NF, true)) {
+    if (!ensure_work(N, NF, true, kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0, false)) {
         status = -1;
         return;
     }
@@ -689,19 +970,26 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
     const int meta = p.meta, mkin = p.mkin;
     const bool wheeler = p.wheeler;
     const std::array<float, 4>& lv = p.lv;
-    const std::array<float, 2> zs = {w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]};
+    const std::array<float, 2> zs =
+        wheeler ? std::array<float, 2>{w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]}
+                : std::array<float, 2>{};
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
-    for (int m = 0; m < 2; ++m) time_factors(k + m, w.T[static_cast<std::size_t>(m)]);
+    for (int m = 0; m < 2; ++m)
+        time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     for (unsigned spectra : passes) {
         if (spectra == 0) continue;
         const auto in_pass = [&](std::size_t c) { return (spectra & (1u << (w.contributions[c].spectrum - 1))) != 0; };
-        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-            if (!in_pass(c)) continue;
-            for (int m = 0; m < 2; ++m)
-                values[static_cast<std::size_t>(m)] +=
-                    elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), w.T[static_cast<std::size_t>(m)].data(), meta);
+        // The elevation comes with the kinematics of the first level when they cover the same lines.
+        const bool separate_elevation = !kinematics || meta != mkin;
+        if (separate_elevation) {
+            for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+                if (!in_pass(c)) continue;
+                const std::array<float, 2> e = elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), meta);
+                values[0] += e[0];
+                values[1] += e[1];
+            }
         }
         if (!kinematics) continue;
         std::array<std::array<float, 12>, 3> level{};   // level, (channel 2..7) x sample
@@ -712,15 +1000,16 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
             for (std::size_t c = 0; c < w.contributions.size(); ++c) {
                 if (!in_pass(c)) continue;
                 const Contribution& con = w.contributions[c];
+                const std::array<float, 10> all = kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), mkin, NF);
                 for (int m = 0; m < 2; ++m) {
-                    const std::array<float, 4> q =
-                        kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), w.T[static_cast<std::size_t>(m)].data(), mkin, NF);
-                    out[static_cast<std::size_t>(0 + m)] += con.cx * q[0];
-                    out[static_cast<std::size_t>(2 + m)] += con.cy * q[0];
-                    out[static_cast<std::size_t>(4 + m)] += q[1];
-                    out[static_cast<std::size_t>(6 + m)] += con.cx * q[2];
-                    out[static_cast<std::size_t>(8 + m)] += con.cy * q[2];
-                    out[static_cast<std::size_t>(10 + m)] += q[3];
+                    const float* q = all.data() + 5 * m;
+                    if (L == 0 && !separate_elevation) values[static_cast<std::size_t>(m)] += q[0];
+                    out[static_cast<std::size_t>(0 + m)] += con.cx * q[1];
+                    out[static_cast<std::size_t>(2 + m)] += con.cy * q[1];
+                    out[static_cast<std::size_t>(4 + m)] += q[2];
+                    out[static_cast<std::size_t>(6 + m)] += con.cx * q[3];
+                    out[static_cast<std::size_t>(8 + m)] += con.cy * q[3];
+                    out[static_cast<std::size_t>(10 + m)] += q[4];
                 }
             }
         }

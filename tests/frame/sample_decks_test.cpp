@@ -100,7 +100,7 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         {"frequency-heights.inp", "", check_end},       {"jacket-cards.inp", "", check_end},
         {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
         {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
-        {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "", check_end},
+        {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "Tuvel-T1.FEM", normal_end},
         {"impact-pile.inp", "Tuvel-T1.FEM", normal_end},
         {"kinematics-print.inp", "Tuvel-T1.FEM", normal_end},
     };
@@ -263,7 +263,7 @@ TEST(SampleDecks, TankDeckRunsWithTheTankCard) {
 }
 
 TEST(SampleDecks, TimeSimulationOfAPileSetsUpItsSea) {
-    const DeckRun r = run_with_model(example("timesim-pile.inp"));
+    const DeckRun r = run_deck(example("timesim-pile.inp"), copy_pile_model);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "    PROPERTIES OF THE GENERATED SEASTATE:"), 1);
@@ -274,6 +274,34 @@ TEST(SampleDecks, TimeSimulationOfAPileSetsUpItsSea) {
     EXPECT_EQ(count_containing(r.listing, " GRISIM DELOM =  0.614E-02 FHIGH =  0.200E+01 DELTAT=  0.250E+00 OMCUT =  0.126E+02"), 1);
     EXPECT_EQ(count_containing(r.listing, " GRISIM NORAN =       2049 MPOINT=       4096"), 1);
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+    // LOACON 3: the surface elevation at the origin before the passes, the total load history after.
+    for (int g = 0; g <= 6; ++g) {
+        const std::string name = "Tuvel-S103" + std::to_string(g) + ".SER";
+        EXPECT_TRUE(std::binary_search(r.files.begin(), r.files.end(), name)) << name;
+        EXPECT_EQ(count_containing(r.listing, "       FILE NAME :  S103" + std::to_string(g)), 1) << g;
+    }
+}
+
+// LOACON 2 stops the run after the surface series; 0 writes no series at all.
+TEST(SampleDecks, SurfaceSeriesOnlyStopsTheRunAndNoSeriesWithoutTheOption) {
+    const std::string loas = "LOAS           100.0     200.0      0.25       0.0       0.0       3.0";
+    for (const char* value : {"2.0", "0.0"}) {
+        std::string deck = example("timesim-pile.inp");
+        const std::size_t at = deck.find(loas);
+        ASSERT_NE(at, std::string::npos);
+        deck.replace(at + loas.size() - 3, 3, value);
+        const DeckRun r = run_deck(deck, copy_pile_model);
+        EXPECT_EQ(r.exit_code, 0) << value;
+        EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+        EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+        const bool stop = std::string(value) == "2.0";
+        EXPECT_EQ(std::binary_search(r.files.begin(), r.files.end(), std::string("Tuvel-S1030.SER")), stop);
+        EXPECT_FALSE(std::binary_search(r.files.begin(), r.files.end(), std::string("Tuvel-S1031.SER")));
+        EXPECT_EQ(count_containing(r.listing, " RUN STOPPED AFTER HAVING GENERATED SURFACE"), stop ? 1 : 0);
+        if (stop) {
+            EXPECT_FALSE(std::binary_search(r.files.begin(), r.files.end(), std::string("Tuvel-L1.FEM")));
+        }
+    }
 }
 
 TEST(SampleDecks, TimeSimulationWithAConstrainedWaveRunsToTheEnd) {
@@ -290,7 +318,7 @@ TEST(SampleDecks, AnUndefinedCurrentTableOfTheLoadSimulationIsAnInputError) {
     const std::size_t at = deck.find(loas);
     ASSERT_NE(at, std::string::npos);
     deck.replace(at, loas.size(), "LOAS           100.0     200.0      0.25       9.0");
-    const DeckRun r = run_deck(deck);
+    const DeckRun r = run_deck(deck, copy_pile_model);
     EXPECT_EQ(r.exit_code, 2);
     // The load data check refuses the table before the sea input is read.
     EXPECT_EQ(count_containing(r.listing, "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO.   9 ***"), 1);

@@ -1,0 +1,32 @@
+#pragma once
+// The routines outside this folder that the added-mass and buoyancy drivers call, reached through
+// one table so that a test can put a recording or failing routine in place of any of them. The
+// table starts with the program's own routines.
+#include <span>
+
+#include "loads/drivers/added_mass.hpp"
+#include "loads/drivers/marine_growth_lookup.hpp"
+#include "loads/drivers/seabed_clipping.hpp"
+#include "loads/integration/coefficient_selection.hpp"
+#include "loads/integration/mgrw_segmentation.hpp"
+#include "loads/integration/segment_lookup.hpp"
+#include "loads/integration/surface_intersection.hpp"
+
+namespace tuvel {
+
+struct MemberDriverCallees {
+    void (*BINT84)(int&) = tuvel::BINT84;
+    void (*WINT84)(int, int&, int&) = tuvel::WINT84;
+    void (*GETSEG)(int, int, int, int, std::span<const float, 3>, float, float, std::span<const float>, float, int&,
+                   int&) = tuvel::GETSEG;
+    void (*GETMGR)(const int&, const int&, const int&, const int&, const float&, const float&,
+                   std::span<const float>, int&, float&, float&, float&, int&) = tuvel::GETMGR;
+    void (*CHYD84)(std::span<const float, 3>, int&, int&, float&, float&, int&) = tuvel::CHYD84;
+    void (*MGRW_SEGMENTATION)(int&) = tuvel::MGRW_SEGMENTATION;
+    void (*MMAS84)(int&) = tuvel::MMAS84;
+    void (*MMAS84_NEWMGRW)(int, int, int, int, int, int&) = tuvel::MMAS84_NEWMGRW;
+};
+
+inline MemberDriverCallees MEMBER_DRIVER_CALLEES;
+
+}  // namespace tuvel
