@@ -91,6 +91,20 @@ void fail_with(std::string_view text) {
     MSGUSE(2);
 }
 
+// The "GBEAMG" record of the section into sec, its word count in nw; false (after the message
+// naming section `named`) when there is none.
+bool beam_section(int section, int named, int IELEM, std::span<float> sec, int& nw) {
+    FText<8> found;
+    QIFSEC("GBEAMG", section, found, nw, sec, RECORD_WORDS);
+    if (nw > 0) return true;
+    MSGPUT("Cannot find the GBEAMG card with section number");
+    MSG_ADD_INT(1, named);
+    MSGPUT("for element with internal number");
+    MSG_ADD_INT(1, IELEM);
+    MSGUSE(2);
+    return false;
+}
+
 }  // namespace
 
 int mass_word_to_int(float word) {
@@ -215,17 +229,8 @@ void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const
     pz[2] = pz[0] + L * v[2];
 
     std::array<float, RECORD_WORDS> sec{};
-    FText<8> found;
     int nw = 0;
-    QIFSEC("GBEAMG", geo[0], found, nw, sec, RECORD_WORDS);
-    if (nw <= 0) {
-        MSGPUT("Cannot find the GBEAMG card with section number");
-        MSG_ADD_INT(1, geo[0]);
-        MSGPUT("for element with internal number");
-        MSG_ADD_INT(1, IELEM);
-        MSGUSE(2);
-        return;
-    }
+    if (!beam_section(geo[0], geo[0], IELEM, sec, nw)) return;
     const int held = std::min(nw, RECORD_WORDS);
     const float area = word_of(sec, held, 4);
     const float polar = word_of(sec, held, 6) + word_of(sec, held, 7);
@@ -286,18 +291,9 @@ void GEO_BEAM3_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const
         std::copy(v.begin(), v.end(), dpv.begin() + 3 * i);
     }
     std::array<float, RECORD_WORDS> sec{};
-    FText<8> found;
     int nw = 0;
     for (int i = 0; i < std::max(ngeo, 1); ++i) {
-        QIFSEC("GBEAMG", geo[static_cast<std::size_t>(i)], found, nw, sec, RECORD_WORDS);
-        if (nw <= 0) {
-            MSGPUT("Cannot find the GBEAMG card with section number");
-            MSG_ADD_INT(1, geo[0]);
-            MSGPUT("for element with internal number");
-            MSG_ADD_INT(1, IELEM);
-            MSGUSE(2);
-            return;
-        }
+        if (!beam_section(geo[static_cast<std::size_t>(i)], geo[0], IELEM, sec, nw)) return;
     }
     const int held = std::min(nw, RECORD_WORDS);
     std::array<float, 9> epc{};
@@ -438,6 +434,19 @@ void GEOTHI(int IELEM, int NWANT, int& NCOUNT, std::span<float> TH, int& STATUS)
     NCOUNT = nval;
 }
 
+namespace {
+
+// The nodal thicknesses of the element's nn nodes into th; their count, 0 (after the message)
+// when the element has none.
+int element_thickness(int IELEM, int nn, std::span<float> th) {
+    int count = 0, st = 0;
+    GEOTHI(IELEM, nn, count, th, st);
+    if (count == 0) fail_with("Cannot find the element thickness.");
+    return count;
+}
+
+}  // namespace
+
 void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const float> X, std::span<const float> Y,
                                  std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
                                  int& STATUS) {
@@ -464,12 +473,8 @@ void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const
     }
 
     std::array<float, 30> th{};
-    int count = 0, st = 0;
-    GEOTHI(IELEM, nn, count, th, st);
-    if (count == 0) {
-        fail_with("Cannot find the element thickness.");
-        return;
-    }
+    const int count = element_thickness(IELEM, nn, th);
+    if (count == 0) return;
     float t = th[0];
     if (count > 1) {
         float sum = 0.0f;
@@ -490,6 +495,7 @@ void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const
         // Plane-stress elasticity of the membrane part.
         float E = 1.0f, nu = 0.3f;
         std::array<int, 1> mat{};
+        int st = 0;
         if (references("MATNO", IELEM, 1, mat, st) > 0 && mat[0] > 0) {
             std::array<float, RECORD_WORDS> buf{};
             FText<8> found;
@@ -697,12 +703,8 @@ void GEO_CURVED_SHELL_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> 
     if (!integration(IELEM, ngp, quad ? std::array<int, 3>{4, 4, 0} : std::array<int, 3>{7, 0, 0})) return;
     std::array<float, 30> th{};
     if (ITYPE == 28 || ITYPE == 26) {
-        int count = 0, st = 0;
-        GEOTHI(IELEM, nn, count, th, st);
-        if (count == 0) {
-            fail_with("Cannot find the element thickness.");
-            return;
-        }
+        const int count = element_thickness(IELEM, nn, th);
+        if (count == 0) return;
         if (count == 1) std::fill(th.begin() + 1, th.begin() + nn, th[0]);
         const std::array<float, 1> none{0.0f};
         if (!curved_layer(nn, IELEM, 1, X, Y, Z, std::span<const float>(th.data(), static_cast<std::size_t>(nn)), RHO,

@@ -34,21 +34,17 @@ void unlink(int v) {
     area(next - 2) = prev;
 }
 
-void link_after(int chain_head, int v) {
-    const int next = area(chain_head - 1);
-    area(v - 2) = chain_head;
+// Links buffer v into its chain between the neighbours prev and next.
+void link_between(int prev, int next, int v) {
+    area(v - 2) = prev;
     area(v - 1) = next;
-    area(chain_head - 1) = v;
+    area(prev - 1) = v;
     area(next - 2) = v;
 }
 
-void link_before(int chain_head, int v) {
-    const int prev = area(chain_head - 2);
-    area(v - 2) = prev;
-    area(v - 1) = chain_head;
-    area(prev - 1) = v;
-    area(chain_head - 2) = v;
-}
+void link_after(int chain_head, int v) { link_between(chain_head, area(chain_head - 1), v); }
+
+void link_before(int chain_head, int v) { link_between(area(chain_head - 2), chain_head, v); }
 
 long slot_word(long long b, long long p) {
     const long long P = hash_size();
