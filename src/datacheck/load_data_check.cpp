@@ -281,6 +281,15 @@ void member_loads(int& LOGERR) {
 
 }  // namespace
 
+bool current_table_exists(int number) {
+    const CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
+    const int tables = std::clamp(c.NTABLES, 0, MAX_CURRENT_TABLES);
+    for (int t = 1; t <= tables; ++t) {
+        if (card_int_round(c.NUMBER(t)) == number) return true;
+    }
+    return false;
+}
+
 void general_load_input(int& LOGERR) {
     moment_reference();
     member_segmentation(LOGERR);

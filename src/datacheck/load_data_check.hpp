@@ -24,4 +24,7 @@ void load_simulation(int& LOGERR);
 // Frequency-domain sea states, large cylinder and wind profiles.
 void frequency_domain(int& LOGERR);
 
+// Whether a current table of the number is defined.
+bool current_table_exists(int number);
+
 }  // namespace tuvel::load_check

@@ -67,14 +67,10 @@ void frequency_sea_states(int& LOGERR) {
     for (int i = 1; i <= cards; ++i) {
         info(1, "(6X,I3,5X,F6.1,8X,I3)", i, f.SEAFRQ(i, 3), card_int_plus_tenth(f.SEAFRQ(i, 2)));
     }
-    const CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
-    const int tables = std::clamp(c.NTABLES, 0, MAX_CURRENT_TABLES);
     for (int i = 1; i <= cards; ++i) {
         const int table = card_int_plus_tenth(f.SEAFRQ(i, 2));
         if (table == 0) continue;
-        bool found = false;
-        for (int t = 1; t <= tables && !found; ++t) found = nearest(c.NUMBER(t)) == table;
-        if (!found) {
+        if (!current_table_exists(table)) {
             error(LOGERR, 2, "(/A,I3,A)", "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO. ", table,
                   " *** ");
         }

@@ -244,14 +244,10 @@ void sea_state_notes(int n) {
 
 void current_check(int n, int& LOGERR) {
     const auto& w = WAVE_INPUT_LIST.COL;
-    const CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
-    const int tables = std::clamp(c.NTABLES, 0, MAX_CURRENT_TABLES);
     for (int i = 1; i <= n; ++i) {
         const int table = w.I(i, CURRENT);
         if (table == 0) continue;
-        bool found = false;
-        for (int t = 1; t <= tables && !found; ++t) found = nearest(c.NUMBER(t)) == table;
-        if (!found) {
+        if (!current_table_exists(table)) {
             error(LOGERR, 2, "(/A,I3,A)", "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO. ", table,
                   " *** ");
         }

@@ -55,15 +55,6 @@ void error_lines(int& LOGERR, const TextList& lines) {
     LOGERR = -1;
 }
 
-bool current_table_exists(int number) {
-    const CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
-    const int tables = std::clamp(c.NTABLES, 0, MAX_CURRENT_TABLES);
-    for (int t = 1; t <= tables; ++t) {
-        if (card_int_round(c.NUMBER(t)) == number) return true;
-    }
-    return false;
-}
-
 // A factor of the LOASIM card: its listing when given, else the mark -1.0 of a value not given.
 void reduction_factor(int j, bool applies, std::string_view components) {
     if (f(j) > 1.0e-7f && applies) {

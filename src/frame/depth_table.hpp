@@ -21,6 +21,8 @@ inline DepthTableBlock DPTH;
 struct WaterDepthStateBlock {
     float DEPTH = 0.0f;                 // water depth in use, user length unit
     float WAVE_HEIGHT_ALLOWANCE = 0.0f; // set by the sea state of the load type
+    float ROUGHNESS_OPTION = 0.0f;      // positive: NewWave coefficients from the A/D ratio
+    float AD_LISTING_OPTION = 0.0f;     // positive: the A/D table of those coefficients is listed
 };
 
 inline WaterDepthStateBlock WATER_DEPTH_STATE;

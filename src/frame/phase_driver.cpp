@@ -231,7 +231,7 @@ void OPNDHS(int& status) {
     SAFE.MAXSUB = 40;
     SAFE.NWORK = 1201000;
     SAFE.NCDA = 99;
-    SAFE(6) = 7;
+    SAFE(6) = 8;
     SAFE.NIWORK = 500000;
     SAFE.LENGT = 99991;
     SAFE(30) = 11;
@@ -244,9 +244,12 @@ void OPNDHS(int& status) {
     rc.TOOLKIT_NCDA = 99;
     rc.TOOLKIT_CD_UNITS(1) = 8;
     rc.TOOLKIT_CD_UNITS(2) = 9;
-    rc.TOOLKIT_NMDF = 7;
+    // MD-files 2 to 7 are the run's scratch files opened below; MD-file 8 (unit 17) is reserved
+    // for the database form of the global response file, which opens it itself.
+    rc.TOOLKIT_NMDF = 8;
     rc.TOOLKIT_MD_UNITS(1) = 10;
     for (int i = 2; i <= 7; ++i) rc.TOOLKIT_MD_UNITS(i) = -(9 + i);
+    rc.TOOLKIT_MD_UNITS(8) = -17;
     rc.TOOLKIT_MD_SIZE.fill(1);
 
     PHASE_CALLEES.QIFTOL(rc.TOOLKIT_PRINT_UNIT, rc.TOOLKIT_LIBRARY_UNIT, rc.TOOLKIT_NCDA, rc.TOOLKIT_CD_UNITS,

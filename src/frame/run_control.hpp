@@ -29,9 +29,9 @@ struct RunControlBlock {
     int TOOLKIT_LIBRARY_UNIT = 0;      // library print unit (-1: print on the print unit, silent)
     int TOOLKIT_NCDA = 0;              // number of CD arrays (99)
     Table1<int, 2> TOOLKIT_CD_UNITS{}; // units of the two CD files (8, 9)
-    int TOOLKIT_NMDF = 0;              // number of MD-files (7)
-    Table1<int, 7> TOOLKIT_MD_UNITS{}; // MD-file units; negative: opened by the caller
-    Table1<int, 7> TOOLKIT_MD_SIZE{};  // size option per MD-file (1: library default)
+    int TOOLKIT_NMDF = 0;              // number of MD-files (8)
+    Table1<int, 8> TOOLKIT_MD_UNITS{}; // MD-file units; negative: opened by the caller
+    Table1<int, 8> TOOLKIT_MD_SIZE{};  // size option per MD-file (1: library default)
 
     // Load passes of the current water depth.
     int PASS_COUNTER = 0;          // pass of the load phase, 1 or 2

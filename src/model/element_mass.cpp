@@ -66,14 +66,22 @@ int references(std::string_view option, int IELEM, int most, std::span<int> valu
     return std::clamp(nval, 0, most);
 }
 
-// Words 3-5 of the record `name` with key `key` into v; false when it cannot be read.
-bool vector_record(std::string_view name, int key, std::span<float> v) {
-    std::array<float, 16> buf{};
+// The record `name` with key `key` into buf; the words of it held there. ok is false when the
+// record cannot be read.
+int keyed_record(std::string_view name, int key, std::array<float, 16>& buf, bool& ok) {
     const int ref[1] = {key};
     int nw = 0, st = 0;
     GRES73(name, nw, ref, 1, buf, static_cast<int>(buf.size()), st);
-    if (st != 0 && st != 7304) return false;
-    const int held = std::clamp(nw, 0, static_cast<int>(buf.size()));
+    ok = st == 0 || st == 7304;
+    return std::clamp(nw, 0, static_cast<int>(buf.size()));
+}
+
+// Words 3-5 of the record `name` with key `key` into v; false when it cannot be read.
+bool vector_record(std::string_view name, int key, std::span<float> v) {
+    std::array<float, 16> buf{};
+    bool ok = false;
+    const int held = keyed_record(name, key, buf, ok);
+    if (!ok) return false;
     for (int i = 0; i < 3; ++i) v[static_cast<std::size_t>(i)] = word_of(buf, held, 3 + i);
     return true;
 }
@@ -81,6 +89,20 @@ bool vector_record(std::string_view name, int key, std::span<float> v) {
 void fail_with(std::string_view text) {
     MSGPUT(text);
     MSGUSE(2);
+}
+
+// The "GBEAMG" record of the section into sec, its word count in nw; false (after the message
+// naming section `named`) when there is none.
+bool beam_section(int section, int named, int IELEM, std::span<float> sec, int& nw) {
+    FText<8> found;
+    QIFSEC("GBEAMG", section, found, nw, sec, RECORD_WORDS);
+    if (nw > 0) return true;
+    MSGPUT("Cannot find the GBEAMG card with section number");
+    MSG_ADD_INT(1, named);
+    MSGPUT("for element with internal number");
+    MSG_ADD_INT(1, IELEM);
+    MSGUSE(2);
+    return false;
 }
 
 }  // namespace
@@ -207,17 +229,8 @@ void GEO_BEAM2_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const
     pz[2] = pz[0] + L * v[2];
 
     std::array<float, RECORD_WORDS> sec{};
-    FText<8> found;
     int nw = 0;
-    QIFSEC("GBEAMG", geo[0], found, nw, sec, RECORD_WORDS);
-    if (nw <= 0) {
-        MSGPUT("Cannot find the GBEAMG card with section number");
-        MSG_ADD_INT(1, geo[0]);
-        MSGPUT("for element with internal number");
-        MSG_ADD_INT(1, IELEM);
-        MSGUSE(2);
-        return;
-    }
+    if (!beam_section(geo[0], geo[0], IELEM, sec, nw)) return;
     const int held = std::min(nw, RECORD_WORDS);
     const float area = word_of(sec, held, 4);
     const float polar = word_of(sec, held, 6) + word_of(sec, held, 7);
@@ -278,18 +291,9 @@ void GEO_BEAM3_CONTRIBUTION(int IELEM, std::span<const float> X, std::span<const
         std::copy(v.begin(), v.end(), dpv.begin() + 3 * i);
     }
     std::array<float, RECORD_WORDS> sec{};
-    FText<8> found;
     int nw = 0;
     for (int i = 0; i < std::max(ngeo, 1); ++i) {
-        QIFSEC("GBEAMG", geo[static_cast<std::size_t>(i)], found, nw, sec, RECORD_WORDS);
-        if (nw <= 0) {
-            MSGPUT("Cannot find the GBEAMG card with section number");
-            MSG_ADD_INT(1, geo[0]);
-            MSGPUT("for element with internal number");
-            MSG_ADD_INT(1, IELEM);
-            MSGUSE(2);
-            return;
-        }
+        if (!beam_section(geo[static_cast<std::size_t>(i)], geo[0], IELEM, sec, nw)) return;
     }
     const int held = std::min(nw, RECORD_WORDS);
     std::array<float, 9> epc{};
@@ -331,11 +335,9 @@ void GEOINT(int IELEM, int& IREF, int& ITYPE, std::span<int> INTNO) {
     if (nval <= 0 || ref[0] <= 0) return;
     IREF = ref[0];
     std::array<float, 16> buf{};
-    const int key[1] = {IREF};
-    int nw = 0;
-    GRES73("GELINT", nw, key, 1, buf, 16, st);
-    if (st != 0 && st != 7304) fatal();
-    const int held = std::clamp(nw, 0, 16);
+    bool ok = false;
+    const int held = keyed_record("GELINT", IREF, buf, ok);
+    if (!ok) fatal();
     ITYPE = mass_word_to_int(word_of(buf, held, 3));
     for (int k = 0; k < 3; ++k) INTNO[static_cast<std::size_t>(k)] = mass_word_to_int(word_of(buf, held, 4 + k));
 }
@@ -432,6 +434,19 @@ void GEOTHI(int IELEM, int NWANT, int& NCOUNT, std::span<float> TH, int& STATUS)
     NCOUNT = nval;
 }
 
+namespace {
+
+// The nodal thicknesses of the element's nn nodes into th; their count, 0 (after the message)
+// when the element has none.
+int element_thickness(int IELEM, int nn, std::span<float> th) {
+    int count = 0, st = 0;
+    GEOTHI(IELEM, nn, count, th, st);
+    if (count == 0) fail_with("Cannot find the element thickness.");
+    return count;
+}
+
+}  // namespace
+
 void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const float> X, std::span<const float> Y,
                                  std::span<const float> Z, float RHO, int IPSW, int IW, std::span<float> RESULT,
                                  int& STATUS) {
@@ -458,12 +473,8 @@ void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const
     }
 
     std::array<float, 30> th{};
-    int count = 0, st = 0;
-    GEOTHI(IELEM, nn, count, th, st);
-    if (count == 0) {
-        fail_with("Cannot find the element thickness.");
-        return;
-    }
+    const int count = element_thickness(IELEM, nn, th);
+    if (count == 0) return;
     float t = th[0];
     if (count > 1) {
         float sum = 0.0f;
@@ -484,6 +495,7 @@ void GEO_FLAT_SHELL_CONTRIBUTION(int ITYPE, int IELEM, int IEXT, std::span<const
         // Plane-stress elasticity of the membrane part.
         float E = 1.0f, nu = 0.3f;
         std::array<int, 1> mat{};
+        int st = 0;
         if (references("MATNO", IELEM, 1, mat, st) > 0 && mat[0] > 0) {
             std::array<float, RECORD_WORDS> buf{};
             FText<8> found;
@@ -558,11 +570,9 @@ namespace {
 // Word 3 of the "GELTH", word 5 of the "MISOSEL", word 4 of a "GECC" record.
 float keyed_word(std::string_view name, int key, int word) {
     std::array<float, 16> buf{};
-    const int ref[1] = {key};
-    int nw = 0, st = 0;
-    GRES73(name, nw, ref, 1, buf, 16, st);
-    if (st != 0 && st != 7304) return 0.0f;
-    return word_of(buf, std::clamp(nw, 0, 16), word);
+    bool ok = false;
+    const int held = keyed_record(name, key, buf, ok);
+    return ok ? word_of(buf, held, word) : 0.0f;
 }
 
 float material_density(int mat) {
@@ -693,12 +703,8 @@ void GEO_CURVED_SHELL_CONTRIBUTION(int ITYPE, int IELEM, std::span<const float> 
     if (!integration(IELEM, ngp, quad ? std::array<int, 3>{4, 4, 0} : std::array<int, 3>{7, 0, 0})) return;
     std::array<float, 30> th{};
     if (ITYPE == 28 || ITYPE == 26) {
-        int count = 0, st = 0;
-        GEOTHI(IELEM, nn, count, th, st);
-        if (count == 0) {
-            fail_with("Cannot find the element thickness.");
-            return;
-        }
+        const int count = element_thickness(IELEM, nn, th);
+        if (count == 0) return;
         if (count == 1) std::fill(th.begin() + 1, th.begin() + nn, th[0]);
         const std::array<float, 1> none{0.0f};
         if (!curved_layer(nn, IELEM, 1, X, Y, Z, std::span<const float>(th.data(), static_cast<std::size_t>(nn)), RHO,

@@ -14,6 +14,7 @@
 #include "frame/depth_table.hpp"
 #include "frame/file_prefixes.hpp"
 #include "frame/listing_control.hpp"
+#include "frame/listing_lines.hpp"
 #include "frame/load_switches.hpp"
 #include "frame/run_control.hpp"
 #include "frame/run_options.hpp"
@@ -27,13 +28,9 @@ namespace tuvel {
 
 namespace {
 
-int lu() { return LISTING_CONTROL.LU; }
-int level() { return LISTING_CONTROL.PRINT_LEVEL; }
-
-void line(const char* text) {
-    ADVANCE_LISTING_LINES(1);
-    fio::write(lu(), "(A)", text);
-}
+using listing::level;
+using listing::line;
+using listing::lu;
 
 void error_return(const char* routine, int status) {
     ADVANCE_LISTING_LINES(3);

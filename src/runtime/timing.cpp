@@ -153,15 +153,23 @@ void take_interval(float value, float& total, float& least, float& largest, bool
     if (first || value > largest) largest = value;
 }
 
+// The slot SLOT of a running timing; none (after the trace line of an illegal index) when timing
+// is off or SLOT is outside the slots.
+TimingSlot* timed_slot(int SLOT, std::string_view NAME) {
+    if (TIMING.unit <= 0) return nullptr;
+    if (SLOT < 1 || SLOT > TimingBlock::NSLOTS) {
+        TIMING_TRACE(SLOT, NAME, "ILLEGAL INDEX");
+        return nullptr;
+    }
+    return &TIMING.slots(SLOT);
+}
+
 }  // namespace
 
 void TIMBGN(int SLOT, std::string_view NAME) {
-    if (TIMING.unit <= 0) return;
-    if (SLOT < 1 || SLOT > TimingBlock::NSLOTS) {
-        TIMING_TRACE(SLOT, NAME, "ILLEGAL INDEX");
-        return;
-    }
-    TimingSlot& s = TIMING.slots(SLOT);
+    TimingSlot* const slot = timed_slot(SLOT, NAME);
+    if (slot == nullptr) return;
+    TimingSlot& s = *slot;
     if (!(s.name == NAME)) {
         if (s.calls > 0) {
             TIMING_TRACE(SLOT, NAME, "MIXING SUBROUTINES");
@@ -184,12 +192,9 @@ void TIMBGN(int SLOT, std::string_view NAME) {
 }
 
 void TIMEND(int SLOT, std::string_view NAME) {
-    if (TIMING.unit <= 0) return;
-    if (SLOT < 1 || SLOT > TimingBlock::NSLOTS) {
-        TIMING_TRACE(SLOT, NAME, "ILLEGAL INDEX");
-        return;
-    }
-    TimingSlot& s = TIMING.slots(SLOT);
+    TimingSlot* const slot = timed_slot(SLOT, NAME);
+    if (slot == nullptr) return;
+    TimingSlot& s = *slot;
     if (!(s.name == NAME)) {
         TIMING_TRACE(SLOT, NAME, "MIXING SUBROUTINES");
         return;

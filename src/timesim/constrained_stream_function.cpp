@@ -8,7 +8,6 @@
 
 #include "frame/depth_table.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
 #include "impact/constrained_wave_arrays.hpp"
 #include "platform/fortran_io.hpp"
 #include "shell/entry.hpp"
@@ -21,21 +20,10 @@ namespace tuvel {
 
 namespace {
 
-constexpr int MAX_ORDER = SF_MAX_COEFFICIENT - 1;   // L, the harmonics and the constant fit XCOEF
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
 int lu() { return LISTING_CONTROL.LU; }
 int level() { return LISTING_CONTROL.PRINT_LEVEL; }
-
-void line(const char* text) {
-    ADVANCE_LISTING_LINES(1);
-    fio::write(lu(), "(A)", text);
-}
-
-void error_return(int status) {
-    ADVANCE_LISTING_LINES(2);
-    fio::write(lu(), "(A/A,I5)", " *** ERROR RETURN FROM SSFN83_CONSTRAINED", "     ERROR FLAG = ", status);
-}
 
 // The solved wave of slot 1 back into the solver state; false when the slot holds no solution.
 bool load_solution() {
@@ -98,68 +86,16 @@ void SSFN83_CONSTRAINED(int& status) {
         ADVANCE_LISTING_LINES(2);
         fio::write(lu(), "(/A)", " ENTERING SUBROUTINE SSFN83_CONSTRAINED");
     }
-    auto trace_out = [&] {
-        if (level() >= 4) line(" LEAVING SUBROUTINE SSFN83_CONSTRAINED");
-        if (level() >= 6) {
-            ADVANCE_LISTING_LINES(2);
-            fio::write(lu(), "(A/A,I5)", "    WITH OUTPUT PARAMETER:", "    IERR=", status);
-        }
-    };
-    auto leave = [&] {
-        if (status < 0) error_return(status);
-        trace_out();
-    };
     const ConstrainedWaveSettingsBlock& cw = CONSTRAINED_WAVE_SETTINGS;
-    const int order = cw.SF_ORDER == 0 ? 8 : cw.SF_ORDER;
-    if (order < 1 || order > MAX_ORDER) {
-        report_table_limit("XCOEF", MAX_ORDER, order);
-        status = -1;
-        leave();
-        return;
-    }
-    const float H = cw.HEIGHT;
-    const float T = cw.PERiod_constrained;
-    const float d = WATER_DEPTH_STATE.DEPTH;
-    const StreamFunctionBreaking b = STREAM_FUNCTION_START(H, T, d, order);
-    const double Hb = b.Hb;
-    const bool above_breaking = b.above;
-    StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
-    if (above_breaking) {
-        if (RUN_CONTROL.OPTI(10) == 0) {
-            status = -2;
-            error_return(status);
-            ADVANCE_LISTING_LINES(2);
-            fio::write(lu(), "(A,F6.2,A,A,F8.2/A)", "     WAVE HT OF ", H, " EXCEEDS",
-                       "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
-            trace_out();
-            return;
-        }
-        sf.DAMP = 0.3;
-    } else if (b.within && level() < 0) {
-        line(" SSFN83_CONSTRAINED: INPUT WAVE PARAMETERS WITHIN ACCURACY OF BREAK INDEX");
-    }
-    status = STREAM_FUNCTION_SOLVE(H, T, d, b);
-    if (status != 0) {
-        leave();
-        return;
-    }
-
-    CONSTRAINED_WAVE_SETTINGS.WAVelengthsf = static_cast<float>(sf.XCOEF[0]);
-    WAVE_THEORY_COEFFICIENTS.SF_COUNT(1) = static_cast<float>(sf.NN);
-    for (int j = 0; j <= SF_MAX_COEFFICIENT; ++j)
-        WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(1, j + 1) = static_cast<float>(sf.XCOEF[static_cast<std::size_t>(j)]);
-
-    if (above_breaking) {
-        ADVANCE_LISTING_LINES(1);
-        fio::write(lu(), "(A,F8.2,A,I5,A,A,F8.2)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ", 1, ")",
-                   " EXCCEDS HEIGHT OF BREAKING WAVE REQUIRED BY STREAM FUNCTION ", Hb);
-        if (level() >= 5) {
-            ADVANCE_LISTING_LINES(1);
-            fio::write(lu(), "(A,F6.3,A)", "                 A SMALLER DAMPING FACTOR ", sf.DAMP,
-                       " IS USED. FOR SUCH VERY NON-LINEAR WAVE");
-        }
-    }
-    trace_out();
+    STREAM_FUNCTION_WAVE("SSFN83_CONSTRAINED", 1, cw.SF_ORDER == 0 ? 8 : cw.SF_ORDER, cw.HEIGHT,
+                         cw.PERiod_constrained, WATER_DEPTH_STATE.DEPTH, [] {
+        const StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
+        CONSTRAINED_WAVE_SETTINGS.WAVelengthsf = static_cast<float>(sf.XCOEF[0]);
+        WAVE_THEORY_COEFFICIENTS.SF_COUNT(1) = static_cast<float>(sf.NN);
+        for (int j = 0; j <= SF_MAX_COEFFICIENT; ++j)
+            WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(1, j + 1) =
+                static_cast<float>(sf.XCOEF[static_cast<std::size_t>(j)]);
+    }, status);
 }
 
 void CONSTRAINED_SF_ELEVATION(const float& x, const float& y, std::span<const float> t, const int& n,

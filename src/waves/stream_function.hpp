@@ -5,6 +5,7 @@
 //
 // z is measured upward from the sea bed (still water at z = d); eta is the elevation above still
 // water; theta the phase in radians, 0 at the crest; k = 2 pi / L, c = L / T.
+#include <functional>
 #include <span>
 
 #include "waves/stream_function_state.hpp"
@@ -67,5 +68,16 @@ StreamFunctionBreaking STREAM_FUNCTION_START(float H, float T, float d, int orde
 // damping by 0.005 after a NaN length. 0 solved; -1 failed (no linear length, STREAM gave up, or
 // the damping used up).
 int STREAM_FUNCTION_SOLVE(float H, float T, float d, const StreamFunctionBreaking& b);
+
+// Leaving trace of the set-up routine NAME: its error return when status < 0, then the leaving
+// lines of the print levels 4 and 6.
+void STREAM_FUNCTION_LEAVE(const char* name, int status);
+
+// The set-up routine NAME's solution of its wave IWAVE of height H, period T in depth d of the
+// order: the order's bound, the breaking check (status -2 unless breaking waves are allowed, which
+// then solve with damping 0.3), the solution (status as STREAM_FUNCTION_SOLVE), STORE with the solved
+// state, the warning of a wave above breaking, and the leaving trace.
+void STREAM_FUNCTION_WAVE(const char* name, int iwave, int order, float H, float T, float d,
+                          const std::function<void()>& store, int& status);
 
 }  // namespace tuvel

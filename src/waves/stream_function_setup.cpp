@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "frame/depth_table.hpp"
 #include "frame/listing_control.hpp"
+#include "frame/listing_lines.hpp"
 #include "frame/run_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
@@ -26,17 +28,22 @@ constexpr int MAX_ORDER = SF_MAX_COEFFICIENT - 1;   // L, the harmonics and the 
 constexpr double BREAKING_MARGIN = 0.00031070374;   // in H / (g T^2)
 constexpr double NONLINEAR_OFFSET = 3.1070374398011494e-4;
 
-int lu() { return LISTING_CONTROL.LU; }
-int level() { return LISTING_CONTROL.PRINT_LEVEL; }
+using listing::level;
+using listing::line;
+using listing::lu;
 
-void line(const char* text) {
-    ADVANCE_LISTING_LINES(1);
-    fio::write(lu(), "(A)", text);
+void error_return(const char* name, int status) {
+    const std::string head = std::string(" *** ERROR RETURN FROM ") + name;
+    ADVANCE_LISTING_LINES(2);
+    fio::write(lu(), "(A/A,I5)", head, "     ERROR FLAG = ", status);
 }
 
-void error_return(int status) {
-    ADVANCE_LISTING_LINES(2);
-    fio::write(lu(), "(A/A,I5)", " *** ERROR RETURN FROM SSFN83", "     ERROR FLAG = ", status);
+void trace_out(const char* name, int status) {
+    if (level() >= 4) line((std::string(" LEAVING SUBROUTINE ") + name).c_str());
+    if (level() >= 6) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(A/A,I5)", "    WITH OUTPUT PARAMETER:", "    IERR=", status);
+    }
 }
 
 // Order of the wave in row iwave: the theory sub-code of the first sea state of the wave, or,
@@ -125,41 +132,20 @@ int STREAM_FUNCTION_SOLVE(float H, float T, float d, const StreamFunctionBreakin
     }
 }
 
-void SSFN83(const int& iwave, int& status) {
+void STREAM_FUNCTION_LEAVE(const char* name, int status) {
+    if (status < 0) error_return(name, status);
+    trace_out(name, status);
+}
+
+void STREAM_FUNCTION_WAVE(const char* name, int iwave, int order, float H, float T, float d,
+                          const std::function<void()>& store, int& status) {
     status = 0;
-    if (level() >= 4) line(" ENTERING SUBROUTINE SSFN83");
-    if (level() >= 5) {
-        ADVANCE_LISTING_LINES(2);
-        fio::write(lu(), "(A/A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", iwave);
-    }
-    auto trace_out = [&] {
-        if (level() >= 4) line(" LEAVING SUBROUTINE SSFN83");
-        if (level() >= 6) {
-            ADVANCE_LISTING_LINES(2);
-            fio::write(lu(), "(A/A,I5)", "    WITH OUTPUT PARAMETER:", "    IERR=", status);
-        }
-    };
-    auto leave = [&] {
-        if (status < 0) error_return(status);
-        trace_out();
-    };
-    if (iwave < 1 || iwave > MAX_DISTINCT_WAVES) {
-        report_table_limit("DETERMINISTIC_WAVE_TABLE", MAX_DISTINCT_WAVES, iwave);
-        status = -1;
-        leave();
-        return;
-    }
-    auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
-    const int order = wave_order(iwave);
     if (order < 1 || order > MAX_ORDER) {
         report_table_limit("XCOEF", MAX_ORDER, order);
         status = -1;
-        leave();
+        STREAM_FUNCTION_LEAVE(name, status);
         return;
     }
-    const float H = wave(iwave, 4);
-    const float T = wave(iwave, 5);
-    const float d = WATER_DEPTH_STATE.DEPTH;
     const StreamFunctionBreaking b = STREAM_FUNCTION_START(H, T, d, order);
     const double Hb = b.Hb;
     const bool above_breaking = b.above;
@@ -167,31 +153,23 @@ void SSFN83(const int& iwave, int& status) {
     if (above_breaking) {
         if (RUN_CONTROL.OPTI(10) == 0) {
             status = -2;
-            error_return(status);
+            error_return(name, status);
             ADVANCE_LISTING_LINES(2);
             fio::write(lu(), "(A,F6.2,A,A,F8.2/A)", "     WAVE HT OF ", H, " EXCEEDS",
                        "     BREAKING HEIGHT OF APPROXIMATELY ", Hb, "     CHECK YOUR INPUT PARAMETERS");
-            trace_out();
+            trace_out(name, status);
             return;
         }
         sf.DAMP = 0.3;
     } else if (b.within && level() < 0) {
-        line(" SSFN83: INPUT WAVE PARAMETERS WITHIN ACCURACY OF BREAK INDEX");
+        line((std::string(" ") + name + ": INPUT WAVE PARAMETERS WITHIN ACCURACY OF BREAK INDEX").c_str());
     }
     status = STREAM_FUNCTION_SOLVE(H, T, d, b);
     if (status != 0) {
-        leave();
+        STREAM_FUNCTION_LEAVE(name, status);
         return;
     }
-
-    wave(iwave, 13) = static_cast<float>(sf.XCOEF[0]);
-    WAVE_THEORY_COEFFICIENTS.SF_COUNT(iwave) = static_cast<float>(sf.NN);
-    for (int j = 0; j <= SF_MAX_COEFFICIENT; ++j)
-        WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(iwave, j + 1) = static_cast<float>(sf.XCOEF[static_cast<std::size_t>(j)]);
-    wave(iwave, 12) = static_cast<float>(elevation_at(1.0, H / 2.0, H));
-    wave(iwave, 11) = static_cast<float>(-elevation_at(-1.0, -H / 2.0, H));
-    wave(iwave, 9) = wave(iwave, 13) / wave(iwave, 5);
-
+    store();
     if (above_breaking) {
         ADVANCE_LISTING_LINES(1);
         fio::write(lu(), "(A,F8.2,A,I5,A,A,F8.2)", "*** WARNING ***: WAVE HEIGHT", H, "(IWAVE= ", iwave, ")",
@@ -202,7 +180,35 @@ void SSFN83(const int& iwave, int& status) {
                        " IS USED. FOR SUCH VERY NON-LINEAR WAVE");
         }
     }
-    leave();
+    STREAM_FUNCTION_LEAVE(name, status);
+}
+
+void SSFN83(const int& iwave, int& status) {
+    status = 0;
+    if (level() >= 4) line(" ENTERING SUBROUTINE SSFN83");
+    if (level() >= 5) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(A/A,I5)", "    WITH INPUT PARAMETER:", "    IWAVE=", iwave);
+    }
+    if (iwave < 1 || iwave > MAX_DISTINCT_WAVES) {
+        report_table_limit("DETERMINISTIC_WAVE_TABLE", MAX_DISTINCT_WAVES, iwave);
+        status = -1;
+        STREAM_FUNCTION_LEAVE("SSFN83", status);
+        return;
+    }
+    auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
+    const float H = wave(iwave, 4);
+    STREAM_FUNCTION_WAVE("SSFN83", iwave, wave_order(iwave), H, wave(iwave, 5), WATER_DEPTH_STATE.DEPTH, [&] {
+        const StreamFunctionStateBlock& sf = STREAM_FUNCTION_STATE;
+        wave(iwave, 13) = static_cast<float>(sf.XCOEF[0]);
+        WAVE_THEORY_COEFFICIENTS.SF_COUNT(iwave) = static_cast<float>(sf.NN);
+        for (int j = 0; j <= SF_MAX_COEFFICIENT; ++j)
+            WAVE_THEORY_COEFFICIENTS.SF_COEFFICIENTS(iwave, j + 1) =
+                static_cast<float>(sf.XCOEF[static_cast<std::size_t>(j)]);
+        wave(iwave, 12) = static_cast<float>(elevation_at(1.0, H / 2.0, H));
+        wave(iwave, 11) = static_cast<float>(-elevation_at(-1.0, -H / 2.0, H));
+        wave(iwave, 9) = wave(iwave, 13) / wave(iwave, 5);
+    }, status);
 }
 
 }  // namespace tuvel

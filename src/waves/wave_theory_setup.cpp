@@ -5,6 +5,7 @@
 #include "frame/coefficient_tables.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/listing_control.hpp"
+#include "frame/listing_lines.hpp"
 #include "frame/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
@@ -18,13 +19,9 @@ namespace tuvel {
 
 namespace {
 
-int lu() { return LISTING_CONTROL.LU; }
-int level() { return LISTING_CONTROL.PRINT_LEVEL; }
-
-void line(const char* text) {
-    ADVANCE_LISTING_LINES(1);
-    fio::write(lu(), "(A)", text);
-}
+using listing::level;
+using listing::line;
+using listing::lu;
 
 void error_return(const char* routine, int status) {
     ADVANCE_LISTING_LINES(2);

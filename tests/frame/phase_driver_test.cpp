@@ -302,13 +302,15 @@ TEST_F(FrameTest, DatabaseStartSetsTheControlBlockAndOpensTheMdFiles) {
     EXPECT_EQ(SAFE.MAXSUB, 40);
     EXPECT_EQ(SAFE.NWORK, 1201000);
     EXPECT_EQ(SAFE.NCDA, 99);
-    EXPECT_EQ(SAFE(6), 7);
+    EXPECT_EQ(SAFE(6), 8);
     EXPECT_EQ(SAFE.NIWORK, 500000);
     EXPECT_EQ(SAFE.LENGT, 99991);
     EXPECT_EQ(SAFE(30), 11);
     EXPECT_EQ(SAFE(31), 19);
     EXPECT_EQ(SAFE(33), 6);
     EXPECT_EQ(RUN_CONTROL.TOOLKIT_MD_UNITS(1), 10);
+    EXPECT_EQ(RUN_CONTROL.TOOLKIT_NMDF, 8);
+    EXPECT_EQ(RUN_CONTROL.TOOLKIT_MD_UNITS(8), -17);   // reserved, not opened at the start
     std::vector<std::string> opened;
     for (const auto& c : RECORDER.calls) if (c.rfind("MAOP02", 0) == 0) opened.push_back(c);
     ASSERT_EQ(opened.size(), 6u);

@@ -136,11 +136,15 @@ TEST_F(ToolkitStart, TheModelOpeningOfARunStartsTheDataHandlingSystem) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(SAFE.IERR, 0);
     EXPECT_TRUE(TOOLKIT_START_STATE.set_up);
-    EXPECT_EQ(TOOLKIT_MD_FILE_LIST.NMD, 7);
+    EXPECT_EQ(TOOLKIT_MD_FILE_LIST.NMD, 8);
     EXPECT_EQ(ARRAY_SLOT_TABLE.state(10), 2);
     tuvel::FText<8> cstat("SCRATCH");
     OPEN73(1, "", "R1", ".QIN", cstat);
     EXPECT_NE(cstat.trimmed(), "ERROR");
+    // MD-file 8, reserved at the start, takes the database form of the global response file.
+    tuvel::FText<8> response("NEW");
+    OPEN73(8, "", "G1", ".QIN", response);
+    EXPECT_NE(response.trimmed(), "ERROR");
 }
 
 TEST_F(ToolkitStart, ALibraryUnitOfItsOwnGetsTheBanner) {

@@ -34,21 +34,17 @@ void unlink(int v) {
     area(next - 2) = prev;
 }
 
-void link_after(int chain_head, int v) {
-    const int next = area(chain_head - 1);
-    area(v - 2) = chain_head;
+// Links buffer v into its chain between the neighbours prev and next.
+void link_between(int prev, int next, int v) {
+    area(v - 2) = prev;
     area(v - 1) = next;
-    area(chain_head - 1) = v;
+    area(prev - 1) = v;
     area(next - 2) = v;
 }
 
-void link_before(int chain_head, int v) {
-    const int prev = area(chain_head - 2);
-    area(v - 2) = prev;
-    area(v - 1) = chain_head;
-    area(prev - 1) = v;
-    area(chain_head - 2) = v;
-}
+void link_after(int chain_head, int v) { link_between(chain_head, area(chain_head - 1), v); }
+
+void link_before(int chain_head, int v) { link_between(area(chain_head - 2), chain_head, v); }
 
 long slot_word(long long b, long long p) {
     const long long P = hash_size();
@@ -526,6 +522,36 @@ bool count_fits(int NW, std::span<int> ARRAY) {
     return false;
 }
 
+// Opens a buffered transfer of the operation (1 write, 2 read): the file address a, the array
+// position k and the words remaining from the caller's arguments, the state words and the first
+// trace step. False when the word count does not fit the caller's array.
+bool open_transfer(const Transfer& t, int operation, std::span<int> ARRAY, long long& a, long long& k,
+                   long long& remaining) {
+    bp_word(B_OPERATION) = operation;
+    a = static_cast<long long>(t.ipt) - 1;
+    k = 0;
+    remaining = t.nw;
+    set_state(t.p, remaining, a, k, 0, 0);
+    trace_step(1);
+    return count_fits(t.nw, ARRAY);
+}
+
+// Closes a buffered transfer ended at address a: the caller's next address, then the write-behind
+// when it is on. Returns the words transferred or the write-behind's failure.
+int close_transfer(const Transfer& t, long long a, int& IPT) {
+    IPT = static_cast<int>(a + 1);
+    if (bp_word(B_LASY) != 0) {
+        const int status = start_write_behind(t);
+        if (status < 0) return status;
+    }
+    return t.nw;
+}
+
+// The error return of a failed buffer look-up.
+int lookup_failed(const Transfer& t, int failure) {
+    return failure == -255 ? fail(t, -255) : fail_finish(t, failure);
+}
+
 void print_unable_to_extend_file(int status, int indu, int p) {
     print("(A,A,I12,A,I12,A,I12,A,I12)", "     Unable to extend file. ", "IST=", status, " INDF=", indu, " MRC=",
           file_word(p, io_packet::END_POINTER), " KMAX=", file_word(p, io_packet::MXPHYS));
@@ -544,14 +570,11 @@ int read_block(int p, int v) {
 
 int IBRD02(int p, int NW, std::span<int> ARRAY, int& IPT) {
     const Transfer t{"IBRD02", p, NW, IPT};
-    bp_word(B_OPERATION) = 2;
     const int n = nwr();
-    long long a = static_cast<long long>(IPT) - 1;
+    long long a = 0;
     long long k = 0;
-    long long remaining = NW;
-    set_state(p, remaining, a, k, 0, 0);
-    trace_step(1);
-    if (!count_fits(NW, ARRAY)) return fail(t, -4);
+    long long remaining = 0;
+    if (!open_transfer(t, 2, ARRAY, a, k, remaining)) return fail(t, -4);
     if (a + NW > static_cast<long long>(file_word(p, io_packet::END_POINTER)) + 1) return fail(t, -20);
     const int indu = file_word(p, io_packet::INDU);
     bool direct_allowed = true;
@@ -559,7 +582,7 @@ int IBRD02(int p, int NW, std::span<int> ARRAY, int& IPT) {
         const long long o = a % n;
         long long w = remaining;
         const Lookup found = lookup(p, a, w);
-        if (found.failure < 0) return found.failure == -255 ? fail(t, -255) : fail_finish(t, found.failure);
+        if (found.failure < 0) return lookup_failed(t, found.failure);
         int v = found.position;
         if (v <= 0) {
             if (file_word(p, io_packet::PENDING) < 0) {
@@ -624,12 +647,7 @@ int IBRD02(int p, int NW, std::span<int> ARRAY, int& IPT) {
         set_state(p, remaining, a, k, v, static_cast<int>(count));
         trace_step(4);
     }
-    IPT = static_cast<int>(a + 1);
-    if (bp_word(B_LASY) != 0) {
-        const int status = start_write_behind(t);
-        if (status < 0) return status;
-    }
-    return NW;
+    return close_transfer(t, a, IPT);
 }
 
 namespace {
@@ -652,21 +670,18 @@ void write_into(int p, int v, long long& a, long long& k, long long& remaining, 
 
 int IBWT02(int p, int NW, std::span<int> ARRAY, int& IPT) {
     const Transfer t{"IBWT02", p, NW, IPT};
-    bp_word(B_OPERATION) = 1;
     const int n = nwr();
-    long long a = static_cast<long long>(IPT) - 1;
+    long long a = 0;
     long long k = 0;
-    long long remaining = NW;
-    set_state(p, remaining, a, k, 0, 0);
-    trace_step(1);
-    if (!count_fits(NW, ARRAY)) return fail(t, -4);
+    long long remaining = 0;
+    if (!open_transfer(t, 1, ARRAY, a, k, remaining)) return fail(t, -4);
     const int indu = file_word(p, io_packet::INDU);
     const bool lzero = bp_word(B_LZERO) != 0;
     while (remaining > 0) {
         const long long o = a % n;
         long long w = remaining + o;
         Lookup found = lookup(p, a, w);
-        if (found.failure < 0) return found.failure == -255 ? fail(t, -255) : fail_finish(t, found.failure);
+        if (found.failure < 0) return lookup_failed(t, found.failure);
         if (found.position > 0) {
             write_into(p, found.position, a, k, remaining, ARRAY);
             trace_step(2);
@@ -688,7 +703,7 @@ int IBWT02(int p, int NW, std::span<int> ARRAY, int& IPT) {
             for (;;) {
                 long long range = run;
                 found = lookup(p, a, range);
-                if (found.failure < 0) return found.failure == -255 ? fail(t, -255) : fail_finish(t, found.failure);
+                if (found.failure < 0) return lookup_failed(t, found.failure);
                 if (found.position > 0) {
                     write_into(p, found.position, a, k, remaining, ARRAY);
                     first_buffered = true;
@@ -781,12 +796,7 @@ int IBWT02(int p, int NW, std::span<int> ARRAY, int& IPT) {
         trace_step(4);
         write_into(p, v, a, k, remaining, ARRAY);
     }
-    IPT = static_cast<int>(a + 1);
-    if (bp_word(B_LASY) != 0) {
-        const int status = start_write_behind(t);
-        if (status < 0) return status;
-    }
-    return NW;
+    return close_transfer(t, a, IPT);
 }
 
 namespace {

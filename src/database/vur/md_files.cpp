@@ -216,6 +216,30 @@ void open_extension(OpenCall& c, int f, int p, const RecordHead& r, int depth) {
     open_from_sector(c, q, -file_word(19 * q, io_packet::INDU), depth + 1);
 }
 
+// The head of the chain's record at p, counted against the chain's limit. False when the chain
+// ends here: past its limit (a chain fault) or no record to read.
+bool next_chain_record(OpenCall& c, int f, int p, int records, RecordHead& r) {
+    if (records >= CHAIN_RECORD_LIMIT) {
+        print("(A,I0,A)", " *** ERROR: MD_CONTROL_RECORD_CHAIN exceeds its limit of ", CHAIN_RECORD_LIMIT, " records");
+        chain_fault(c);
+        return false;
+    }
+    return peek_record(f, p, r);
+}
+
+// The magic record whose head r is at p: p moves to its words, read into v, and the file's end
+// pointer is taken from them. False when it cannot be read (a chain fault when it is too long).
+bool read_magic_record(OpenCall& c, int f, int& p, const RecordHead& r, std::vector<int>& v) {
+    if (!record_fits(r.L)) {
+        chain_fault(c);
+        return false;
+    }
+    p += r.N;
+    if (!read_record(f, p, r.L, v)) return false;
+    file_word(19 * f, io_packet::END_POINTER) = v[1];
+    return true;
+}
+
 // Reads the chain of an "OLD", "EXTEND" or "READ" open.
 void read_chain(OpenCall& c, int f, int IUNIT, int depth) {
     const int pf = 19 * f;
@@ -224,16 +248,9 @@ void read_chain(OpenCall& c, int f, int IUNIT, int depth) {
     std::vector<int> v;
     RecordHead r;
     for (int records = 0;; ++records) {
-        if (records >= CHAIN_RECORD_LIMIT) {
-            print("(A,I0,A)", " *** ERROR: MD_CONTROL_RECORD_CHAIN exceeds its limit of ", CHAIN_RECORD_LIMIT, " records");
-            return chain_fault(c);
-        }
-        if (!peek_record(f, p, r)) return;
+        if (!next_chain_record(c, f, p, records, r)) return;
         if (r.name == "TEBRIX  ") {
-            if (!record_fits(r.L)) return chain_fault(c);
-            p += r.N;
-            if (!read_record(f, p, r.L, v)) return;
-            file_word(pf, io_packet::END_POINTER) = v[1];
+            if (!read_magic_record(c, f, p, r, v)) return;
             const bool in_range = r.L >= 3 && r.L <= 10;
             if (in_range && (r.L < 4 || v[3] == 1)) {
                 // The open of a new file keeps only the real precision in V2; its integers are of
@@ -294,16 +311,9 @@ void read_chain_restart(OpenCall& c, int f, int IUNIT) {
     std::vector<int> v;
     RecordHead r;
     for (int records = 0;; ++records) {
-        if (records >= CHAIN_RECORD_LIMIT) {
-            print("(A,I0,A)", " *** ERROR: MD_CONTROL_RECORD_CHAIN exceeds its limit of ", CHAIN_RECORD_LIMIT, " records");
-            return chain_fault(c);
-        }
-        if (!peek_record(f, p, r)) return;
+        if (!next_chain_record(c, f, p, records, r)) return;
         if (r.name == "TEBRIX  ") {
-            if (!record_fits(r.L)) return chain_fault(c);
-            p += r.N;
-            if (!read_record(f, p, r.L, v)) return;
-            file_word(pf, io_packet::END_POINTER) = v[1];
+            if (!read_magic_record(c, f, p, r, v)) return;
             long long limit = v[1];
             if (r.L < 5) {
                 file_word(pf, io_packet::LEVEL) = v[2];

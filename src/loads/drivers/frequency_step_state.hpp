@@ -9,6 +9,7 @@ struct FrequencyStepStateBlock {
     int NOMG_FREQ = 0;                  // frequencies of the current heading
     float STEP_WAVE_NUMBER = 0.0f;      // wave number of the step's frequency, rad per length unit
     float STEP_WAVE_AMPLITUDE = 0.0f;   // wave amplitude of the step's frequency, length unit
+    float STEP_HEADING = 0.0f;          // wave heading of the step, radians
 };
 
 inline FrequencyStepStateBlock FREQUENCY_STEP_STATE;

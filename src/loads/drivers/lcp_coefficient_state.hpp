@@ -18,6 +18,7 @@ struct LcpCoefficientStateBlock {
     Table1<float, 2> CDS{};           // steady-flow drag coefficient, normal directions 1 and 3
     Table1<float, 2> RW{};            // wake amplification factor Rw, normal directions 1 and 3
     float WAKE_ANGLE = 0.0f;          // member angle compared with the API angle limit, degrees
+    float AD_INTEGRAL = 0.0f;         // running integral of the A/D ratio along the wet parts
 };
 
 inline LcpCoefficientStateBlock LCP_COEFFICIENT_STATE;

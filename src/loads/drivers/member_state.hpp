@@ -43,6 +43,7 @@ struct MemberStateBlock {
     float ROUGH = 0.0f;  // roughness height at the point, length unit
     int ICREST = 0;      // 1: the point lies under the crest half of the wave (surface at or above
                          // still water at its horizontal position); 0 under the trough half
+    float ETA = 0.0f;    // surface elevation above still water over the point
     // Coefficients of the load calculation point in member axes (2 along the member).
     float CD1 = 0.0f, CD2 = 0.0f, CD3 = 0.0f;   // drag
     float CM1 = 0.0f, CM2 = 0.0f, CM3 = 0.0f;   // inertia
@@ -92,6 +93,8 @@ struct MemberStateBlock {
     // MOMENT_REFERENCE), cleared by the driver before each step and added to by the load routines.
     Table1<float, 3> VLOAD{};
     Table1<float, 3> VMOMT{};
+    // Hydrostatic pressures at the two ends of the wet part loaded last (Morison loads).
+    Table1<float, 2> HSPRES{};
     // The load vector handed to WRITE_BELOAD1, sized by each load routine to its use.
     std::vector<float> MEMBER_LOAD_VECTOR;
 };
@@ -129,6 +132,9 @@ struct MemberKinematicsBlock {
     Table1<float, 3> CM_MEAN{};
     float DIAI_MEAN = 0.0f;
     float DIAD_MEAN = 0.0f;
+    // Running integrals along the member's wet parts of CD1, CD2, CD3, CM1, CM2, CM3 and of the
+    // inertia and drag diameters DIAI, DIAD (added to by the Morison loads).
+    Table1<float, 8> COEFFICIENT_INTEGRALS{};
 };
 
 inline MemberKinematicsBlock MEMBER_KINEMATICS;

@@ -13,6 +13,7 @@
 #include "frame/unit_factors.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/adaptive_points.hpp"
+#include "loads/integration/auto_segmentation.hpp"
 #include "loads/integration/member_wind_loads.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "output/beam_load_records.hpp"

@@ -17,6 +17,7 @@
 #include "loads/drivers/member_state.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
 #include "loads/integration/adaptive_points.hpp"
+#include "loads/integration/auto_segmentation.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "loads/integration/mseg_settings.hpp"
 #include "loads/integration/segment_lookup.hpp"

@@ -23,6 +23,8 @@ inline WindLoadVectorsBlock WIND_LOAD_VECTORS;
 // Routines the member load integration calls, replaceable by the tests.
 struct MemberLoadCallees {
     void (*MGRW_SEGMENTATION)(int&) = nullptr;   // nullptr: the system's own
+    // Coefficient selection of a load calculation point (nullptr: the system's own CHYD84).
+    void (*CHYD84)(std::span<const float, 3>, int&, int&, float&, float&, int&) = nullptr;
     bool ALLOCATION_FAILS = false;               // the next work-array allocation fails
 };
 
