@@ -33,6 +33,7 @@ struct LoadLogicalsBlock {
     int GENERAL_BEAM_FLAG = 0;       // the section has no usable dimension (diameter -999999.0)
     int NEGATIVE_DIAMETER_FLAG = 0;  // the section diameter is negative
     int FLOODED_FLAG = 0;            // the member is flooded (IFLOO 1)
+    int CALM_SEA = 0;                // the wave of the sea state in work is a calm sea (theory 9)
 };
 
 inline LoadLogicalsBlock LOAD_LOGICALS;
