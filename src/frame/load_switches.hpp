@@ -33,6 +33,9 @@ struct LoadLogicalsBlock {
     int GENERAL_BEAM_FLAG = 0;       // the section has no usable dimension (diameter -999999.0)
     int NEGATIVE_DIAMETER_FLAG = 0;  // the section diameter is negative
     int FLOODED_FLAG = 0;            // the member is flooded (IFLOO 1)
+    // Set per sea state by the time-simulation member drivers from the load components.
+    int MGRW_WEIGHT_ONLY = 0;        // marine-growth weight on, its buoyancy off
+    int MGRW_BUOYANCY_ONLY = 0;      // marine-growth buoyancy on, its weight off
 };
 
 inline LoadLogicalsBlock LOAD_LOGICALS;
