@@ -122,8 +122,8 @@ void MLOA84_FFT(int& IERR) {
                    " G=", g, " IFLOO=", ms.IFLOO, " IWBUOY=", ss.IWBUOY);
     }
 
-    // Member values by index.
-    const int im = ms.MEMBER_INDEX;
+    // Member values by element index (the diameters are stored by the element index of the type).
+    const int im = ms.IBELM;
     const std::vector<float>& diam = STRUCTURE_MEMBER_ARRAYS.DIAMETER;
     if (im < 1 || static_cast<std::size_t>(im) > diam.size()) {
         runtime::write_limit_error("STRUCTURE_MEMBER_ARRAYS", static_cast<int>(diam.size()), im);
@@ -246,6 +246,9 @@ void MLOA84_FFT(int& IERR) {
             return fail(-1);
         }
         wlen = DETERMINISTIC_WAVE_TABLE.WAVE(iw, 13);
+        // The random sea fills no wave length into the table: the segmentation then goes by the
+        // segmentation table alone rather than fail on a zero length.
+        if (!(wlen > 1e-6f)) wlen = -1.0f;
     }
     int nseg = 0;
     {
