@@ -28,6 +28,7 @@
 #include "loads/drivers/member_load_totals.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/fft_member_loads.hpp"
+#include "loads/integration/maccamy_fuchs.hpp"
 #include "loads/integration/station_kinematics.hpp"
 #include "loads/integration/surface_intersection.hpp"
 #include "output/time_series_files.hpp"
@@ -71,6 +72,7 @@ void DETL84_FFT(int& IERR) {
     const float depth = WATER_DEPTH_STATE.DEPTH;
 
     auto leave = [&] {
+        MACCAMY_FUCHS_SWITCH.SWITCH = 0;
         if (level >= 5) {
             ADVANCE_LISTING_LINES(2);
             fio::write(lu(), "(/A)", " LEAVING SUBROUTINE DETL84");
@@ -169,6 +171,31 @@ void DETL84_FFT(int& IERR) {
         mwia.OPTION = 0;
     }
 
+    // MacCamy-Fuchs factors of the member at three levels, and the factors of one level with the
+    // inertia coefficient at a point handed to the FFT kinematics.
+    auto mf_factors = [&](const std::array<float, 3>& levels) {
+        int st = 0;
+        MACCAMY_FUCHS_CM_FACTORS(ms.IBELM, levels, NF, st);
+        return st >= 0;
+    };
+    auto mf_point = [&](int lvl, const Vec3& p) {
+        IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+        const std::size_t nf = static_cast<std::size_t>(a.NF), from = nf * static_cast<std::size_t>(lvl - 1);
+        if (a.NF < NF || a.MACCAMY_FUCHS_FACTORS.size() < from + nf || a.MACCAMY_FUCHS_COLUMN.size() < nf) {
+            runtime::write_limit_error("MACCAMY_FUCHS_FACTORS", static_cast<int>(a.MACCAMY_FUCHS_FACTORS.size()),
+                                       static_cast<int>(from + nf));
+            return false;
+        }
+        std::copy_n(a.MACCAMY_FUCHS_FACTORS.begin() + static_cast<std::ptrdiff_t>(from), nf, a.MACCAMY_FUCHS_COLUMN.begin());
+        int iscd = 0, iscm = 0, st = 0;
+        float diai = 0.0f, diad = 0.0f;
+        MEMBER_DRIVER_CALLEES.CHYD84(p, iscd, iscm, diai, diad, st);
+        if (st < 0) return false;
+        MACCAMY_FUCHS_SWITCH.SWITCH = -1;
+        MACCAMY_FUCHS_SWITCH.CM = ms.CM1;
+        return true;
+    };
+
     const int nsea = 1;   // the time-simulation sea input sets one sea state
     for (int isea = 1; isea <= nsea; ++isea) {
         ss.ISEA = isea;
@@ -245,11 +272,19 @@ void DETL84_FFT(int& IERR) {
         };
         if (!reset_member()) return fail(-1);
 
-        // 12. Station series at the clipped ends and their midpoint.
+        // 11. MacCamy-Fuchs inertia of a large vertical member at three levels.
         const Vec3 X1 = point_of(mk.XP1), X2 = point_of(mk.XP2);
         const std::array<Vec3, 3> at{X1, X2, Vec3{0.5f * (X1[0] + X2[0]), 0.5f * (X1[1] + X2[1]), 0.5f * (X1[2] + X2[2])}};
+        int mf = 0;
+        MACCAMY_FUCHS_APPLIES(rc.OPTI(4), ms.DIA, ms.THETA, mf);
+        ms.MACCAMY_FUCHS_FLAG = mf;
+        MACCAMY_FUCHS_SWITCH.SWITCH = 0;
+        if (mf != 0 && !mf_factors({at[0][2], at[1][2], at[2][2]})) return fail(-1);
+
+        // 12. Station series at the clipped ends and their midpoint.
         FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
         for (std::size_t s = 0; s < 3; ++s) {
+            if (mf != 0 && !mf_point(static_cast<int>(s) + 1, at[s])) return fail(-1);
             int st = 0;
             IRREGULAR_KINEMATICS_FFT(at[s][0], at[s][1], at[s][2], ndir, directions, NF, n, N, dw, station[s], st);
             if (st < 0) return fail(-1);
@@ -426,6 +461,13 @@ void DETL84_FFT(int& IERR) {
                                 }
                             }
                         }
+                        if (mf != 0) {
+                            const float zw = end1_wet ? x1[2] : x2[2];
+                            const std::array<float, 3> lv =
+                                end1_wet ? std::array<float, 3>{zw, P[2], 0.5f * (zw + P[2])}
+                                         : std::array<float, 3>{P[2], zw, 0.5f * (zw + P[2])};
+                            if (!mf_factors(lv) || !mf_point(end1_wet ? 2 : 1, P)) return fail(-1);
+                        }
                         if (!point_at(P, true, rp)) return fail(-1);
                     } else {
                         // Calm sea: the still-water level.
@@ -452,9 +494,9 @@ void DETL84_FFT(int& IERR) {
                     }
                     // 22. Midpoint of the wet part.
                     const Vec3 a = point_of(mk.XP1), b = point_of(mk.XP2);
-                    if (!point_at(Vec3{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])}, true,
-                                  sk.MIDPOINT))
-                        return fail(-1);
+                    const Vec3 mid{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
+                    if (mf != 0 && !mf_point(3, mid)) return fail(-1);
+                    if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
                 }
             }
             ss.IMDRY = dry ? 1 : exposure;

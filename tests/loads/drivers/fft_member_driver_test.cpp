@@ -13,6 +13,7 @@
 #include "../../frame/listing_lines.hpp"
 #include "../../waves/listing_fixture.hpp"
 #include "frame/depth_table.hpp"
+#include "frame/hydrodynamic_cards.hpp"
 #include "frame/irregular_sea_data.hpp"
 #include "frame/load_switches.hpp"
 #include "frame/member_card_counts.hpp"
@@ -262,6 +263,36 @@ TEST_F(FftMemberDriver, SubmergedHorizontalMemberFollowsLinearTheory) {
             ASSERT_NEAR(total(3, i), buoyancy + F[1], 1e-5 * (peak + buoyancy)) << "step " << i;
         }
     }
+}
+
+// A large vertical cylinder with the MacCamy-Fuchs option: every step's inertia force is that of
+// the plain Morison force scaled by C_MF(ka) / C_M, C_MF = 4 / (pi (ka)^2 |H1'(ka)|).
+TEST_F(FftMemberDriver, MacCamyFuchsScalesTheInertiaOfALargeCylinder) {
+    g_cm = 2.0f;
+    HYDRODYNAMIC_CARDS = HydrodynamicCardsBlock{};
+    HYDRODYNAMIC_CARDS.MFPR = 5.0f;
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    std::array<std::vector<float>, 2> fx;
+    for (int opt4 : {0, 1}) {
+        RUN_CONTROL.OPTI(4) = opt4;
+        IRREGULAR_SEA_ARRAYS.MACCAMY_FUCHS_FACTORS.assign(static_cast<std::size_t>(3 * NF), 0.0f);
+        std::fill(STEP_SERIES_ARRAYS.vector(1).begin(), STEP_SERIES_ARRAYS.vector(1).end(), 0.0f);
+        member({0, 0, 5}, {0, 0, 30}, 10.0f);
+        MEMBER_STATE.THETA = static_cast<float>(PI / 2.0);
+        ASSERT_EQ(detl84_fft(), 0);
+        fx[static_cast<std::size_t>(opt4)] = STEP_SERIES_ARRAYS.vector(1);
+    }
+    const double ka = IRREGULAR_SEA_ARRAYS.WAVE_NUMBERS[static_cast<std::size_t>(j - 1)] * 5.0;
+    const double j1p = std::cyl_bessel_j(0.0, ka) - std::cyl_bessel_j(1.0, ka) / ka;
+    const double y1p = std::cyl_neumann(0.0, ka) - std::cyl_neumann(1.0, ka) / ka;
+    const double cmf = 4.0 / (PI * ka * ka * std::sqrt(j1p * j1p + y1p * y1p));
+    ASSERT_GT(std::abs(cmf - 2.0), 0.02) << "the factor must show";
+    double peak = 0.0;
+    for (float v : fx[0]) peak = std::max(peak, std::abs(static_cast<double>(v)));
+    ASSERT_GT(peak, 0.0);
+    for (int i = 0; i < nstep; ++i)
+        ASSERT_NEAR(fx[1][static_cast<std::size_t>(i)], fx[0][static_cast<std::size_t>(i)] * cmf / 2.0, 1e-4 * peak)
+            << "step " << i + 1;
 }
 
 // A member wholly above the band: no loads on any step and the load routine is never reached.
