@@ -34,6 +34,9 @@ struct LoadLogicalsBlock {
     int NEGATIVE_DIAMETER_FLAG = 0;  // the section diameter is negative
     int FLOODED_FLAG = 0;            // the member is flooded (IFLOO 1)
     int CALM_SEA = 0;                // the wave of the sea state in work is a calm sea (theory 9)
+    // Set per sea state by the time-simulation member drivers from the load components.
+    int MGRW_WEIGHT_ONLY = 0;        // marine-growth weight on, its buoyancy off
+    int MGRW_BUOYANCY_ONLY = 0;      // marine-growth buoyancy on, its weight off
 };
 
 inline LoadLogicalsBlock LOAD_LOGICALS;

@@ -5,6 +5,5 @@ namespace tuvel {
 
 void FRQL84(int& status) { status = 0; }
 void DETL84_grid(int& IERR) { IERR = 0; }
-void DETL84_FFT(int& IERR) { IERR = 0; }
 
 }  // namespace tuvel

@@ -1,0 +1,541 @@
+// Time-simulation loads of one member on the FFT sea: impact loads, the kinematics series at three
+// stations of the member computed once per sea state, and per load step the surface crossing, the
+// member loads and their sums into the load histories of the pass.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "frame/irregular_sea_data.hpp"
+#include "frame/listing_control.hpp"
+#include "frame/load_switches.hpp"
+#include "frame/member_card_counts.hpp"
+#include "frame/run_control.hpp"
+#include "frame/simulation_control.hpp"
+#include "frame/units.hpp"
+#include "frame/depth_table.hpp"
+#include "impact/impact_force.hpp"
+#include "impact/impact_force_data.hpp"
+#include "impact/impact_member_evaluation.hpp"
+#include "impact/impact_report.hpp"
+#include "impact/impact_switches.hpp"
+#include "impact/load_time_vector.hpp"
+#include "loads/drivers/load_component_switches.hpp"
+#include "loads/drivers/member_driver_callees.hpp"
+#include "loads/drivers/member_drivers.hpp"
+#include "loads/drivers/member_load_totals.hpp"
+#include "loads/drivers/member_state.hpp"
+#include "loads/integration/fft_member_loads.hpp"
+#include "loads/integration/maccamy_fuchs.hpp"
+#include "loads/integration/station_kinematics.hpp"
+#include "loads/integration/surface_intersection.hpp"
+#include "output/time_series_files.hpp"
+#include "platform/fortran_io.hpp"
+#include "runtime/listing_messages.hpp"
+#include "structure/load_pass_state.hpp"
+#include "structure/sloa84_work_arrays.hpp"
+#include "timesim/constrained_wave_settings.hpp"
+#include "timesim/irregular_kinematics_fft.hpp"
+#include "timesim/newwave_settings.hpp"
+#include "timesim/step_series_arrays.hpp"
+#include "waves/irregular_sea_arrays.hpp"
+#include "waves/seain_fft_state.hpp"
+
+namespace tuvel {
+
+namespace {
+
+using Vec3 = std::array<float, 3>;
+
+int lu() { return LISTING_CONTROL.LU; }
+
+Vec3 point_of(const Table1<float, 3>& t) { return {t(1), t(2), t(3)}; }
+
+void set_point(Table1<float, 3>& t, const Vec3& p) {
+    for (int k = 1; k <= 3; ++k) t(k) = p[static_cast<std::size_t>(k - 1)];
+}
+
+// Value between samples a and b at fraction f; equal neighbours give a.
+float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a : a + f * (b - a); }
+
+}  // namespace
+
+void DETL84_FFT(int& IERR) {
+    IERR = 0;
+    MemberStateBlock& ms = MEMBER_STATE;
+    MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+    SeaStepStateBlock& ss = SEA_STEP_STATE;
+    const RunControlBlock& rc = RUN_CONTROL;
+    const int level = LISTING_CONTROL.PRINT_LEVEL;
+    const float depth = WATER_DEPTH_STATE.DEPTH;
+
+    auto leave = [&] {
+        MACCAMY_FUCHS_SWITCH.SWITCH = 0;
+        if (level >= 5) {
+            ADVANCE_LISTING_LINES(2);
+            fio::write(lu(), "(/A)", " LEAVING SUBROUTINE DETL84");
+        }
+        if (level >= 7) {
+            ADVANCE_LISTING_LINES(2);
+            fio::write(lu(), "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+            fio::write(lu(), "(A,I4,A,I4,A,I4,A)", "    ISEA=", ss.ISEA, " ISTAT=", ss.ISTAT, " ISTEP=", ss.ISTEP,
+                       " IPEL=");
+        }
+    };
+    auto fail = [&](int flag) {
+        IERR = flag;
+        ADVANCE_LISTING_LINES(3);
+        fio::write(lu(), "(/A/A,I5)", " *** ERROR RETURN FROM DETL84", "     ERROR FLAG = ", IERR);
+        if (IERR == -2) {
+            ADVANCE_LISTING_LINES(4);
+            fio::write(lu(), "(/A,A/)", "     TUVEL FAILED AT DETERMINING EXACT INTERSECTION",
+                       " POINT BETWEEN MEMBER AND WATER SURFACE");
+            fio::write(lu(), "(A,A)", "     CONSIDER USING MWIA COMMAND TO MODIFY", " INTERSECTION ALGORITHM PARAMETERS");
+        }
+        leave();
+    };
+
+    // 1. The FFT grid and the direction set.
+    const SeainFftStateBlock& fft = SEAIN_FFT_STATE;
+    const int n = fft.NEXP;
+    const int N = n >= 0 && n <= 30 ? 1 << n : 0;
+    const int NF = N / 2 + 1;
+    const float dt = fft.DT;
+    const std::vector<float>& grid = IRREGULAR_SEA_ARRAYS.OMEGA_GRID;
+    const float dw = grid.size() >= 2 ? grid[1] - grid[0] : 0.0f;
+    ss.IW = 1;
+    const bool long_crested = IRREGULAR_SEA_DATA.SPECTRUM(1).NELDIR == 1;
+    const int ndir = long_crested ? 1 : 5;
+    std::array<float, 5> offsets{};
+    if (!long_crested)
+        for (int k = 0; k < 5; ++k) offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
+    const std::span<const float> directions(offsets.data(), static_cast<std::size_t>(ndir));
+
+    // 2. Work series of the three stations.
+    const std::size_t samples = static_cast<std::size_t>(N) + 1;
+    std::array<std::vector<float>, 3> station;
+    try {
+        for (auto& s : station) s.assign(samples * 7, 0.0f);
+    } catch (const std::bad_alloc&) {
+        ADVANCE_LISTING_LINES(1);
+        fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
+        return fail(-1);
+    }
+
+    // 3. Traces.
+    if (level >= 5) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/A)", " ENTERING SUBROUTINE DETL84");
+    }
+    if (level >= 6) {
+        ADVANCE_LISTING_LINES(3);
+        fio::write(lu(), "(A)", "    WITH COMMON INPUT PARAMETERS:");
+        fio::write(lu(), "(A,I4)", "    IBELM=", ms.IBELM);
+        fio::write(lu(), "(A,10F11.4)", "    SEASTS:", std::span<const float>(SEASTS.data(), 10));
+    }
+
+    // 4. Vertical member.
+    const Vec3 P1 = point_of(ms.P1), P2 = point_of(ms.P2);
+    const bool vertical = std::fabs(P1[0] - P2[0]) < 1e-6f && std::fabs(P1[1] - P2[1]) < 1e-6f;
+    const WorkArray<int>& membex = SLOA84_WORK_ARRAYS.MEMBEX;
+    const int extid = ms.IBELM >= 1 && ms.IBELM <= membex.rows ? membex(ms.IBELM) : ms.IBELM;
+    const bool adaptive = LOAD_TIME_VECTOR_STATE.ADAPTIVE_TIME_STEPPING != 0;
+    const bool impact = IMPACT_SWITCHES.IMPACT_FLAG != 0;
+    const bool constrained = CONSTRAINED_WAVE_SETTINGS.OPT > 0;
+    std::array<std::vector<float>*, 6> total{};
+    for (int c = 1; c <= 6; ++c) total[static_cast<std::size_t>(c - 1)] = &STEP_SERIES_ARRAYS.vector(c);
+    auto add_total = [&](int k, const Vec3& f, const Vec3& m) {
+        for (int c = 0; c < 6; ++c) {
+            std::vector<float>& v = *total[static_cast<std::size_t>(c)];
+            if (k < 1 || static_cast<std::size_t>(k) > v.size()) {
+                runtime::write_limit_error("STEP_SERIES_ARRAYS", static_cast<int>(v.size()), k);
+                return false;
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            (*total[static_cast<std::size_t>(c)])[static_cast<std::size_t>(k - 1)] += f[static_cast<std::size_t>(c)];
+            (*total[static_cast<std::size_t>(c + 3)])[static_cast<std::size_t>(k - 1)] += m[static_cast<std::size_t>(c)];
+        }
+        return true;
+    };
+
+    // Crossing-search settings: those of the MWIA card as the input completed them, else the
+    // defaults the card would get.
+    NewwaveSettingsBlock mwia = NEWWAVE_SETTINGS;
+    if (mwia.MWIA_COUNT == 0) {
+        mwia.ITERATION_LIMIT = 100;
+        mwia.TOLERANCE1 = METRES_TO_USER_LENGTH(2e-4f);
+        mwia.TOLERANCE2 = METRES_TO_USER_LENGTH(5e-4f);
+        mwia.OPTION = 0;
+    }
+
+    // MacCamy-Fuchs factors of the member at three levels, and the factors of one level with the
+    // inertia coefficient at a point handed to the FFT kinematics.
+    auto mf_factors = [&](const std::array<float, 3>& levels) {
+        int st = 0;
+        MACCAMY_FUCHS_CM_FACTORS(ms.IBELM, levels, NF, st);
+        return st >= 0;
+    };
+    auto mf_point = [&](int lvl, const Vec3& p) {
+        IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+        const std::size_t nf = static_cast<std::size_t>(a.NF), from = nf * static_cast<std::size_t>(lvl - 1);
+        if (a.NF < NF || a.MACCAMY_FUCHS_FACTORS.size() < from + nf || a.MACCAMY_FUCHS_COLUMN.size() < nf) {
+            runtime::write_limit_error("MACCAMY_FUCHS_FACTORS", static_cast<int>(a.MACCAMY_FUCHS_FACTORS.size()),
+                                       static_cast<int>(from + nf));
+            return false;
+        }
+        std::copy_n(a.MACCAMY_FUCHS_FACTORS.begin() + static_cast<std::ptrdiff_t>(from), nf, a.MACCAMY_FUCHS_COLUMN.begin());
+        int iscd = 0, iscm = 0, st = 0;
+        float diai = 0.0f, diad = 0.0f;
+        MEMBER_DRIVER_CALLEES.CHYD84(p, iscd, iscm, diai, diad, st);
+        if (st < 0) return false;
+        MACCAMY_FUCHS_SWITCH.SWITCH = -1;
+        MACCAMY_FUCHS_SWITCH.CM = ms.CM1;
+        return true;
+    };
+
+    const int nsea = 1;   // the time-simulation sea input sets one sea state
+    for (int isea = 1; isea <= nsea; ++isea) {
+        ss.ISEA = isea;
+
+        // 5. Impact loads.
+        if (impact) {
+            int st = 0;
+            IMPACT_MEMBER_EVALUATE(P1, P2, isea, st);
+            if (st < 0) return fail(-1);
+            const ImpactForceDataBlock& im = IMPACT_FORCE_DATA;
+            if (im.MEMber_is_in_impact_zone != 0) {
+                int first = 0, last = 0;
+                IMPACT_STEP_RANGE(im.IMPact_start_time, im.IMPact_rampup_duration + im.IMPact_duration, extid, first,
+                                  last, st);
+                if (st < 0) return fail(-1);
+                for (int k = first; k <= last; ++k) {
+                    const float t = adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(k - 1)])
+                                             : static_cast<float>(k - 1) * ms.DELTAT + ms.T0;
+                    Vec3 F{}, q{}, M{};
+                    const Vec3 ref{};
+                    int state = 0, st2 = 0;
+                    IMPACT_FORCE_AT_TIME(isea, t, std::span<const float, 9>(ms.ROTM.data(), 9),
+                                         std::span<const float, 9>(ms.ROTINV.data(), 9), ref, F, q, M, state, st2);
+                    if (st2 == -4) return fail(-4);
+                    if (st2 < 0) return fail(-1);
+                    if (state > 0) break;
+                    if (state < 0) continue;
+                    if (!add_total(k, F, M)) return fail(-1);
+                    if (rc.WRITE_LOADS > 0 && rc.OPTI(5) != 1) {
+                        ss.ISTAT = k;
+                        IMPACT_LOAD_RECORD(q, ms.IBELM, mk.LENGTH, std::span<const float, 9>(ms.TRANS.data(), 9), st);
+                        if (st == -1) return fail(-1);
+                    }
+                }
+                if (im.MEMber_print_flag > 0) IMPACT_MEMBER_PRINT(6, extid, P1, P2);
+            }
+        }
+
+        // 6, 7. Load-component switches.
+        ss.ISTAT = 0;
+        IERR = 0;
+        LoadComponentSwitchesBlock& sw = LOAD_COMPONENT_SWITCHES;
+        LoadLogicalsBlock& ll = LOAD_LOGICALS;
+        if (LOAD_SWITCHES.SLOT(SLOT_LOADMOR) == 0) ll.WAVE_CURRENT_OFF = -1;
+        switch (LOAD_SWITCHES.SLOT(SLOT_LOADBUO)) {
+            case 0: sw.STEEL_BUOYANCY = sw.MGRW_BUOYANCY = 0; break;
+            case 2: sw.MGRW_BUOYANCY = 0; sw.STEEL_BUOYANCY = -1; break;
+            case 3: sw.STEEL_BUOYANCY = 0; sw.MGRW_BUOYANCY = -1; break;
+            default: sw.STEEL_BUOYANCY = -1; break;
+        }
+        if (LOAD_SWITCHES.SLOT(SLOT_LOADWEIGHT) == 0) sw.MGRW_WEIGHT = 0;
+        sw.MGRW_CONSIDERED = sw.MGRW_WEIGHT != 0 || sw.MGRW_BUOYANCY != 0 ? -1 : 0;
+        sw.MGRW_WEIGHT_AND_BUOYANCY = sw.MGRW_WEIGHT != 0 && sw.MGRW_BUOYANCY != 0 ? -1 : 0;
+        ll.MGRW_BUOYANCY_ONLY = sw.MGRW_WEIGHT == 0 && sw.MGRW_BUOYANCY != 0 ? -1 : 0;
+        ll.MGRW_WEIGHT_ONLY = sw.MGRW_WEIGHT != 0 && sw.MGRW_BUOYANCY == 0 ? -1 : 0;
+
+        // 9. Still-water band.
+        float hssum = 0.0f;
+        for (int l = 1; l <= std::min(IRREGULAR_SEA_DATA.NSPEC, 2); ++l) hssum += IRREGULAR_SEA_DATA.SPECTRUM(l).HS;
+        const float zhi = depth + 1.5f * hssum, zlo = depth - 1.5f * hssum;
+        const int band = P1[2] >= zhi && P2[2] >= zhi ? 1 : (P1[2] <= zlo && P2[2] <= zlo ? -1 : 0);
+
+        // 10. The member clipped at the sea bed.
+        MemberLoadTotalsBlock& tot = MEMBER_LOAD_TOTALS;
+        for (int c = 1; c <= 3; ++c) tot.FORCE_SUM(c) = tot.MOMENT_SUM(c) = 0.0f;
+        auto reset_member = [&]() {
+            ms.EXPOSED_LENGTH = mk.LENGTH;
+            ms.DIST1 = ms.DIST2 = 0.0f;
+            set_point(mk.XP1, P1);
+            set_point(mk.XP2, P2);
+            int st = 0;
+            MEMBER_DRIVER_CALLEES.BINT84(st);
+            return st >= 0;
+        };
+        if (!reset_member()) return fail(-1);
+
+        // 11. MacCamy-Fuchs inertia of a large vertical member at three levels.
+        const Vec3 X1 = point_of(mk.XP1), X2 = point_of(mk.XP2);
+        const std::array<Vec3, 3> at{X1, X2, Vec3{0.5f * (X1[0] + X2[0]), 0.5f * (X1[1] + X2[1]), 0.5f * (X1[2] + X2[2])}};
+        int mf = 0;
+        MACCAMY_FUCHS_APPLIES(rc.OPTI(4), ms.DIA, ms.THETA, mf);
+        ms.MACCAMY_FUCHS_FLAG = mf;
+        MACCAMY_FUCHS_SWITCH.SWITCH = 0;
+        if (mf != 0 && !mf_factors({at[0][2], at[1][2], at[2][2]})) return fail(-1);
+
+        // 12. Station series at the clipped ends and their midpoint.
+        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+        for (std::size_t s = 0; s < 3; ++s) {
+            if (mf != 0 && !mf_point(static_cast<int>(s) + 1, at[s])) return fail(-1);
+            int st = 0;
+            IRREGULAR_KINEMATICS_FFT(at[s][0], at[s][1], at[s][2], ndir, directions, NF, n, N, dw, station[s], st);
+            if (st < 0) return fail(-1);
+        }
+
+        // 13. Saved member history.
+        bool saved = false;
+        if (rc.FIRST_PASS == 1 && MEMBER_CARD_COUNTS.MPRT > 0) {
+            const int slots = std::min(MEMBER_CARD_COUNTS.MPRT, MAX_MPRT_SLOTS);
+            for (int j = 1; j <= slots && !saved; ++j) saved = ms.IMPRT(1, j) > 0;
+            if (saved) {
+                ++ms.NUMMEM;
+                if (ms.NUMMEM > IRREGULAR_SEA_DATA.MAXMEM) {
+                    ADVANCE_LISTING_LINES(4);
+                    fio::write(lu(), "(/7X,A,A)", "*** WARNING *** NO MORE SPACE FOR SAVING OF", " MEMBER LOAD HISTORY: ");
+                    fio::write(lu(), "(20X,A,I4,A,I4/)", "NUMMEM =", ms.NUMMEM, "  MAXMEM =", IRREGULAR_SEA_DATA.MAXMEM);
+                    saved = false;
+                }
+            }
+        }
+
+        // 14. Steps.
+        const int nsteps = impact ? static_cast<int>(TIMe_vec_load.size()) : ss.NSTEP;
+        if (saved) {
+            // The history starts clear: steps on which the member is out of the water stay 0.
+            for (int c = 7; c <= 9; ++c) {
+                std::vector<float>& v = STEP_SERIES_ARRAYS.vector(c);
+                std::fill(v.begin(), v.end(), 0.0f);
+            }
+        }
+        std::array<float, 14> pair{};
+        for (int istep = 1; istep <= nsteps; ++istep) {
+            ss.ISTEP = istep;
+            // 15. Reset.
+            for (int c = 1; c <= 3; ++c) {
+                mk.WVEL(c) = mk.WACC(c) = mk.CVEL(c) = 0.0f;
+                ms.VLOAD(c) = ms.VMOMT(c) = 0.0f;
+            }
+            for (int c = 1; c <= 5; ++c) mk.FLOW_NUMBER_SUMS(c) = 0.0f;
+            if (!reset_member()) return fail(-1);
+            const Vec3 x1 = point_of(mk.XP1), x2 = point_of(mk.XP2);
+
+            // 16. Time.
+            ms.DELTAT = SEASTS(SEASTS_TIME_STEP);
+            if (adaptive && static_cast<std::size_t>(istep) > TIMe_vec_load.size()) {
+                runtime::write_limit_error("TIMe_vec_load", static_cast<int>(TIMe_vec_load.size()), istep);
+                return fail(-1);
+            }
+            const float t = adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(istep - 1)])
+                                     : static_cast<float>(istep - 1) * ms.DELTAT + ms.T0;
+            ++ss.ISTAT;
+            ms.TIME = t;
+
+            // 17. The sample pair of the instant.
+            const double position = dt > 0.0f ? std::floor(static_cast<double>(t / dt)) : -1.0;
+            const long k = t == 0.0f ? 1 : (position >= 0.0 && position < 2147483647.0 ? static_cast<long>(position) + 1 : -1);
+            if (k < 1 || k > N) {
+                runtime::write_limit_error("KINEMATICS_SERIES", N + 1, static_cast<int>(std::clamp(k + 1, -2147483647L, 2147483647L)));
+                return fail(-1);
+            }
+            const float f = (t - static_cast<float>(k - 1) * dt) / dt;
+            auto sample = [&](const std::vector<float>& s, int c) {
+                const std::size_t base = samples * static_cast<std::size_t>(c - 1) + static_cast<std::size_t>(k - 1);
+                return between(s[base], s[base + 1], f);
+            };
+            auto record_of = [&](const std::vector<float>& s, Table1<float, 7>& r) {
+                r(1) = sample(s, 1) + depth;
+                for (int c = 2; c <= 7; ++c) r(c) = sample(s, c);
+            };
+            FftStationKinematicsBlock& sk = FFT_STATION_KINEMATICS;
+            record_of(station[0], sk.END1);
+            record_of(station[1], sk.END2);
+            const float zwp1 = sk.END1(1), zwp2 = sk.END2(1);
+
+            // The seven channels (or the elevation only) at a point at this instant.
+            auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
+                FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = full ? -1 : 0;
+                int st = 0;
+                const int kk = static_cast<int>(k);
+                IRREGULAR_KINEMATICS_FFT_AT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, pair, st);
+                if (st < 0) return false;
+                r(1) = between(pair[0], pair[1], f) + depth;
+                for (int c = 2; c <= 7; ++c)
+                    r(c) = full ? between(pair[static_cast<std::size_t>(2 * (c - 1))],
+                                          pair[static_cast<std::size_t>(2 * (c - 1) + 1)], f)
+                                : 0.0f;
+                return true;
+            };
+
+            // 18. Exposure.
+            int exposure = 0;
+            if (!constrained) {
+                exposure = band;
+            } else {
+                const bool below = x1[2] < zwp1 || x2[2] < zwp2, above = x1[2] > zwp1 || x2[2] > zwp2;
+                exposure = below && above ? 0 : (!above ? -1 : 1);
+            }
+            if (exposure == 1) continue;
+            if (level >= 9) {
+                ADVANCE_LISTING_LINES(2);
+                fio::write(lu(), "(A)", "    INTERNAL PARAMETERS DETL84:");
+                fio::write(lu(), "(A,F10.4,A,F10.4)", "    ZWP1=", zwp1, " ZWP2=", zwp2);
+            }
+
+            // 19. Crossing check.
+            bool dry = false;
+            if (exposure == 0) {
+                if (x1[2] >= zwp1 && x2[2] >= zwp2) {
+                    dry = true;
+                } else if (x1[2] <= zwp1 && x2[2] <= zwp2) {
+                    exposure = -1;
+                } else {
+                    const bool end1_wet = zwp1 > x1[2];
+                    MEMBER_END_WET(1) = end1_wet ? -1 : 0;
+                    MEMBER_END_WET(2) = end1_wet ? 0 : -1;
+                    // 20. Crossing point P and its kinematics.
+                    Vec3 P{};
+                    Table1<float, 7> rp{};
+                    if (hssum > 0.0f || constrained) {
+                        const NewwaveSettingsBlock& mw = mwia;
+                        if (mw.ITERATION_LIMIT < 1) return fail(-2);
+                        if (vertical) {
+                            P = {x1[0], x1[1], zwp1};
+                        } else {
+                            Vec3 A = x1, B = x2;
+                            float rA = zwp1 - A[2], rB = zwp2 - B[2];
+                            float wA = rA, wB = rB;   // residuals used for the next point
+                            auto lerp = [&] {
+                                const float lam = wA / (wA - wB);
+                                return Vec3{A[0] + lam * (B[0] - A[0]), A[1] + lam * (B[1] - A[1]), A[2] + lam * (B[2] - A[2])};
+                            };
+                            P = lerp();
+                            float c = 0.99f;
+                            int last_replaced = 0;
+                            for (int it = 1;; ++it) {
+                                if (!point_at(P, false, rp)) return fail(-1);
+                                const float rP = rp(1) - P[2];
+                                const float ab = std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) +
+                                                           (A[2] - B[2]) * (A[2] - B[2]));
+                                if (std::fabs(rP) <= mw.TOLERANCE1 || ab < mw.TOLERANCE2) break;
+                                if (it >= mw.ITERATION_LIMIT) return fail(-2);
+                                wA = rA;
+                                wB = rB;
+                                if (std::fabs(rA) >= 1e-6f && std::fabs(rB) >= 1e-6f && std::fabs(rP) >= 1e-6f) {
+                                    const int sA = static_cast<int>(std::lround(rA / std::fabs(rA)));
+                                    const int sP = static_cast<int>(std::lround(rP / std::fabs(rP)));
+                                    const int replaced = sA == sP ? 1 : 2;
+                                    const float before = replaced == 1 ? rA : rB;
+                                    if (replaced == 1) {
+                                        A = P;
+                                        rA = rP;
+                                    } else {
+                                        B = P;
+                                        rB = rP;
+                                    }
+                                    wA = rA;
+                                    wB = rB;
+                                    if (mw.OPTION <= 1 && it > 2 && replaced == last_replaced) {
+                                        float m = 0.5f;
+                                        if (mw.OPTION == 0) {
+                                            m = 1.0f - rP / before;
+                                            if (m <= 0.0f || m > 1.0f) m = 0.5f;
+                                        }
+                                        c *= 0.99f;
+                                        if (replaced == 1) wB = rB * m * c;
+                                        else wA = rA * m * c;
+                                    }
+                                    last_replaced = replaced;
+                                }
+                                if (mw.OPTION == 2) {
+                                    P = {0.5f * (A[0] + B[0]), 0.5f * (A[1] + B[1]), 0.5f * (A[2] + B[2])};
+                                } else {
+                                    P = lerp();
+                                }
+                            }
+                        }
+                        if (mf != 0) {
+                            const float zw = end1_wet ? x1[2] : x2[2];
+                            const std::array<float, 3> lv =
+                                end1_wet ? std::array<float, 3>{zw, P[2], 0.5f * (zw + P[2])}
+                                         : std::array<float, 3>{P[2], zw, 0.5f * (zw + P[2])};
+                            if (!mf_factors(lv) || !mf_point(end1_wet ? 2 : 1, P)) return fail(-1);
+                        }
+                        if (!point_at(P, true, rp)) return fail(-1);
+                    } else {
+                        // Calm sea: the still-water level.
+                        const float lam = (zwp1 - x1[2]) / (x2[2] - x1[2]);
+                        P = {x1[0] + lam * (x2[0] - x1[0]), x1[1] + lam * (x2[1] - x1[1]), zwp1};
+                        rp = Table1<float, 7>{};
+                        rp(1) = depth;
+                    }
+                    // 21. Cut at P.
+                    if (end1_wet) {
+                        const Vec3 e = point_of(mk.XP2);
+                        ms.DIST2 = std::sqrt((P[0] - e[0]) * (P[0] - e[0]) + (P[1] - e[1]) * (P[1] - e[1]) +
+                                             (P[2] - e[2]) * (P[2] - e[2]));
+                        ms.EXPOSED_LENGTH -= ms.DIST2;
+                        set_point(mk.XP2, P);
+                        sk.END2 = rp;
+                    } else {
+                        const Vec3 e = point_of(mk.XP1);
+                        ms.DIST1 = std::sqrt((P[0] - e[0]) * (P[0] - e[0]) + (P[1] - e[1]) * (P[1] - e[1]) +
+                                             (P[2] - e[2]) * (P[2] - e[2]));
+                        ms.EXPOSED_LENGTH -= ms.DIST1;
+                        set_point(mk.XP1, P);
+                        sk.END1 = rp;
+                    }
+                    // 22. Midpoint of the wet part.
+                    const Vec3 a = point_of(mk.XP1), b = point_of(mk.XP2);
+                    const Vec3 mid{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
+                    if (mf != 0 && !mf_point(3, mid)) return fail(-1);
+                    if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
+                }
+            }
+            ss.IMDRY = dry ? 1 : exposure;
+            if (!dry) {
+                if (exposure == -1) record_of(station[2], sk.MIDPOINT);
+                // 23. Loads of the step.
+                int st = 0;
+                MLOA84_FFT(st);
+                if (st == -4) return fail(-4);
+                if (st < 0) return fail(-1);
+            }
+
+            // 24. Sums.
+            const Vec3 F{ms.VLOAD(1), ms.VLOAD(2), ms.VLOAD(3)}, M{ms.VMOMT(1), ms.VMOMT(2), ms.VMOMT(3)};
+            if (!add_total(istep, F, M)) return fail(-1);
+            for (int c = 1; c <= 3; ++c) {
+                tot.FORCE_SUM(c) += F[static_cast<std::size_t>(c - 1)];
+                tot.MOMENT_SUM(c) += M[static_cast<std::size_t>(c - 1)];
+            }
+            if (saved) {
+                for (int c = 0; c < 3; ++c) {
+                    std::vector<float>& v = STEP_SERIES_ARRAYS.vector(7 + c);
+                    if (static_cast<std::size_t>(istep) > v.size()) {
+                        runtime::write_limit_error("STEP_SERIES_ARRAYS", static_cast<int>(v.size()), istep);
+                        return fail(-1);
+                    }
+                    v[static_cast<std::size_t>(istep - 1)] = F[static_cast<std::size_t>(c)];
+                }
+            }
+        }
+
+        // The member's saved history.
+        if (saved) {
+            int st = 0;
+            SAVE_MEMBER_LOAD_SER(ss.ISETYP, ss.ISEL, extid, st);
+            if (st < 0) return fail(-1);
+        }
+    }
+    leave();
+}
+
+}  // namespace tuvel

@@ -1,0 +1,16 @@
+#pragma once
+// Loads of the wet part of one member for one load step of a time simulation on the FFT sea: end-cap
+// pressures and buoyancy, marine growth, Morison intensities at evenly spaced load calculation
+// points, the member's step totals and the step's records on the loads interface file(s).
+
+namespace tuvel {
+
+// Reads the member part XP1..XP2 of MEMBER_KINEMATICS (clipped at the sea bed and the surface by
+// the driver) and its kinematics in FFT_STATION_KINEMATICS; adds the step's force and moment
+// (global axes, moments about MOMENT_REFERENCE) into VLOAD and VMOMT of MEMBER_STATE. IERR 0;
+// -1 a failing callee or allocation; -2 the current profile does not reach a point; -3 a record
+// cannot be written; -4 a load intensity or total that is not a finite number (nothing is added
+// and nothing written).
+void MLOA84_FFT(int& IERR);
+
+}  // namespace tuvel

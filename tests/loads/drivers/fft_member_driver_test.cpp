@@ -1,0 +1,388 @@
+// Time-simulation member driver on the FFT sea, in a sea of one wave component: step forces against
+// linear wave theory, the still-water band, the crossing point of vertical and inclined members, a
+// calm sea and the crossing-search failure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "../../frame/listing_lines.hpp"
+#include "../../waves/listing_fixture.hpp"
+#include "frame/depth_table.hpp"
+#include "frame/hydrodynamic_cards.hpp"
+#include "frame/irregular_sea_data.hpp"
+#include "frame/load_switches.hpp"
+#include "frame/member_card_counts.hpp"
+#include "frame/run_control.hpp"
+#include "frame/simulation_control.hpp"
+#include "frame/unit_factors.hpp"
+#include "impact/constrained_wave_arrays.hpp"
+#include "loads/drivers/load_component_switches.hpp"
+#include "loads/drivers/member_driver_callees.hpp"
+#include "loads/drivers/member_drivers.hpp"
+#include "loads/drivers/member_load_totals.hpp"
+#include "loads/drivers/member_state.hpp"
+#include "loads/integration/station_kinematics.hpp"
+#include "structure/load_pass_state.hpp"
+#include "structure/sloa84_work_arrays.hpp"
+#include "structure/structure_member_arrays.hpp"
+#include "timesim/constrained_wave_settings.hpp"
+#include "timesim/irregular_kinematics_fft.hpp"
+#include "timesim/newwave_settings.hpp"
+#include "timesim/simulation_setup.hpp"
+#include "timesim/step_series_arrays.hpp"
+#include "waves/irregular_sea_arrays.hpp"
+#include "waves/seain_fft_state.hpp"
+#include "waves/sea_state_lists.hpp"
+#include "waves/wave_number.hpp"
+
+using namespace tuvel;
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+constexpr double RHO = 1025.0, G = 9.81;
+
+float g_cd = 0.0f, g_cm = 0.0f;
+int g_getseg_calls = 0;
+
+void fake_chyd84(std::span<const float, 3>, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {
+    MemberStateBlock& ms = MEMBER_STATE;
+    ms.CD1 = ms.CD3 = g_cd;
+    ms.CM1 = ms.CM3 = g_cm;
+    ms.CD2 = ms.CM2 = 0.0f;
+    DIAI = DIAD = ms.DIA;
+    ISCD = ISCM = -1;
+    IERR = 0;
+}
+
+void fake_getseg(int, int, int, int, std::span<const float, 3>, float, float, std::span<const float>, float, int& NSEG,
+                 int& IERR) {
+    ++g_getseg_calls;
+    NSEG = 4;
+    IERR = 0;
+}
+
+void no_clip(int& IERR) { IERR = 0; }
+
+class FftMemberDriver : public waves_test::ListingTest {
+protected:
+    int n = 10, N = 1024, NF = 513, j = 0;
+    float dt = 0.5f, dw = 0.0f, d = 50.0f, A = 1.0f, phase = 0.7f;
+    int nstep = 60;
+
+    void SetUp() override {
+        ListingTest::SetUp();
+        SEASTS = {};
+        SEASTS(SEASTS_BLOCKAGE) = -1.0f;
+        SEASTS(SEASTS_KIN_REDUCTION) = -1.0f;
+        SEAIN_FFT_STATE = SeainFftStateBlock{};
+        LOAD_LOGICALS = LoadLogicalsBlock{};
+        LOAD_SWITCHES = LoadSwitchesBlock{};
+        LOAD_COMPONENT_SWITCHES = LoadComponentSwitchesBlock{};
+        MACCAMY_FUCHS_SWITCH = MacCamyFuchsSwitchBlock{};
+        FFT_KINEMATICS_SWITCHES = FftKinematicsSwitchesBlock{};
+        CONSTRAINED_WAVE_SETTINGS = ConstrainedWaveSettingsBlock{};
+        CONSTRAINED_WAVE_ARRAYS = ConstrainedWaveArraysBlock{};
+        NEWWAVE_SETTINGS = NewwaveSettingsBlock{};
+        NEWWAVE_SETTINGS.MWIA_COUNT = 1;
+        NEWWAVE_CARD_DEFAULTS();
+        RUN_CONTROL = RunControlBlock{};
+        PHYSICAL_CONSTANTS = PhysicalConstantsBlock{};
+        MEMBER_CARD_COUNTS = MemberCardCountsBlock{};
+        SEA_STEP_STATE = SeaStepStateBlock{};
+        MEMBER_LOAD_TOTALS = MemberLoadTotalsBlock{};
+        MEMBER_DRIVER_CALLEES = MemberDriverCallees{};
+        MEMBER_DRIVER_CALLEES.CHYD84 = fake_chyd84;
+        MEMBER_DRIVER_CALLEES.GETSEG = fake_getseg;
+        MEMBER_DRIVER_CALLEES.BINT84 = no_clip;
+        g_cd = g_cm = 0.0f;
+        g_getseg_calls = 0;
+        SLOA84_WORK_ARRAYS.CPERM.allocate(1, 1, 1.0f);
+        SLOA84_WORK_ARRAYS.MEMBEX.allocate(1, 1, 11);
+        DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 100.0f;
+        sea(10, 0.5f, 50.0f, 8.0f, 1.0f);
+    }
+    void TearDown() override {
+        MEMBER_DRIVER_CALLEES = MemberDriverCallees{};
+        SLOA84_WORK_ARRAYS = Sloa84WorkArraysBlock{};
+        STRUCTURE_MEMBER_ARRAYS.DIAMETER.clear();
+        MEMBER_STATE = MemberStateBlock{};
+        MEMBER_KINEMATICS = MemberKinematicsBlock{};
+        IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};
+        IRREGULAR_SEA_ARRAYS = IrregularSeaArraysBlock{};
+        DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 0.0f;
+        for (int c = 1; c <= 10; ++c) STEP_SERIES_ARRAYS.vector(c).clear();
+        ListingTest::TearDown();
+    }
+
+    // A sea of one line of amplitude amp and period T (0: calm) travelling along global x, on the FFT
+    // grid of exponent n_ and step dt_ in depth d_; load steps equal to the sea's step.
+    void sea(int n_, float dt_, float d_, float T, float amp) {
+        n = n_;
+        N = 1 << n;
+        NF = N / 2 + 1;
+        dt = dt_;
+        d = d_;
+        A = amp;
+        dw = (6.2831855f / (2.0f * dt)) / static_cast<float>(N / 2);
+        IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+        a = IrregularSeaArraysBlock{};
+        a.NF = NF;
+        a.NELDIR = 1;
+        a.NSPEC = 1;
+        a.COMPONENT_PHASES.assign(static_cast<std::size_t>(NF), 0.0f);
+        a.COMPONENT_SPECTRA.assign(static_cast<std::size_t>(NF), 0.0f);
+        a.WAVE_NUMBERS.assign(static_cast<std::size_t>(NF), 0.0f);
+        a.WAVE_NUMBER_DEPTHS.assign(static_cast<std::size_t>(NF), 0.0f);
+        a.SPECTRUM_FREQUENCIES.assign(static_cast<std::size_t>(NF), 0.0f);
+        a.MACCAMY_FUCHS_COLUMN.assign(static_cast<std::size_t>(NF), 1.0f);
+        a.COMPONENTS_IN_USE = NF;
+        for (int i = 1; i <= NF; ++i) {
+            const float omega = static_cast<float>(i - 1) * dw;
+            float k = 0.0f;
+            int it = 0;
+            WK906(omega, k, 9.81f, d, 0.0f, it);
+            a.WAVE_NUMBERS[static_cast<std::size_t>(i - 1)] = k;
+            a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(i - 1)] = k * d;
+            a.SPECTRUM_FREQUENCIES[static_cast<std::size_t>(i - 1)] = omega;
+        }
+        a.OMEGA_GRID = a.SPECTRUM_FREQUENCIES;
+        IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};
+        IRREGULAR_SEA_DATA.NSPEC = 1;
+        IRREGULAR_SEA_DATA.SPECTRUM(1).NELDIR = 1;
+        IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 4.0f * amp / std::sqrt(2.0f) * (T > 0.0f ? 1.0f : 0.0f);
+        WATER_DEPTH_STATE.DEPTH = d;
+        SEAIN_FFT_STATE.NEXP = n;
+        SEAIN_FFT_STATE.DT = dt;
+        int status = 0;
+        SETSIM(5, status);
+        ASSERT_EQ(status, 0);
+        if (T > 0.0f) {
+            j = 1 + static_cast<int>(std::lround(2 * PI / T / dw));
+            a.spectrum(j, 1, 1) = amp * amp / (2.0f * dw);
+            a.phase(j, 1, 1) = phase;
+        }
+        SEASTS(SEASTS_TIME_STEP) = dt;
+        MEMBER_STATE.T0 = 0.0f;
+        MEMBER_STATE.DELTAT = dt;
+        SEA_STEP_STATE.NSTEP = nstep;
+        STEP_SERIES_ARRAYS_ALLOCATE(nstep, status);
+        ASSERT_EQ(status, 0);
+    }
+    // Closed-form kinematics of the line at (x, z) and step i: elevation, u, w, a_x, a_z.
+    std::array<double, 5> airy(double x, double z, int i) const {
+        const IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+        const double k = a.WAVE_NUMBERS[static_cast<std::size_t>(j - 1)], kd = k * d, w = (j - 1) * static_cast<double>(dw);
+        const double ch = kd > 6.28 ? std::exp(k * (z - d)) : std::cosh(k * z) / std::sinh(kd);
+        const double sh = kd > 6.28 ? std::exp(k * (z - d)) : std::sinh(k * z) / std::sinh(kd);
+        const double arg = 2 * PI * (j - 1) * (i - 1) / N - k * x - phase;
+        return {A * std::cos(arg), A * w * ch * std::cos(arg), -A * w * sh * std::sin(arg),
+                -A * w * w * ch * std::sin(arg), -A * w * w * sh * std::cos(arg)};
+    }
+    // Member 1 from p1 to p2 (z from the sea bed), diameter D; member axes x = N1, y along the member.
+    static void member(std::array<float, 3> p1, std::array<float, 3> p2, float D) {
+        MemberStateBlock& ms = MEMBER_STATE;
+        MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+        mk = MemberKinematicsBlock{};
+        std::array<double, 3> e{};
+        double L = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            e[static_cast<std::size_t>(k)] = static_cast<double>(p2[static_cast<std::size_t>(k)]) - p1[static_cast<std::size_t>(k)];
+            L += e[static_cast<std::size_t>(k)] * e[static_cast<std::size_t>(k)];
+        }
+        L = std::sqrt(L);
+        for (double& x : e) x /= L;
+        std::array<double, 3> n1{1.0, 0.0, 0.0};
+        const double h = std::sqrt(e[0] * e[0] + e[1] * e[1]);
+        if (h > 1e-9) n1 = {e[1] / h, -e[0] / h, 0.0};
+        const std::array<double, 3> n2{n1[1] * e[2] - n1[2] * e[1], n1[2] * e[0] - n1[0] * e[2],
+                                       n1[0] * e[1] - n1[1] * e[0]};
+        for (int c = 1; c <= 3; ++c) {
+            const auto u = static_cast<std::size_t>(c - 1);
+            ms.ROTM(1, c) = static_cast<float>(n1[u]);
+            ms.ROTM(2, c) = static_cast<float>(e[u]);
+            ms.ROTM(3, c) = static_cast<float>(n2[u]);
+            for (int r = 1; r <= 3; ++r) ms.TRANS(r, c) = r == c ? 1.0f : 0.0f;
+        }
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) ms.ROTINV(r, c) = ms.ROTM(c, r);
+        for (int k = 1; k <= 3; ++k) {
+            ms.P1(k) = p1[static_cast<std::size_t>(k - 1)];
+            ms.P2(k) = p2[static_cast<std::size_t>(k - 1)];
+        }
+        ms.P1P2 = mk.LENGTH = static_cast<float>(L);
+        ms.DIA = D;
+        ms.IBELM = 1;
+        ms.MEMBER_INDEX = 1;
+        STRUCTURE_MEMBER_ARRAYS.DIAMETER.assign(1, D);
+        MEMBER_LOAD_TOTALS.GROSS_AREA = static_cast<float>(PI * D * D / 4.0);
+    }
+    static int detl84_fft() {
+        int status = 77;
+        DETL84_FFT(status);
+        return status;
+    }
+    static float total(int c, int i) { return STEP_SERIES_ARRAYS.at(c, i); }
+};
+
+// A horizontal member across the wave, wholly below the troughs: every step force is Le (rho C_M A a +
+// 1/2 rho C_D D v|v|) with the linear-theory velocity v and acceleration a at its depth, plus the
+// buoyancy.
+TEST_F(FftMemberDriver, SubmergedHorizontalMemberFollowsLinearTheory) {
+    struct Case {
+        float cd, cm;
+    };
+    for (const Case c : {Case{0.0f, 2.0f}, Case{1.0f, 0.0f}, Case{0.8f, 1.7f}}) {
+        SCOPED_TRACE(c.cd);
+        for (int k = 1; k <= 6; ++k) std::fill(STEP_SERIES_ARRAYS.vector(k).begin(), STEP_SERIES_ARRAYS.vector(k).end(), 0.0f);
+        g_cd = c.cd;
+        g_cm = c.cm;
+        const double D = 1.5, Le = 8.0, z = 30.0;
+        member({0, -4, 30}, {0, 4, 30}, static_cast<float>(D));
+        ASSERT_EQ(detl84_fft(), 0);
+        const double area = PI * D * D / 4.0;
+        // Morison with the normal velocity (u, w) of the member.
+        auto force = [&](int i) {
+            const auto w = airy(0.0, z, i);
+            const double speed = std::hypot(w[1], w[2]);
+            return std::array<double, 2>{Le * (RHO * c.cm * area * w[3] + 0.5 * RHO * c.cd * D * w[1] * speed),
+                                         Le * (RHO * c.cm * area * w[4] + 0.5 * RHO * c.cd * D * w[2] * speed)};
+        };
+        double peak = 0.0;
+        for (int i = 1; i <= nstep; ++i) peak = std::max({peak, std::abs(force(i)[0]), std::abs(force(i)[1])});
+        const double buoyancy = RHO * G * area * Le;
+        for (int i = 1; i <= nstep; ++i) {
+            const auto F = force(i);
+            ASSERT_NEAR(total(1, i), F[0], 1e-5 * peak) << "step " << i;
+            ASSERT_NEAR(total(2, i), 0.0, 1e-5 * peak) << "step " << i;
+            ASSERT_NEAR(total(3, i), buoyancy + F[1], 1e-5 * (peak + buoyancy)) << "step " << i;
+        }
+    }
+}
+
+// A large vertical cylinder with the MacCamy-Fuchs option: every step's inertia force is that of
+// the plain Morison force scaled by C_MF(ka) / C_M, C_MF = 4 / (pi (ka)^2 |H1'(ka)|).
+TEST_F(FftMemberDriver, MacCamyFuchsScalesTheInertiaOfALargeCylinder) {
+    g_cm = 2.0f;
+    HYDRODYNAMIC_CARDS = HydrodynamicCardsBlock{};
+    HYDRODYNAMIC_CARDS.MFPR = 5.0f;
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    std::array<std::vector<float>, 2> fx;
+    for (int opt4 : {0, 1}) {
+        RUN_CONTROL.OPTI(4) = opt4;
+        IRREGULAR_SEA_ARRAYS.MACCAMY_FUCHS_FACTORS.assign(static_cast<std::size_t>(3 * NF), 0.0f);
+        std::fill(STEP_SERIES_ARRAYS.vector(1).begin(), STEP_SERIES_ARRAYS.vector(1).end(), 0.0f);
+        member({0, 0, 5}, {0, 0, 30}, 10.0f);
+        MEMBER_STATE.THETA = static_cast<float>(PI / 2.0);
+        ASSERT_EQ(detl84_fft(), 0);
+        fx[static_cast<std::size_t>(opt4)] = STEP_SERIES_ARRAYS.vector(1);
+    }
+    const double ka = IRREGULAR_SEA_ARRAYS.WAVE_NUMBERS[static_cast<std::size_t>(j - 1)] * 5.0;
+    const double j1p = std::cyl_bessel_j(0.0, ka) - std::cyl_bessel_j(1.0, ka) / ka;
+    const double y1p = std::cyl_neumann(0.0, ka) - std::cyl_neumann(1.0, ka) / ka;
+    const double cmf = 4.0 / (PI * ka * ka * std::sqrt(j1p * j1p + y1p * y1p));
+    ASSERT_GT(std::abs(cmf - 2.0), 0.02) << "the factor must show";
+    double peak = 0.0;
+    for (float v : fx[0]) peak = std::max(peak, std::abs(static_cast<double>(v)));
+    ASSERT_GT(peak, 0.0);
+    for (int i = 0; i < nstep; ++i)
+        ASSERT_NEAR(fx[1][static_cast<std::size_t>(i)], fx[0][static_cast<std::size_t>(i)] * cmf / 2.0, 1e-4 * peak)
+            << "step " << i + 1;
+}
+
+// A member wholly above the band: no loads on any step and the load routine is never reached.
+TEST_F(FftMemberDriver, MemberAboveTheBandTakesNothing) {
+    member({0, 0, 60}, {5, 0, 62}, 1.0f);
+    g_cm = 2.0f;
+    ASSERT_EQ(detl84_fft(), 0);
+    EXPECT_EQ(g_getseg_calls, 0);
+    for (int c = 1; c <= 6; ++c)
+        for (int i = 1; i <= nstep; ++i) ASSERT_EQ(total(c, i), 0.0f);
+}
+
+// A vertical member through the surface is cut at its surface level without a search: its buoyancy
+// is that of the column below the instantaneous surface.
+TEST_F(FftMemberDriver, VerticalCrossingMemberIsCutAtItsSurface) {
+    const double D = 2.0, z1 = 40.0;
+    member({3, 0, 40}, {3, 0, 58}, static_cast<float>(D));
+    NEWWAVE_SETTINGS.ITERATION_LIMIT = 1;   // no search would survive a second trial
+    ASSERT_EQ(detl84_fft(), 0);
+    const double area = PI * D * D / 4.0;
+    for (int i = 1; i <= nstep; ++i) {
+        const double wet = d + airy(3.0, z1, i)[0] - z1;
+        ASSERT_NEAR(total(3, i), RHO * G * area * wet, 2e-5 * RHO * G * area * wet) << "step " << i;
+    }
+}
+
+// An inclined member through the surface: the search ends within the elevation tolerance on the
+// surface of the last step.
+TEST_F(FftMemberDriver, InclinedCrossingMemberIsCutOnTheSurface) {
+    for (int method : {0, 1, 2}) {
+        SCOPED_TRACE(method);
+        NEWWAVE_SETTINGS.OPTION = method;
+        member({-10, 0, 35}, {10, 0, 60}, 1.0f);
+        ASSERT_EQ(detl84_fft(), 0);
+        const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+        // End 1 is wet: the cut end 2 lies on the surface of step nstep.
+        const double x = mk.XP2(1), z = mk.XP2(3);
+        EXPECT_NEAR(z, d + airy(x, z, nstep)[0], 2e-3) << "method " << method;
+        EXPECT_NEAR(MEMBER_STATE.EXPOSED_LENGTH + MEMBER_STATE.DIST2, MEMBER_KINEMATICS.LENGTH, 1e-4);
+        EXPECT_EQ(MEMBER_END_WET(1), -1);
+        EXPECT_EQ(MEMBER_END_WET(2), 0);
+    }
+}
+
+// A calm sea cuts a crossing member at still water.
+TEST_F(FftMemberDriver, CalmSeaCutsAtStillWater) {
+    sea(10, 0.5f, 50.0f, 0.0f, 0.0f);
+    member({0, 0, 40}, {0, 20, 60}, 1.0f);
+    ASSERT_EQ(detl84_fft(), 0);
+    EXPECT_NEAR(MEMBER_KINEMATICS.XP2(3), 50.0f, 1e-4);
+    EXPECT_NEAR(MEMBER_STATE.EXPOSED_LENGTH, 0.5f * MEMBER_KINEMATICS.LENGTH, 1e-4);
+    const double area = PI / 4.0, wet = 10.0 * std::sqrt(2.0);
+    // The distributed buoyancy of the inclined wet part and its end pressure together: Archimedes.
+    EXPECT_NEAR(total(3, 1), RHO * G * area * wet, 1e-5 * RHO * G * area * wet);
+}
+
+// An iteration limit below 1 fails every crossing step with -2 and the advice on the MWIA card.
+TEST_F(FftMemberDriver, IterationLimitZeroFailsWithAdvice) {
+    NEWWAVE_SETTINGS.ITERATION_LIMIT = 0;
+    member({-10, 0, 35}, {10, 0, 60}, 1.0f);
+    ASSERT_EQ(detl84_fft(), -2);
+    const auto lines = listing();
+    const long at = listing_lines::find_line(lines, " *** ERROR RETURN FROM DETL84");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -2");
+    EXPECT_GE(listing_lines::find_line(lines, "     TUVEL FAILED AT DETERMINING EXACT INTERSECTION POINT BETWEEN MEMBER "
+                                              "AND WATER SURFACE"),
+              0);
+    EXPECT_GE(listing_lines::find_line(lines, "     CONSIDER USING MWIA COMMAND TO MODIFY INTERSECTION ALGORITHM PARAMETERS"),
+              0);
+}
+
+// Without an MWIA card the search takes the card's defaults, whatever the settings block holds.
+TEST_F(FftMemberDriver, NoMwiaCardTakesTheDefaults) {
+    NEWWAVE_SETTINGS = NewwaveSettingsBlock{};
+    member({-10, 0, 35}, {10, 0, 60}, 1.0f);
+    ASSERT_EQ(detl84_fft(), 0);
+    const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+    EXPECT_NEAR(mk.XP2(3), d + airy(mk.XP2(1), mk.XP2(3), nstep)[0], 2e-3);
+}
+
+// A load instant beyond the simulated sea has no sample pair: -1 and the bounds line.
+TEST_F(FftMemberDriver, InstantBeyondTheSeaFails) {
+    MEMBER_STATE.T0 = static_cast<float>(N) * dt - 2.0f * dt;
+    member({0, -4, 30}, {0, 4, 30}, 1.0f);
+    ASSERT_EQ(detl84_fft(), -1);
+    const auto lines = listing();
+    const long at = listing_lines::find_line(lines, " *** ERROR RETURN FROM DETL84");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -1");
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// Loads of one member for one step on the FFT sea: Morison and hydrostatic totals against closed
+// forms, marine growth, records on the loads file and failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "../../frame/listing_lines.hpp"
+#include "frame/irregular_sea_data.hpp"
+#include "loads/drivers/member_driver_callees.hpp"
+#include "loads/integration/fft_member_loads.hpp"
+#include "loads/integration/station_kinematics.hpp"
+#include "member_loads_fixture.hpp"
+#include "structure/sloa84_work_arrays.hpp"
+#include "timesim/constrained_wave_settings.hpp"
+#include "waves/sea_state_lists.hpp"
+
+namespace {
+
+using namespace tuvel;
+using namespace member_loads_test;
+using listing_lines::find_line;
+
+constexpr double RHO = 1025.0, G = 9.81, PI_D = 3.14159265358979;
+
+// Coefficients the fake coefficient routine hands out, and its segment count.
+float g_cd = 0.0f, g_cm = 0.0f, g_cm2 = 0.0f, g_dia = 1.0f;
+int g_nseg = 4;
+float g_thick = 0.0f, g_densf = 0.0f;
+
+void fake_chyd84(std::span<const float, 3>, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {
+    MemberStateBlock& ms = MEMBER_STATE;
+    ms.CD1 = ms.CD3 = g_cd;
+    ms.CM1 = ms.CM3 = g_cm;
+    ms.CD2 = 0.0f;
+    ms.CM2 = g_cm2;
+    DIAI = DIAD = g_dia;
+    ISCD = ISCM = -1;
+    IERR = 0;
+}
+
+void fake_getseg(int, int, int, int, std::span<const float, 3>, float, float, std::span<const float>, float WLEN,
+                 int& NSEG, int& IERR) {
+    NSEG = WLEN > 1e-6f ? g_nseg : 0;
+    IERR = WLEN > 1e-6f ? 0 : -1;
+}
+
+void fake_getmgr(const int&, const int&, const int&, const int&, const float&, const float&, std::span<const float>,
+                 int& INERT, float& THICK, float& ROUGH, float& DENSF, int& IERR) {
+    INERT = 0;
+    THICK = g_thick;
+    ROUGH = 0.0f;
+    DENSF = g_densf;
+    IERR = 0;
+}
+
+class FftMemberLoads : public MemberLoadsTest {
+protected:
+    void SetUp() override {
+        MemberLoadsTest::SetUp();
+        RUN_CONTROL.WRITE_LOADS = 0;
+        MEMBER_DRIVER_CALLEES.CHYD84 = fake_chyd84;
+        MEMBER_DRIVER_CALLEES.GETSEG = fake_getseg;
+        MEMBER_DRIVER_CALLEES.GETMGR = fake_getmgr;
+        g_cd = g_cm = g_cm2 = 0.0f;
+        g_dia = 1.0f;
+        g_nseg = 4;
+        g_thick = g_densf = 0.0f;
+        IRREGULAR_SEA_DATA.NSPEC = 1;
+        IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 5.0f;
+        CONSTRAINED_WAVE_SETTINGS = ConstrainedWaveSettingsBlock{};
+        SEA_STEP_STATE.IW = 1;
+        DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 150.0f;
+        SLOA84_WORK_ARRAYS.CPERM.allocate(1, 1, 1.0f);
+        SLOA84_WORK_ARRAYS.MEMBEX.allocate(1, 1, 7);
+        SLOA84_WORK_ARRAYS.INOD1.allocate(1, 1, 1);
+        SLOA84_WORK_ARRAYS.INOD2.allocate(1, 1, 2);
+        FFT_STATION_KINEMATICS = FftStationKinematicsBlock{};
+    }
+    void TearDown() override {
+        MEMBER_DRIVER_CALLEES = MemberDriverCallees{};
+        IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};
+        DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 0.0f;
+        SLOA84_WORK_ARRAYS = Sloa84WorkArraysBlock{};
+        STRUCTURE_MEMBER_ARRAYS.DIAMETER.clear();
+        FFT_STATION_KINEMATICS = FftStationKinematicsBlock{};
+        MemberLoadsTest::TearDown();
+    }
+    // Member 1 of diameter D from p1 to p2 with its gross area.
+    static void pipe(std::array<float, 3> p1, std::array<float, 3> p2, float D) {
+        member(p1, p2, D);
+        MEMBER_STATE.MEMBER_INDEX = 1;
+        STRUCTURE_MEMBER_ARRAYS.DIAMETER.assign(1, D);
+        MEMBER_LOAD_TOTALS.GROSS_AREA = static_cast<float>(PI_D * D * D / 4.0);
+        MEMBER_LOAD_TOTALS.STEEL_AREA = 0.1f * MEMBER_LOAD_TOTALS.GROSS_AREA;
+        g_dia = D;
+    }
+    // The three stations share surface level s (above the sea bed), velocity u and acceleration a.
+    static void stations(float s, std::array<float, 3> u, std::array<float, 3> a) {
+        for (auto* r : {&FFT_STATION_KINEMATICS.END1, &FFT_STATION_KINEMATICS.END2, &FFT_STATION_KINEMATICS.MIDPOINT}) {
+            (*r)(1) = s;
+            for (int c = 0; c < 3; ++c) {
+                (*r)(2 + c) = u[static_cast<std::size_t>(c)];
+                (*r)(5 + c) = a[static_cast<std::size_t>(c)];
+            }
+        }
+    }
+    static int mloa84_fft() {
+        int status = 77;
+        MLOA84_FFT(status);
+        return status;
+    }
+};
+
+// A horizontal member across the flow, uniform kinematics: the step force is exactly Le (rho C_M A a
+// + 1/2 rho C_D D u|u|) in x plus the buoyancy rho g A Le, acting at the member's midpoint.
+TEST_F(FftMemberLoads, HorizontalMemberAcrossTheFlowMatchesMorisonClosedForm) {
+    struct Case {
+        float cd, cm, u, a;
+    };
+    for (const Case c : {Case{0.0f, 2.0f, 1.5f, 0.8f}, Case{1.0f, 0.0f, -2.0f, 0.3f}, Case{0.7f, 1.6f, 1.2f, -0.6f}}) {
+        SCOPED_TRACE(c.cd);
+        const double D = 1.2, Le = 10.0;
+        pipe({0, 0, 20}, {0, 10, 20}, static_cast<float>(D));
+        stations(51.0f, {c.u, 0, 0}, {c.a, 0, 0});
+        g_cd = c.cd;
+        g_cm = c.cm;
+        ASSERT_EQ(mloa84_fft(), 0);
+        const double A = PI_D * D * D / 4.0;
+        const double Fx = Le * (RHO * c.cm * A * c.a + 0.5 * RHO * c.cd * D * c.u * std::abs(c.u));
+        const double Fz = RHO * G * A * Le;
+        const auto& ms = MEMBER_STATE;
+        EXPECT_NEAR(ms.VLOAD(1), Fx, 1e-5 * std::abs(Fx));
+        EXPECT_NEAR(ms.VLOAD(2), 0.0, 1e-3);
+        EXPECT_NEAR(ms.VLOAD(3), Fz, 1e-5 * Fz);
+        // Acting at (0, 5, 20): M = r x F.
+        EXPECT_NEAR(ms.VMOMT(1), 5.0 * Fz, 1e-5 * 5.0 * Fz);
+        EXPECT_NEAR(ms.VMOMT(2), 20.0 * Fx, 1e-5 * std::abs(20.0 * Fx) + 1e-2);
+        EXPECT_NEAR(ms.VMOMT(3), -5.0 * Fx, 1e-5 * std::abs(5.0 * Fx) + 1e-2);
+        EXPECT_EQ(SEA_STEP_STATE.NSEG, 4);
+        EXPECT_NEAR(MEMBER_KINEMATICS.CM_MEAN(1), c.cm, 1e-6);
+    }
+}
+
+// Kinematics varying along the member: end 1, midpoint and end 2 records differ; the piecewise
+// linear intensity integrates exactly with the trapezoidal rule for an even segment count.
+TEST_F(FftMemberLoads, InertiaForceFollowsTheStationInterpolation) {
+    const double D = 1.0;
+    pipe({0, 0, 20}, {0, 12, 20}, static_cast<float>(D));
+    stations(51.0f, {0, 0, 0}, {0, 0, 0});
+    FFT_STATION_KINEMATICS.END1(5) = 1.0f;
+    FFT_STATION_KINEMATICS.MIDPOINT(5) = 3.0f;
+    FFT_STATION_KINEMATICS.END2(5) = 2.0f;
+    g_cm = 2.0f;
+    g_nseg = 6;
+    ASSERT_EQ(mloa84_fft(), 0);
+    const double k = RHO * 2.0 * PI_D / 4.0;
+    // Mean acceleration over the member: (1 + 3) / 2 on the first half, (3 + 2) / 2 on the second.
+    const double Fx = k * (6.0 * 2.0 + 6.0 * 2.5);
+    EXPECT_NEAR(MEMBER_STATE.VLOAD(1), Fx, 1e-5 * Fx);
+    // Moment about z: each segment's force at its midpoint (points every 2 along global y, the
+    // accelerations 1, 5/3, 7/3, 3, 8/3, 7/3, 2 there).
+    const double acc[7] = {1.0, 5.0 / 3.0, 7.0 / 3.0, 3.0, 8.0 / 3.0, 7.0 / 3.0, 2.0};
+    double moment = 0.0;
+    for (int s = 0; s < 6; ++s) moment += (2.0 * s + 1.0) * 2.0 * 0.5 * (acc[s] + acc[s + 1]);
+    EXPECT_NEAR(moment, 173.6667, 1e-3);
+    EXPECT_NEAR(MEMBER_STATE.VMOMT(3), -k * moment, 1e-5 * k * moment);
+    EXPECT_NEAR(MEMBER_STATE.VMOMT(2), 20.0 * Fx, 1e-5 * 20.0 * Fx);
+}
+
+// Vertical member cut at the surface: the end pressure at the lower end gives Archimedes' buoyancy
+// of the wet part, both as an end-cap force and as a distributed load in global z.
+TEST_F(FftMemberLoads, VerticalMemberBuoyancyIsArchimedesBothWays) {
+    for (int opt11 : {0, 1}) {
+        SCOPED_TRACE(opt11);
+        RUN_CONTROL.OPTI(11) = opt11;
+        const double D = 2.0;
+        pipe({3, 4, 30}, {3, 4, 55}, static_cast<float>(D));
+        stations(55.0f, {0, 0, 0}, {0, 0, 0});
+        ASSERT_EQ(mloa84_fft(), 0);
+        const double V = PI_D * D * D / 4.0 * 25.0;
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(3), RHO * G * V, 1e-5 * RHO * G * V);
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(1), 0.0, 1e-2);
+        EXPECT_NEAR(MEMBER_STATE.VMOMT(1), 4.0 * RHO * G * V, 1e-5 * 4.0 * RHO * G * V);
+        EXPECT_NEAR(MEMBER_STATE.VMOMT(2), -3.0 * RHO * G * V, 1e-5 * 3.0 * RHO * G * V);
+    }
+}
+
+// No buoyancy for a flooded member, for the load-component option 1 and with steel buoyancy off.
+TEST_F(FftMemberLoads, BuoyancySwitchedOff) {
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        pipe({0, 0, 20}, {0, 10, 20}, 1.0f);
+        stations(51.0f, {0, 0, 0}, {0, 0, 0});
+        LOAD_COMPONENT_SWITCHES = LoadComponentSwitchesBlock{};
+        SEA_STEP_STATE.IWBUOY = 0;
+        if (c == 0) MEMBER_STATE.IFLOO = 1;
+        if (c == 1) SEA_STEP_STATE.IWBUOY = 1;
+        if (c == 2) LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+        ASSERT_EQ(mloa84_fft(), 0);
+        EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
+    }
+}
+
+// Marine growth per unit length w = rho g pi (D + t) t: net -w f with weight and buoyancy, -w (1 + f)
+// weight only, +w buoyancy only.
+TEST_F(FftMemberLoads, MarineGrowthByComponent) {
+    CARD_COUNTS.MGRW = 1;
+    g_thick = 0.1f;
+    g_densf = 0.3f;
+    const double D = 1.0, Le = 10.0, w = RHO * G * PI_D * (D + 0.1) * 0.1;
+    struct Case {
+        int both, weight_only, buoy_only;
+        double per_length;
+    };
+    for (const Case c : {Case{-1, 0, 0, -w * 0.3}, Case{0, -1, 0, -w * 1.3}, Case{0, 0, -1, w}}) {
+        SCOPED_TRACE(c.per_length);
+        pipe({0, 0, 20}, {0, 10, 20}, static_cast<float>(D));
+        stations(51.0f, {0, 0, 0}, {0, 0, 0});
+        LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+        LOAD_COMPONENT_SWITCHES.MGRW_WEIGHT_AND_BUOYANCY = c.both;
+        LOAD_LOGICALS.MGRW_WEIGHT_ONLY = c.weight_only;
+        LOAD_LOGICALS.MGRW_BUOYANCY_ONLY = c.buoy_only;
+        ASSERT_EQ(mloa84_fft(), 0);
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(3), c.per_length * Le, 1e-5 * std::abs(c.per_length * Le));
+        EXPECT_NEAR(MEMBER_STATE.VMOMT(1), c.per_length * Le * 5.0, 1e-5 * std::abs(c.per_length * Le * 5.0));
+    }
+}
+
+// A calm sea without a constrained wave: no wave kinematics enter and the segmentation is handed
+// the wave length 1.0e8 even without a wave in the table.
+TEST_F(FftMemberLoads, CalmSeaTakesNoWaveKinematics) {
+    IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 0.0f;
+    DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 0.0f;
+    SEA_STEP_STATE.IW = 0;
+    pipe({0, 0, 20}, {0, 10, 20}, 1.0f);
+    stations(50.0f, {2, 0, 0}, {1, 0, 0});
+    g_cd = 1.0f;
+    g_cm = 2.0f;
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    ASSERT_EQ(mloa84_fft(), 0);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(1), 0.0f);
+}
+
+// A NaN in the kinematics ends the member with -4: nothing added to the totals, nothing written.
+TEST_F(FftMemberLoads, NotANumberEndsWithMinusFour) {
+    pipe({0, 0, 20}, {0, 10, 20}, 1.0f);
+    stations(51.0f, {1, 0, 0}, {0, 0, 0});
+    FFT_STATION_KINEMATICS.MIDPOINT(5) = std::numeric_limits<float>::quiet_NaN();
+    g_cm = 2.0f;
+    MEMBER_STATE.VLOAD(1) = 5.0f;
+    ASSERT_EQ(mloa84_fft(), -4);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(1), 5.0f);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
+    const auto lines = listing();
+    const long at = find_line(lines, " *** ERROR RETURN FROM MLOA84");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -4");
+}
+
+// Records of the step: OPTI(5) 0 BELOAD1 only, 1 the kinematics record only, 2 both. The axial
+// Morison component is in the step totals but not in the records; buoyancy is.
+TEST_F(FftMemberLoads, RecordsByKinematicsOption) {
+    for (int opt5 : {0, 1, 2}) {
+        SCOPED_TRACE(opt5);
+        RUN_CONTROL.WRITE_LOADS = 1;
+        RUN_CONTROL.OPTI(5) = opt5;
+        const double D = 1.0, Le = 10.0, A = PI_D / 4.0;
+        pipe({0, 0, 20}, {0, 10, 20}, static_cast<float>(D));
+        stations(51.0f, {0, 0, 0}, {0.5f, 0.25f, 0});
+        g_cm = 2.0f;
+        g_cm2 = 1.0f;
+        MEMBER_STATE.NNOD = 2;
+        ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
+        ASSERT_EQ(mloa84_fft(), 0);
+        ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2), 0);
+        const double Fx = Le * RHO * 2.0 * A * 0.5, Fy = Le * RHO * A * 0.25, Fz = RHO * G * A * Le;
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(2), Fy, 1e-5 * Fy) << "axial component in the totals";
+        const auto recs = beload1("L1.FEM");
+        int kin = 0;
+        for (const auto& r : loads_test::text_records("L1.FEM")) {
+            if (r.name != "BEWAKIN") continue;
+            ++kin;
+            ASSERT_GE(r.v.size(), 5u + 8u * 5u);
+            EXPECT_EQ(r.v[0], 101.0f);
+            EXPECT_EQ(r.v[3], 5.0f);
+            EXPECT_NEAR(r.v[10], 51.0f, 1e-4) << "water level of the first point";
+            EXPECT_NEAR(r.v[14], 0.5f, 1e-6) << "acceleration x of the first point";
+        }
+        EXPECT_EQ(kin, opt5 == 0 ? 0 : 1);
+        if (opt5 == 1) {
+            EXPECT_TRUE(recs.empty());
+            continue;
+        }
+        ASSERT_FALSE(recs.empty());
+        double sum[3]{};
+        for (const auto& r : recs) {
+            EXPECT_EQ(static_cast<int>(r.v[0]), 101);
+            for (int c = 0; c < 3; ++c) sum[c] += record_integral(r, Le, c);
+        }
+        EXPECT_NEAR(sum[0], Fx, 1e-4 * Fx);
+        EXPECT_NEAR(sum[1], 0.0, 1e-6 * Fx);
+        EXPECT_NEAR(sum[2], Fz, 1e-4 * Fz);
+        fio::close_unit(4);
+        std::filesystem::remove("L1.FEM");
+    }
+}
+
+}  // namespace
