@@ -279,6 +279,8 @@ int MemberSetup::member(int& status) {
     const RunControlBlock& rc = RUN_CONTROL;
     const int ibelm = ms.IBELM;
     const bool deterministic = standard() && rc.LOADFS == 1;
+    // The per-member arrays of the occurrence are indexed by the internal element number.
+    ms.MEMBER_INDEX = ibelm;
 
     if (deterministic) {
         STRUCTURE_MEMBER_INDEX(ss.ITYPE, ss.ISEL, ibelm, ms.MEMBER_ELEMENT_POSITION, ms.STRUCTURE_MEMBER_NUMBER);
