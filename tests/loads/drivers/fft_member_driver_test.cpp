@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -295,6 +296,33 @@ TEST_F(FftMemberDriver, MacCamyFuchsScalesTheInertiaOfALargeCylinder) {
             << "step " << i + 1;
 }
 
+// A member named by an MPRT card with a sea state keeps its force history on the first pass; past
+// MAXMEM members the warning is written and nothing more is kept.
+TEST_F(FftMemberDriver, SavedMemberHistoryAndItsBound) {
+    g_cm = 2.0f;
+    RUN_CONTROL.FIRST_PASS = 1;
+    MEMBER_CARD_COUNTS.MPRT = 2;
+    for (const int maxmem : {5, 0}) {
+        SCOPED_TRACE(maxmem);
+        IRREGULAR_SEA_DATA.MAXMEM = maxmem;
+        MEMBER_STATE.NUMMEM = 0;
+        for (int c = 1; c <= 9; ++c) std::fill(STEP_SERIES_ARRAYS.vector(c).begin(), STEP_SERIES_ARRAYS.vector(c).end(), 0.0f);
+        std::fill(STEP_SERIES_ARRAYS.vector(7).begin(), STEP_SERIES_ARRAYS.vector(7).end(), 99.0f);
+        member({0, -4, 30}, {0, 4, 30}, 1.0f);
+        MEMBER_STATE.IMPRT(1, 1) = 0;
+        MEMBER_STATE.IMPRT(1, 2) = 1;
+        ASSERT_EQ(detl84_fft(), 0);
+        EXPECT_EQ(MEMBER_STATE.NUMMEM, 1);
+        for (int i = 1; i <= nstep; ++i) {
+            if (maxmem > 0) ASSERT_EQ(total(7, i), total(1, i)) << "step " << i;
+            else ASSERT_EQ(total(7, i), 99.0f) << "step " << i;
+        }
+    }
+    const auto lines = listing();
+    EXPECT_EQ(listing_lines::count_lines(lines, "       *** WARNING *** NO MORE SPACE FOR SAVING OF MEMBER LOAD HISTORY: "), 1);
+    EXPECT_EQ(listing_lines::count_lines(lines, "                    NUMMEM =   1  MAXMEM =   0"), 1);
+}
+
 // A member wholly above the band: no loads on any step and the load routine is never reached.
 TEST_F(FftMemberDriver, MemberAboveTheBandTakesNothing) {
     member({0, 0, 60}, {5, 0, 62}, 1.0f);
@@ -372,6 +400,20 @@ TEST_F(FftMemberDriver, NoMwiaCardTakesTheDefaults) {
     ASSERT_EQ(detl84_fft(), 0);
     const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
     EXPECT_NEAR(mk.XP2(3), d + airy(mk.XP2(1), mk.XP2(3), nstep)[0], 2e-3);
+}
+
+// A coefficient that is not a number ends the member with -4, passed on as it is; nothing of the
+// failing step reaches the load history.
+TEST_F(FftMemberDriver, NotANumberIsPassedOnAsMinusFour) {
+    g_cm = std::numeric_limits<float>::quiet_NaN();
+    member({0, -4, 30}, {0, 4, 30}, 1.0f);
+    ASSERT_EQ(detl84_fft(), -4);
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(total(c, 1), 0.0f);
+    const auto lines = listing();
+    EXPECT_GE(listing_lines::find_line(lines, " *** ERROR RETURN FROM MLOA84"), 0);
+    const long at = listing_lines::find_line(lines, " *** ERROR RETURN FROM DETL84");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -4");
 }
 
 // A load instant beyond the simulated sea has no sample pair: -1 and the bounds line.
