@@ -22,6 +22,10 @@
 #include "frame/simulation_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "impact/constrained_wave_arrays.hpp"
+#include "impact/impact_force_data.hpp"
+#include "impact/impact_switches.hpp"
+#include "impact/load_time_vector.hpp"
+#include "loads/drivers/fft_member_driver.hpp"
 #include "loads/drivers/load_component_switches.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/drivers/member_drivers.hpp"
@@ -70,6 +74,39 @@ void fake_getseg(int, int, int, int, std::span<const float, 3>, float, float, st
 
 void no_clip(int& IERR) { IERR = 0; }
 
+// Scripted impact: the member is in the zone, steps 3 to 7 are asked for, steps 3 to 5 lie inside the
+// impact with force (1000 t, 0, -50) and moment (0, 20, 0), step 6 lies after it.
+int g_second_status = 0, g_record_status = 0, g_records = 0, g_first = 3;
+std::vector<float> g_times;
+
+void impact_evaluate(std::span<const float, 3>, std::span<const float, 3>, const int&, int& status) {
+    IMPACT_FORCE_DATA.MEMber_is_in_impact_zone = -1;
+    status = 0;
+}
+void impact_range(const float&, const float&, const int&, int& first, int& last, int& status) {
+    first = g_first;
+    last = 7;
+    status = 0;
+}
+void impact_force(const int&, const float& t, std::span<const float, 9>, std::span<const float, 9>,
+                  std::span<const float, 3>, std::span<float, 3> F, std::span<float, 3> q, std::span<float, 3> M,
+                  int& state, int& status2) {
+    g_times.push_back(t);
+    const int k = static_cast<int>(std::lround(t / MEMBER_STATE.DELTAT)) + 1;
+    state = k <= 5 ? 0 : 1;
+    F[0] = 1000.0f * t;
+    F[1] = 0.0f;
+    F[2] = -50.0f;
+    q[0] = q[1] = q[2] = 1.0f;
+    M[0] = M[2] = 0.0f;
+    M[1] = 20.0f;
+    status2 = k == 4 ? g_second_status : 0;
+}
+void impact_record(std::span<const float, 3>, const int&, const float&, std::span<const float, 9>, int& status) {
+    ++g_records;
+    status = g_record_status;
+}
+
 class FftMemberDriver : public waves_test::ListingTest {
 protected:
     int n = 10, N = 1024, NF = 513, j = 0;
@@ -110,6 +147,9 @@ protected:
     }
     void TearDown() override {
         MEMBER_DRIVER_CALLEES = MemberDriverCallees{};
+        FFT_DRIVER_IMPACT_CALLEES = FftDriverImpactCallees{};
+        IMPACT_SWITCHES = ImpactSwitchesBlock{};
+        IMPACT_FORCE_DATA = ImpactForceDataBlock{};
         SLOA84_WORK_ARRAYS = Sloa84WorkArraysBlock{};
         STRUCTURE_MEMBER_ARRAYS.DIAMETER.clear();
         MEMBER_STATE = MemberStateBlock{};
@@ -414,6 +454,55 @@ TEST_F(FftMemberDriver, NotANumberIsPassedOnAsMinusFour) {
     const long at = listing_lines::find_line(lines, " *** ERROR RETURN FROM DETL84");
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -4");
+}
+
+// Impact forces of a step are added to the load history in the element of that step, with the
+// Morison loads; a non-finite impact force stops the member with -4, a failing impact record the
+// pass with -1.
+TEST_F(FftMemberDriver, ImpactForcesJoinTheirStepsAndFailuresStop) {
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_EVALUATE = impact_evaluate;
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_STEP_RANGE = impact_range;
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_FORCE_AT_TIME = impact_force;
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_LOAD_RECORD = impact_record;
+    IMPACT_SWITCHES.IMPACT_FLAG = -1;
+    LOAD_TIME_VECTOR_STATE = LoadTimeVectorStateBlock{};
+    TIMe_vec_load.clear();
+    for (int i = 1; i <= nstep; ++i) TIMe_vec_load.push_back((i - 1) * 0.5);
+    RUN_CONTROL.WRITE_LOADS = 0;
+    g_cm = 2.0f;
+    member({0, -4, 30}, {0, 4, 30}, 1.0f);
+    // The Morison loads alone first.
+    IMPACT_SWITCHES.IMPACT_FLAG = 0;
+    ASSERT_EQ(detl84_fft(), 0);
+    std::array<std::vector<float>, 6> plain;
+    for (int c = 1; c <= 6; ++c) plain[static_cast<std::size_t>(c - 1)] = STEP_SERIES_ARRAYS.vector(c);
+    for (int c = 1; c <= 6; ++c) std::fill(STEP_SERIES_ARRAYS.vector(c).begin(), STEP_SERIES_ARRAYS.vector(c).end(), 0.0f);
+    IMPACT_SWITCHES.IMPACT_FLAG = -1;
+    g_times.clear();
+    ASSERT_EQ(detl84_fft(), 0);
+    EXPECT_EQ(g_times, (std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f})) << "steps 3 to 6, stopping after the impact";
+    for (int i = 1; i <= nstep; ++i) {
+        const bool in = i >= 3 && i <= 5;
+        const float t = static_cast<float>(i - 1) * 0.5f;
+        ASSERT_NEAR(total(1, i), plain[0][static_cast<std::size_t>(i - 1)] + (in ? 1000.0f * t : 0.0f), 1e-2) << i;
+        ASSERT_NEAR(total(3, i), plain[2][static_cast<std::size_t>(i - 1)] + (in ? -50.0f : 0.0f), 1e-2) << i;
+        ASSERT_NEAR(total(5, i), plain[4][static_cast<std::size_t>(i - 1)] + (in ? 20.0f : 0.0f), 1e-2) << i;
+    }
+    EXPECT_EQ(g_records, 0) << "no records without the loads file";
+
+    g_second_status = -4;
+    ASSERT_EQ(detl84_fft(), -4);
+    g_second_status = 0;
+
+    RUN_CONTROL.WRITE_LOADS = 1;
+    g_record_status = -1;
+    g_records = 0;
+    ASSERT_EQ(detl84_fft(), -1);
+    EXPECT_EQ(g_records, 1);
+    g_record_status = 0;
+    RUN_CONTROL.WRITE_LOADS = 0;
+    IMPACT_SWITCHES = ImpactSwitchesBlock{};
+    TIMe_vec_load.clear();
 }
 
 // A load instant beyond the simulated sea has no sample pair: -1 and the bounds line.
