@@ -363,6 +363,45 @@ TEST_F(FftMemberDriver, SavedMemberHistoryAndItsBound) {
     EXPECT_EQ(listing_lines::count_lines(lines, "                    NUMMEM =   1  MAXMEM =   0"), 1);
 }
 
+// Parseval: with C_D 0 in a random sea, the variance of the force history over a whole FFT period
+// is (rho C_M A Le)^2 times the sum of S_j (omega_j^2 cosh(k_j z) / sinh(k_j d))^2 dw.
+TEST_F(FftMemberDriver, InertiaForceVarianceIsTheSpectralSum) {
+    nstep = N;
+    sea(10, 0.5f, 50.0f, 0.0f, 0.0f);
+    IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 3.0f;
+    IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    unsigned seed = 5;
+    const double wp = 2 * PI / 9.0;
+    for (int i = 2; i <= NF; ++i) {
+        const double w = (i - 1) * static_cast<double>(dw);
+        a.spectrum(i, 1, 1) = static_cast<float>(5.0 / 16.0 * 9.0 * std::pow(wp, 4) / std::pow(w, 5) *
+                                                 std::exp(-1.25 * std::pow(wp / w, 4)) *
+                                                 std::pow(3.3, std::exp(-std::pow(w - wp, 2) / (2 * 0.08 * 0.08 * wp * wp))));
+        seed = seed * 1103515245u + 12345u;
+        a.phase(i, 1, 1) = static_cast<float>((seed >> 8) % 100000) * 6.2831855f / 100000.0f;
+    }
+    g_cm = 2.0f;
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    const double D = 1.2, Le = 8.0, z = 30.0;
+    member({0, -4, 30}, {0, 4, 30}, static_cast<float>(D));
+    ASSERT_EQ(detl84_fft(), 0);
+    double want = 0.0;
+    for (int i = 2; i <= NF; ++i) {
+        const double k = a.WAVE_NUMBERS[static_cast<std::size_t>(i - 1)], kd = k * d, w = (i - 1) * static_cast<double>(dw);
+        const double H = w * w * (kd > 6.28 ? std::exp(k * (z - d)) : std::cosh(k * z) / std::sinh(kd));
+        want += (i == NF ? 0.5 : 1.0) * a.spectrum(i, 1, 1) * H * H * dw;
+    }
+    const double c = RHO * 2.0 * PI * D * D / 4.0 * Le;
+    want *= c * c;
+    double mean = 0.0, square = 0.0;
+    for (int i = 1; i <= N; ++i) {
+        mean += total(1, i);
+        square += static_cast<double>(total(1, i)) * total(1, i);
+    }
+    mean /= N;
+    EXPECT_NEAR(square / N - mean * mean, want, 1e-4 * want);
+}
+
 // A member wholly above the band: no loads on any step and the load routine is never reached.
 TEST_F(FftMemberDriver, MemberAboveTheBandTakesNothing) {
     member({0, 0, 60}, {5, 0, 62}, 1.0f);
