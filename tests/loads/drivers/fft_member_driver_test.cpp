@@ -402,6 +402,29 @@ TEST_F(FftMemberDriver, InertiaForceVarianceIsTheSpectralSum) {
     EXPECT_NEAR(square / N - mean * mean, want, 1e-4 * want);
 }
 
+// With a constrained wave the still-water band is not used: a member above the band whose ends the
+// crests reach takes loads on those steps only, and is skipped on the others.
+TEST_F(FftMemberDriver, ConstrainedWaveSeaIgnoresTheBand) {
+    IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 0.1f;   // a band far below the crests of the amplitude-1 line
+    member({0, -1, 50.6f}, {0, 1, 50.6f}, 0.5f);
+    ASSERT_EQ(detl84_fft(), 0);
+    for (int i = 1; i <= nstep; ++i) ASSERT_EQ(total(3, i), 0.0f) << "above the band: skipped";
+    CONSTRAINED_WAVE_SETTINGS.OPT = 1;   // not active: the sea itself is unchanged
+    ASSERT_EQ(detl84_fft(), 0);
+    const double area = PI * 0.25 / 4.0;
+    int wet = 0;
+    for (int i = 1; i <= nstep; ++i) {
+        const double eta = airy(0.0, 50.6, i)[0];
+        if (d + eta > 50.6 + 1e-3) {
+            ++wet;
+            ASSERT_NEAR(total(3, i), RHO * G * area * 2.0, 1e-4 * RHO * G * area * 2.0) << "step " << i;
+        } else if (d + eta < 50.6 - 1e-3) {
+            ASSERT_EQ(total(3, i), 0.0f) << "step " << i;
+        }
+    }
+    EXPECT_GT(wet, 0);
+}
+
 // A member wholly above the band: no loads on any step and the load routine is never reached.
 TEST_F(FftMemberDriver, MemberAboveTheBandTakesNothing) {
     member({0, 0, 60}, {5, 0, 62}, 1.0f);
