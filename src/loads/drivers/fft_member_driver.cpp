@@ -16,12 +16,10 @@
 #include "frame/simulation_control.hpp"
 #include "frame/units.hpp"
 #include "frame/depth_table.hpp"
-#include "impact/impact_force.hpp"
 #include "impact/impact_force_data.hpp"
-#include "impact/impact_member_evaluation.hpp"
-#include "impact/impact_report.hpp"
 #include "impact/impact_switches.hpp"
 #include "impact/load_time_vector.hpp"
+#include "loads/drivers/fft_member_driver.hpp"
 #include "loads/drivers/load_component_switches.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/drivers/member_drivers.hpp"
@@ -203,21 +201,25 @@ void DETL84_FFT(int& IERR) {
         // 5. Impact loads.
         if (impact) {
             int st = 0;
-            IMPACT_MEMBER_EVALUATE(P1, P2, isea, st);
+            FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_EVALUATE(P1, P2, isea, st);
             if (st < 0) return fail(-1);
             const ImpactForceDataBlock& im = IMPACT_FORCE_DATA;
             if (im.MEMber_is_in_impact_zone != 0) {
                 int first = 0, last = 0;
-                IMPACT_STEP_RANGE(im.IMPact_start_time, im.IMPact_rampup_duration + im.IMPact_duration, extid, first,
+                FFT_DRIVER_IMPACT_CALLEES.IMPACT_STEP_RANGE(im.IMPact_start_time, im.IMPact_rampup_duration + im.IMPact_duration, extid, first,
                                   last, st);
                 if (st < 0) return fail(-1);
                 for (int k = first; k <= last; ++k) {
+                    if (adaptive && (k < 1 || static_cast<std::size_t>(k) > TIMe_vec_load.size())) {
+                        runtime::write_limit_error("TIMe_vec_load", static_cast<int>(TIMe_vec_load.size()), k);
+                        return fail(-1);
+                    }
                     const float t = adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(k - 1)])
                                              : static_cast<float>(k - 1) * ms.DELTAT + ms.T0;
                     Vec3 F{}, q{}, M{};
                     const Vec3 ref{};
                     int state = 0, st2 = 0;
-                    IMPACT_FORCE_AT_TIME(isea, t, std::span<const float, 9>(ms.ROTM.data(), 9),
+                    FFT_DRIVER_IMPACT_CALLEES.IMPACT_FORCE_AT_TIME(isea, t, std::span<const float, 9>(ms.ROTM.data(), 9),
                                          std::span<const float, 9>(ms.ROTINV.data(), 9), ref, F, q, M, state, st2);
                     if (st2 == -4) return fail(-4);
                     if (st2 < 0) return fail(-1);
@@ -226,11 +228,11 @@ void DETL84_FFT(int& IERR) {
                     if (!add_total(k, F, M)) return fail(-1);
                     if (rc.WRITE_LOADS > 0 && rc.OPTI(5) != 1) {
                         ss.ISTAT = k;
-                        IMPACT_LOAD_RECORD(q, ms.IBELM, mk.LENGTH, std::span<const float, 9>(ms.TRANS.data(), 9), st);
+                        FFT_DRIVER_IMPACT_CALLEES.IMPACT_LOAD_RECORD(q, ms.IBELM, mk.LENGTH, std::span<const float, 9>(ms.TRANS.data(), 9), st);
                         if (st == -1) return fail(-1);
                     }
                 }
-                if (im.MEMber_print_flag > 0) IMPACT_MEMBER_PRINT(6, extid, P1, P2);
+                if (im.MEMber_print_flag > 0) FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_PRINT(6, extid, P1, P2);
             }
         }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 #include "frame/simulation_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "impact/constrained_wave_arrays.hpp"
+#include "impact/impact_force_data.hpp"
+#include "impact/impact_switches.hpp"
+#include "impact/load_time_vector.hpp"
+#include "loads/drivers/fft_member_driver.hpp"
 #include "loads/drivers/load_component_switches.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/drivers/member_drivers.hpp"
@@ -69,6 +74,39 @@ void fake_getseg(int, int, int, int, std::span<const float, 3>, float, float, st
 
 void no_clip(int& IERR) { IERR = 0; }
 
+// Scripted impact: the member is in the zone, steps 3 to 7 are asked for, steps 3 to 5 lie inside the
+// impact with force (1000 t, 0, -50) and moment (0, 20, 0), step 6 lies after it.
+int g_second_status = 0, g_record_status = 0, g_records = 0, g_first = 3;
+std::vector<float> g_times;
+
+void impact_evaluate(std::span<const float, 3>, std::span<const float, 3>, const int&, int& status) {
+    IMPACT_FORCE_DATA.MEMber_is_in_impact_zone = -1;
+    status = 0;
+}
+void impact_range(const float&, const float&, const int&, int& first, int& last, int& status) {
+    first = g_first;
+    last = 7;
+    status = 0;
+}
+void impact_force(const int&, const float& t, std::span<const float, 9>, std::span<const float, 9>,
+                  std::span<const float, 3>, std::span<float, 3> F, std::span<float, 3> q, std::span<float, 3> M,
+                  int& state, int& status2) {
+    g_times.push_back(t);
+    const int k = static_cast<int>(std::lround(t / MEMBER_STATE.DELTAT)) + 1;
+    state = k <= 5 ? 0 : 1;
+    F[0] = 1000.0f * t;
+    F[1] = 0.0f;
+    F[2] = -50.0f;
+    q[0] = q[1] = q[2] = 1.0f;
+    M[0] = M[2] = 0.0f;
+    M[1] = 20.0f;
+    status2 = k == 4 ? g_second_status : 0;
+}
+void impact_record(std::span<const float, 3>, const int&, const float&, std::span<const float, 9>, int& status) {
+    ++g_records;
+    status = g_record_status;
+}
+
 class FftMemberDriver : public waves_test::ListingTest {
 protected:
     int n = 10, N = 1024, NF = 513, j = 0;
@@ -109,6 +147,9 @@ protected:
     }
     void TearDown() override {
         MEMBER_DRIVER_CALLEES = MemberDriverCallees{};
+        FFT_DRIVER_IMPACT_CALLEES = FftDriverImpactCallees{};
+        IMPACT_SWITCHES = ImpactSwitchesBlock{};
+        IMPACT_FORCE_DATA = ImpactForceDataBlock{};
         SLOA84_WORK_ARRAYS = Sloa84WorkArraysBlock{};
         STRUCTURE_MEMBER_ARRAYS.DIAMETER.clear();
         MEMBER_STATE = MemberStateBlock{};
@@ -295,6 +336,95 @@ TEST_F(FftMemberDriver, MacCamyFuchsScalesTheInertiaOfALargeCylinder) {
             << "step " << i + 1;
 }
 
+// A member named by an MPRT card with a sea state keeps its force history on the first pass; past
+// MAXMEM members the warning is written and nothing more is kept.
+TEST_F(FftMemberDriver, SavedMemberHistoryAndItsBound) {
+    g_cm = 2.0f;
+    RUN_CONTROL.FIRST_PASS = 1;
+    MEMBER_CARD_COUNTS.MPRT = 2;
+    for (const int maxmem : {5, 0}) {
+        SCOPED_TRACE(maxmem);
+        IRREGULAR_SEA_DATA.MAXMEM = maxmem;
+        MEMBER_STATE.NUMMEM = 0;
+        for (int c = 1; c <= 9; ++c) std::fill(STEP_SERIES_ARRAYS.vector(c).begin(), STEP_SERIES_ARRAYS.vector(c).end(), 0.0f);
+        std::fill(STEP_SERIES_ARRAYS.vector(7).begin(), STEP_SERIES_ARRAYS.vector(7).end(), 99.0f);
+        member({0, -4, 30}, {0, 4, 30}, 1.0f);
+        MEMBER_STATE.IMPRT(1, 1) = 0;
+        MEMBER_STATE.IMPRT(1, 2) = 1;
+        ASSERT_EQ(detl84_fft(), 0);
+        EXPECT_EQ(MEMBER_STATE.NUMMEM, 1);
+        for (int i = 1; i <= nstep; ++i) {
+            if (maxmem > 0) ASSERT_EQ(total(7, i), total(1, i)) << "step " << i;
+            else ASSERT_EQ(total(7, i), 99.0f) << "step " << i;
+        }
+    }
+    const auto lines = listing();
+    EXPECT_EQ(listing_lines::count_lines(lines, "       *** WARNING *** NO MORE SPACE FOR SAVING OF MEMBER LOAD HISTORY: "), 1);
+    EXPECT_EQ(listing_lines::count_lines(lines, "                    NUMMEM =   1  MAXMEM =   0"), 1);
+}
+
+// Parseval: with C_D 0 in a random sea, the variance of the force history over a whole FFT period
+// is (rho C_M A Le)^2 times the sum of S_j (omega_j^2 cosh(k_j z) / sinh(k_j d))^2 dw.
+TEST_F(FftMemberDriver, InertiaForceVarianceIsTheSpectralSum) {
+    nstep = N;
+    sea(10, 0.5f, 50.0f, 0.0f, 0.0f);
+    IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 3.0f;
+    IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    unsigned seed = 5;
+    const double wp = 2 * PI / 9.0;
+    for (int i = 2; i <= NF; ++i) {
+        const double w = (i - 1) * static_cast<double>(dw);
+        a.spectrum(i, 1, 1) = static_cast<float>(5.0 / 16.0 * 9.0 * std::pow(wp, 4) / std::pow(w, 5) *
+                                                 std::exp(-1.25 * std::pow(wp / w, 4)) *
+                                                 std::pow(3.3, std::exp(-std::pow(w - wp, 2) / (2 * 0.08 * 0.08 * wp * wp))));
+        seed = seed * 1103515245u + 12345u;
+        a.phase(i, 1, 1) = static_cast<float>((seed >> 8) % 100000) * 6.2831855f / 100000.0f;
+    }
+    g_cm = 2.0f;
+    LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+    const double D = 1.2, Le = 8.0, z = 30.0;
+    member({0, -4, 30}, {0, 4, 30}, static_cast<float>(D));
+    ASSERT_EQ(detl84_fft(), 0);
+    double want = 0.0;
+    for (int i = 2; i <= NF; ++i) {
+        const double k = a.WAVE_NUMBERS[static_cast<std::size_t>(i - 1)], kd = k * d, w = (i - 1) * static_cast<double>(dw);
+        const double H = w * w * (kd > 6.28 ? std::exp(k * (z - d)) : std::cosh(k * z) / std::sinh(kd));
+        want += (i == NF ? 0.5 : 1.0) * a.spectrum(i, 1, 1) * H * H * dw;
+    }
+    const double c = RHO * 2.0 * PI * D * D / 4.0 * Le;
+    want *= c * c;
+    double mean = 0.0, square = 0.0;
+    for (int i = 1; i <= N; ++i) {
+        mean += total(1, i);
+        square += static_cast<double>(total(1, i)) * total(1, i);
+    }
+    mean /= N;
+    EXPECT_NEAR(square / N - mean * mean, want, 1e-4 * want);
+}
+
+// With a constrained wave the still-water band is not used: a member above the band whose ends the
+// crests reach takes loads on those steps only, and is skipped on the others.
+TEST_F(FftMemberDriver, ConstrainedWaveSeaIgnoresTheBand) {
+    IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 0.1f;   // a band far below the crests of the amplitude-1 line
+    member({0, -1, 50.6f}, {0, 1, 50.6f}, 0.5f);
+    ASSERT_EQ(detl84_fft(), 0);
+    for (int i = 1; i <= nstep; ++i) ASSERT_EQ(total(3, i), 0.0f) << "above the band: skipped";
+    CONSTRAINED_WAVE_SETTINGS.OPT = 1;   // not active: the sea itself is unchanged
+    ASSERT_EQ(detl84_fft(), 0);
+    const double area = PI * 0.25 / 4.0;
+    int wet = 0;
+    for (int i = 1; i <= nstep; ++i) {
+        const double eta = airy(0.0, 50.6, i)[0];
+        if (d + eta > 50.6 + 1e-3) {
+            ++wet;
+            ASSERT_NEAR(total(3, i), RHO * G * area * 2.0, 1e-4 * RHO * G * area * 2.0) << "step " << i;
+        } else if (d + eta < 50.6 - 1e-3) {
+            ASSERT_EQ(total(3, i), 0.0f) << "step " << i;
+        }
+    }
+    EXPECT_GT(wet, 0);
+}
+
 // A member wholly above the band: no loads on any step and the load routine is never reached.
 TEST_F(FftMemberDriver, MemberAboveTheBandTakesNothing) {
     member({0, 0, 60}, {5, 0, 62}, 1.0f);
@@ -372,6 +502,69 @@ TEST_F(FftMemberDriver, NoMwiaCardTakesTheDefaults) {
     ASSERT_EQ(detl84_fft(), 0);
     const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
     EXPECT_NEAR(mk.XP2(3), d + airy(mk.XP2(1), mk.XP2(3), nstep)[0], 2e-3);
+}
+
+// A coefficient that is not a number ends the member with -4, passed on as it is; nothing of the
+// failing step reaches the load history.
+TEST_F(FftMemberDriver, NotANumberIsPassedOnAsMinusFour) {
+    g_cm = std::numeric_limits<float>::quiet_NaN();
+    member({0, -4, 30}, {0, 4, 30}, 1.0f);
+    ASSERT_EQ(detl84_fft(), -4);
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(total(c, 1), 0.0f);
+    const auto lines = listing();
+    EXPECT_GE(listing_lines::find_line(lines, " *** ERROR RETURN FROM MLOA84"), 0);
+    const long at = listing_lines::find_line(lines, " *** ERROR RETURN FROM DETL84");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -4");
+}
+
+// Impact forces of a step are added to the load history in the element of that step, with the
+// Morison loads; a non-finite impact force stops the member with -4, a failing impact record the
+// pass with -1.
+TEST_F(FftMemberDriver, ImpactForcesJoinTheirStepsAndFailuresStop) {
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_EVALUATE = impact_evaluate;
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_STEP_RANGE = impact_range;
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_FORCE_AT_TIME = impact_force;
+    FFT_DRIVER_IMPACT_CALLEES.IMPACT_LOAD_RECORD = impact_record;
+    IMPACT_SWITCHES.IMPACT_FLAG = -1;
+    LOAD_TIME_VECTOR_STATE = LoadTimeVectorStateBlock{};
+    TIMe_vec_load.clear();
+    for (int i = 1; i <= nstep; ++i) TIMe_vec_load.push_back((i - 1) * 0.5);
+    RUN_CONTROL.WRITE_LOADS = 0;
+    g_cm = 2.0f;
+    member({0, -4, 30}, {0, 4, 30}, 1.0f);
+    // The Morison loads alone first.
+    IMPACT_SWITCHES.IMPACT_FLAG = 0;
+    ASSERT_EQ(detl84_fft(), 0);
+    std::array<std::vector<float>, 6> plain;
+    for (int c = 1; c <= 6; ++c) plain[static_cast<std::size_t>(c - 1)] = STEP_SERIES_ARRAYS.vector(c);
+    for (int c = 1; c <= 6; ++c) std::fill(STEP_SERIES_ARRAYS.vector(c).begin(), STEP_SERIES_ARRAYS.vector(c).end(), 0.0f);
+    IMPACT_SWITCHES.IMPACT_FLAG = -1;
+    g_times.clear();
+    ASSERT_EQ(detl84_fft(), 0);
+    EXPECT_EQ(g_times, (std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f})) << "steps 3 to 6, stopping after the impact";
+    for (int i = 1; i <= nstep; ++i) {
+        const bool in = i >= 3 && i <= 5;
+        const float t = static_cast<float>(i - 1) * 0.5f;
+        ASSERT_NEAR(total(1, i), plain[0][static_cast<std::size_t>(i - 1)] + (in ? 1000.0f * t : 0.0f), 1e-2) << i;
+        ASSERT_NEAR(total(3, i), plain[2][static_cast<std::size_t>(i - 1)] + (in ? -50.0f : 0.0f), 1e-2) << i;
+        ASSERT_NEAR(total(5, i), plain[4][static_cast<std::size_t>(i - 1)] + (in ? 20.0f : 0.0f), 1e-2) << i;
+    }
+    EXPECT_EQ(g_records, 0) << "no records without the loads file";
+
+    g_second_status = -4;
+    ASSERT_EQ(detl84_fft(), -4);
+    g_second_status = 0;
+
+    RUN_CONTROL.WRITE_LOADS = 1;
+    g_record_status = -1;
+    g_records = 0;
+    ASSERT_EQ(detl84_fft(), -1);
+    EXPECT_EQ(g_records, 1);
+    g_record_status = 0;
+    RUN_CONTROL.WRITE_LOADS = 0;
+    IMPACT_SWITCHES = ImpactSwitchesBlock{};
+    TIMe_vec_load.clear();
 }
 
 // A load instant beyond the simulated sea has no sample pair: -1 and the bounds line.

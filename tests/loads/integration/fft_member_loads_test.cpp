@@ -306,4 +306,47 @@ TEST_F(FftMemberLoads, RecordsByKinematicsOption) {
     }
 }
 
+// The file split modes: 0 one file with everything, 1 Morison apart from buoyancy and growth weight,
+// 2 Morison, buoyancy and growth weight each in its own file.
+TEST_F(FftMemberLoads, SplitModesShareTheLoadsOut) {
+    CARD_COUNTS.MGRW = 1;
+    g_thick = 0.1f;
+    g_densf = 0.3f;
+    const double D = 1.0, Le = 10.0, A = PI_D / 4.0;
+    const double morison = Le * RHO * 2.0 * A * 0.5, buoyancy = RHO * G * A * Le;
+    const double w = RHO * G * PI_D * (D + 0.1) * 0.1;
+    struct Case {
+        int mode;
+        std::vector<std::string> files;
+        std::vector<std::array<double, 2>> xz;   // per file: x and z integrals
+    };
+    const std::vector<Case> cases = {
+        {0, {"L1.FEM"}, {{morison, buoyancy + w * Le - 1.3 * w * Le}}},
+        {1, {"WL1.FEM", "BL1.FEM"}, {{morison, 0.0}, {0.0, buoyancy + w * Le - 1.3 * w * Le}}},
+        {2, {"WL1.FEM", "BL1.FEM", "GL1.FEM"}, {{morison, 0.0}, {0.0, buoyancy + w * Le}, {0.0, -1.3 * w * Le}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        loads_test::set_split(c.mode);
+        RUN_CONTROL.WRITE_LOADS = 1;
+        pipe({0, 0, 20}, {0, 10, 20}, static_cast<float>(D));
+        stations(51.0f, {0, 0, 0}, {0.5f, 0, 0});
+        g_cm = 2.0f;
+        MEMBER_STATE.NNOD = 2;
+        ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
+        ASSERT_EQ(mloa84_fft(), 0);
+        ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2), 0);
+        for (std::size_t f = 0; f < c.files.size(); ++f) {
+            SCOPED_TRACE(c.files[f]);
+            double sum[3]{};
+            for (const auto& r : beload1(c.files[f]))
+                for (int k = 0; k < 3; ++k) sum[k] += record_integral(r, Le, k);
+            const double scale = morison + buoyancy;
+            EXPECT_NEAR(sum[0], c.xz[f][0], 1e-4 * scale);
+            EXPECT_NEAR(sum[2], c.xz[f][1], 1e-4 * scale);
+        }
+        for (int u : {4, 1004, 2004}) fio::close_unit(u);
+        for (const auto& name : c.files) std::filesystem::remove(name);
+    }
+}
+
 }  // namespace
