@@ -81,6 +81,8 @@ struct Work {
     std::unique_ptr<cf, FftwFree> eta_coefficients;   // NF
     LevelCoefficients level;                         // 6 x NF
     std::vector<float> H, V, HA, VA;           // transfer factors of a level, NF each
+    std::vector<float> scratch;                // one channel at the three stretching levels, 3 x (N + 1)
+    std::vector<float> level_factors;          // H, V, HA, VA of the three stretching levels, 12 x NF
     std::vector<float> wa, wb;                 // per sample: weights of the two stretching levels
     std::vector<float> la, lb;                 //   their levels (0, 1, 2) and the exact-copy mark
     std::vector<float> copy;
@@ -159,6 +161,8 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         w.HA.resize(nf);
         w.VA.resize(nf);
         if (stretching) {
+            w.scratch.resize(3 * m);
+            w.level_factors.resize(12 * nf);
             w.wa.resize(m);
             w.wb.resize(m);
             w.la.resize(m);
@@ -835,6 +839,113 @@ void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* de
     }
 }
 
+// Line coefficients of one synthesised channel of a single contribution, interior lines first
+// .. end - 1: k 0 the velocity along the direction (z F), 1 the vertical velocity (i z F), 2 the
+// acceleration along the direction (i (z F)), 3 the vertical acceleration (-z F).
+__attribute__((target_clones("avx2", "default"))) void channel_lines(int k, const cf* __restrict Z,
+                                                                     const float* __restrict F, int first, int end,
+                                                                     cf* __restrict C) {
+    switch (k) {
+        case 0:
+            for (int j = first; j < end; ++j) C[j] = Z[j] * F[j];
+            break;
+        case 1:
+            for (int j = first; j < end; ++j) C[j] = cf(-Z[j].imag(), Z[j].real()) * F[j];
+            break;
+        case 2:
+            for (int j = first; j < end; ++j) {
+                const cf g0 = Z[j] * F[j];
+                C[j] = cf(-g0.imag(), g0.real());
+            }
+            break;
+        default:
+            for (int j = first; j < end; ++j) C[j] = -Z[j] * F[j];
+            break;
+    }
+}
+
+// One channel at the stretched heights from its three levels s (3 x m) times the factor f (the
+// direction component of a series along it, 1 otherwise), as interpolate_levels does it on
+// levels that hold f s.
+__attribute__((target_clones("avx2", "default"))) void blend_levels(
+    const float* __restrict s, std::size_t m, const float* __restrict la, const float* __restrict lb,
+    const float* __restrict wa, const float* __restrict wb, const float* __restrict copy, float f,
+    float* __restrict o) {
+    const float* l1 = s;
+    const float* l2 = s + m;
+    const float* l3 = s + 2 * m;
+    for (std::size_t i = 0; i < m; ++i) {
+        const float v1 = f * l1[i], v2 = f * l2[i], v3 = f * l3[i];
+        const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
+        const float b = lb[i] == 1.0f ? v2 : v3;
+        const float mixed = wa[i] * a + wb[i] * b;
+        o[i] = copy[i] != 0.0f ? a : mixed;
+    }
+}
+
+// Wheeler stretching of a sea of one direction, channel by channel: the channel at the three
+// levels (one transform each, kept in the cache) and at once its interpolation at the stretched
+// heights, with the same arithmetic as the level-by-level way (interpolate_levels). False, and
+// nothing done, when the pass has more than one contribution.
+bool stretch_single_direction(unsigned spectra, const std::array<float, 4>& lv, float d, int NF, int mkin, float* dest,
+                              std::size_t m) {
+    Work& w = work();
+    std::size_t in_pass = 0, only = 0;
+    for (std::size_t c = 0; c < w.contributions.size(); ++c)
+        if ((spectra & (1u << (w.contributions[c].spectrum - 1))) != 0) {
+            ++in_pass;
+            only = c;
+        }
+    if (in_pass != 1) return false;
+    const auto nf = static_cast<std::size_t>(NF);
+    for (int L = 0; L < 3; ++L) {
+        transfer_factors(lv[static_cast<std::size_t>(L)], d, mkin);
+        float* f = w.level_factors.data() + static_cast<std::size_t>(L) * 4 * nf;
+        std::copy(w.H.begin(), w.H.begin() + NF, f);
+        std::copy(w.V.begin(), w.V.begin() + NF, f + nf);
+        std::copy(w.HA.begin(), w.HA.begin() + NF, f + 2 * nf);
+        std::copy(w.VA.begin(), w.VA.begin() + NF, f + 3 * nf);
+    }
+    float* wa = w.wa.data();
+    float* wb = w.wb.data();
+    float* la = w.la.data();
+    float* lb = w.lb.data();
+    float* copy = w.copy.data();
+    level_weight_table(w.zs.data(), static_cast<int>(m), lv[0], lv[1], lv[2], lv[3], wa, wb, la, lb, copy);
+
+    const cf* Z = w.Z.data() + only * nf;
+    const float cx = w.contributions[only].cx, cy = w.contributions[only].cy;
+    const int interior_end = std::min(mkin, NF - 1);
+    cf* C = w.level.C[0].get();
+    // The four synthesised channels: velocity along the direction (output channels 2 and 3),
+    // vertical velocity (4), acceleration along the direction (5 and 6), vertical acceleration (7).
+    for (int k = 0; k < 4; ++k) {
+        for (int L = 0; L < 3; ++L) {
+            const float* F = w.level_factors.data() + (static_cast<std::size_t>(L) * 4 + static_cast<std::size_t>(k)) * nf;
+            std::fill(C + std::max(interior_end, 1), C + NF, cf(0.0f, 0.0f));
+            channel_lines(k, Z, F, 1, interior_end, C);
+            for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+                const bool in_use = j < mkin;
+                const cf z = in_use ? Z[j] : cf(0.0f, 0.0f);
+                C[j] = in_use ? z * F[j] : z;
+            }
+            fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(C), w.out.get());
+            float* sL = w.scratch.data() + static_cast<std::size_t>(L) * m;
+            std::copy(w.out.get(), w.out.get() + w.N, sL);
+            sL[w.N] = sL[0];
+        }
+        const bool along = k == 0 || k == 2;
+        float* o = dest + static_cast<std::size_t>(k == 0 ? 0 : (k == 1 ? 2 : (k == 2 ? 3 : 5))) * m;
+        if (along) {
+            blend_levels(w.scratch.data(), m, la, lb, wa, wb, copy, cx, o);
+            blend_levels(w.scratch.data(), m, la, lb, wa, wb, copy, cy, o + m);
+        } else {
+            blend_levels(w.scratch.data(), m, la, lb, wa, wb, copy, 1.0f, o);
+        }
+    }
+    return true;
+}
+
 // What both entries prepare for a point: the depth factors, the phase factors and, with Wheeler
 // stretching, the total elevation, the stretched heights (in work) and the three levels.
 struct PointSetup {
@@ -916,7 +1027,7 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         if (!wheeler) {
             transfer_factors(zl, d, mkin);
             synthesise_level(level_coefficients(spectra, NF, mkin), out + m, m);
-        } else {
+        } else if (!stretch_single_direction(spectra, lv, d, NF, mkin, out + m, m)) {
             for (int L = 0; L < 3; ++L) {
                 transfer_factors(lv[static_cast<std::size_t>(L)], d, mkin);
                 synthesise_level(level_coefficients(spectra, NF, mkin), w.levels.data() + static_cast<std::size_t>(L) * 6 * m, m);
