@@ -34,11 +34,25 @@ struct Row {
     double LX = 0, MY = 0;
 };
 
-TEST(PileLoads, StepForcesAndMomentsFollowTheStretchedLinearWave) {
+// The sample pile model; with buried, its foot node moved 10 m below the sea bed, so that the
+// driver clips the member there and loads the same wet length.
+void write_model(const std::string& path, bool buried) {
+    std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM");
+    std::ofstream out(path);
+    const std::string foot = "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00";
+    for (std::string line; std::getline(in, line);) {
+        if (buried && line.rfind(foot, 0) == 0) line = "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00 -1.00000000E+01";
+        out << line << "\n";
+    }
+}
+
+class PileLoads : public testing::TestWithParam<bool> {};
+
+TEST_P(PileLoads, StepForcesAndMomentsFollowTheStretchedLinearWave) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::ofstream(d + "/deck.inp") << DECK;
-    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", d + "/Tuvel-T1.FEM");
+    write_model(d + "/Tuvel-T1.FEM", GetParam());
     const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
                             "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
@@ -92,5 +106,7 @@ TEST(PileLoads, StepForcesAndMomentsFollowTheStretchedLinearWave) {
     }
     EXPECT_NEAR(LXmax, Fmax, 0.005 * Fmax);
 }
+
+INSTANTIATE_TEST_SUITE_P(FootAtAndBelowTheSeaBed, PileLoads, testing::Bool());
 
 }  // namespace
