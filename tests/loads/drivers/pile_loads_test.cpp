@@ -34,24 +34,60 @@ struct Row {
     double LX = 0, MY = 0;
 };
 
-// The sample pile model; with buried, its foot node moved 10 m below the sea bed, so that the
-// driver clips the member there and loads the same wet length.
-void write_model(const std::string& path, bool buried) {
+enum Model { ONE_MEMBER, FOOT_BURIED, TWO_MEMBERS };
+
+// The sample pile model (element 11 from node 1 at the sea bed to node 2 at 120 m). FOOT_BURIED:
+// node 1 10 m below the sea bed, so that the driver clips the member there and loads the same wet
+// length. TWO_MEMBERS: a node at 58 m between the trough (56) and the crest (64), so that the
+// surface crossing moves from one member to the other during the wave.
+void write_model(const std::string& path, Model model) {
     std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM");
     std::ofstream out(path);
-    const std::string foot = "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00";
-    for (std::string line; std::getline(in, line);) {
-        if (buried && line.rfind(foot, 0) == 0) line = "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00 -1.00000000E+01";
-        out << line << "\n";
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (model == FOOT_BURIED && l.rfind("GCOORD    1.00000000E+00", 0) == 0) {
+            out << "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00 -1.00000000E+01\n";
+            continue;
+        }
+        if (model == TWO_MEMBERS) {
+            if (l.rfind("GNODE     1.02000000E+02", 0) == 0) {
+                out << l << "\nGNODE     1.03000000E+02  3.00000000E+00  6.00000000E+00  1.23456000E+05\n";
+                continue;
+            }
+            if (l.rfind("GCOORD    2.00000000E+00", 0) == 0) {
+                out << "GCOORD    2.00000000E+00  0.00000000E+00  0.00000000E+00  5.80000000E+01\n"
+                    << "GCOORD    3.00000000E+00  0.00000000E+00  0.00000000E+00  1.20000000E+02\n";
+                continue;
+            }
+            if (l.rfind("GELMNT1", 0) == 0) {
+                out << l << "\n" << lines[i + 1] << "\n"
+                    << "GELMNT1   1.20000000E+01  2.00000000E+00  1.50000000E+01  0.00000000E+00\n"
+                    << "          2.00000000E+00  3.00000000E+00  0.00000000E+00  0.00000000E+00\n";
+                ++i;
+                continue;
+            }
+            if (l.rfind("GELREF1", 0) == 0) {
+                out << l << "\n" << lines[i + 1] << "\n" << lines[i + 2] << "\n"
+                    << "GELREF1   2.00000000E+00  1.00000000E+00  0.00000000E+00  0.00000000E+00\n"
+                    << lines[i + 1] << "\n" << lines[i + 2] << "\n";
+                i += 2;
+                continue;
+            }
+        }
+        out << l << "\n";
     }
 }
 
-class PileLoads : public testing::TestWithParam<bool> {};
+class PileLoads : public testing::TestWithParam<Model> {};
 
 TEST_P(PileLoads, StepForcesAndMomentsFollowTheStretchedLinearWave) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
-    std::ofstream(d + "/deck.inp") << DECK;
+    std::string deck = DECK;
+    if (GetParam() == TWO_MEMBERS) deck.replace(deck.find("SPEC    11    0"), 15, "SPEC    11   12");
+    std::ofstream(d + "/deck.inp") << deck;
     write_model(d + "/Tuvel-T1.FEM", GetParam());
     const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
                             "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
@@ -61,9 +97,11 @@ TEST_P(PileLoads, StepForcesAndMomentsFollowTheStretchedLinearWave) {
 
     // The step table of the load summary: step, phase, LX, LY, LZ, MX, MY, MZ.
     std::vector<Row> rows(37);
-    int found = 0;
+    int found = 0, members = 0;
     std::ifstream in(d + "/deck.lis");
     for (std::string line; std::getline(in, line);) {
+        if (const auto at = line.find(" BASIC ELEMENTS,"); at != std::string::npos && line.find("INDEX") != std::string::npos)
+            members = std::stoi(line.substr(line.rfind('(', at) + 1));
         std::istringstream s(line);
         int step = 0;
         double phase = 0, v[6];
@@ -73,6 +111,7 @@ TEST_P(PileLoads, StepForcesAndMomentsFollowTheStretchedLinearWave) {
         ++found;
     }
     ASSERT_EQ(found, 36);
+    EXPECT_EQ(members, GetParam() == TWO_MEMBERS ? 2 : 1);
 
     // Closed form, double precision: w^2 = g k tanh kd; crest at the pile at phase 0.
     const double pi = std::acos(-1.0), g = 9.81, rho = 1025.0, d0 = 60.0, a = 4.0, D = 2.0, CD = 0.9, CM = 1.9;
@@ -107,6 +146,6 @@ TEST_P(PileLoads, StepForcesAndMomentsFollowTheStretchedLinearWave) {
     EXPECT_NEAR(LXmax, Fmax, 0.005 * Fmax);
 }
 
-INSTANTIATE_TEST_SUITE_P(FootAtAndBelowTheSeaBed, PileLoads, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Models, PileLoads, testing::Values(ONE_MEMBER, FOOT_BURIED, TWO_MEMBERS));
 
 }  // namespace
