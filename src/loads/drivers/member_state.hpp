@@ -129,6 +129,9 @@ struct MemberKinematicsBlock {
     Table1<float, 3> CM_MEAN{};
     float DIAI_MEAN = 0.0f;
     float DIAD_MEAN = 0.0f;
+    // Running integrals along the member's wet parts of CD1, CD2, CD3, CM1, CM2, CM3 and of the
+    // inertia and drag diameters DIAI, DIAD (added to by the Morison loads).
+    Table1<float, 8> COEFFICIENT_INTEGRALS{};
 };
 
 inline MemberKinematicsBlock MEMBER_KINEMATICS;
