@@ -123,15 +123,15 @@ struct MemberKinematicsBlock {
     // Running sums over the member's points of the roughness number, the Reynolds and
     // Keulegan-Carpenter numbers of the drag look-up and those of the inertia look-up.
     Table1<float, 5> FLOW_NUMBER_SUMS{};
-    // Running integrals along the member's wet parts of CD1, CD2, CD3, CM1, CM2, CM3 and of the
-    // inertia and drag diameters DIAI, DIAD (added to by the Morison loads).
-    Table1<float, 8> COEFFICIENT_INTEGRALS{};
     // Means over the member's points of the point coefficients (member axes, 2 along the member)
     // and of the inertia and drag diameters, left by the added mass and the load routines.
     Table1<float, 3> CD_MEAN{};
     Table1<float, 3> CM_MEAN{};
     float DIAI_MEAN = 0.0f;
     float DIAD_MEAN = 0.0f;
+    // Running integrals along the member's wet parts of CD1, CD2, CD3, CM1, CM2, CM3 and of the
+    // inertia and drag diameters DIAI, DIAD (added to by the Morison loads).
+    Table1<float, 8> COEFFICIENT_INTEGRALS{};
 };
 
 inline MemberKinematicsBlock MEMBER_KINEMATICS;
