@@ -73,8 +73,9 @@ struct LevelCoefficients {
 struct Work {
     int N = 0;
     int NF = 0;
-    fftwf_plan plan = nullptr;
-    std::unique_ptr<cf, FftwFree> in;
+    fftwf_plan plan = nullptr;              // complex inverse transform of N/2 points
+    std::unique_ptr<cf, FftwFree> in;       // its input
+    std::vector<cf> twiddle;                // e^(2 pi i k / N), k = 0 .. N/2 - 1
     std::unique_ptr<float, FftwFree> out;
     // Line coefficients, in storage aligned for the transform, which runs on them in place of
     // `in` (the transform overwrites them): the elevation, then the six kinematic channels.
@@ -148,8 +149,16 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
                 channels = channels && c != nullptr;
             }
             if (!w.in || !w.out || !w.eta_coefficients || !channels) throw std::bad_alloc();
-            w.plan = fftwf_plan_dft_c2r_1d(N, reinterpret_cast<fftwf_complex*>(w.in.get()), w.out.get(), FFTW_ESTIMATE);
+            // The real series of N points through a complex transform of N/2 points (its output
+            // is the series, even samples in the real parts, odd ones in the imaginary parts).
+            w.plan = fftwf_plan_dft_1d(N / 2, reinterpret_cast<fftwf_complex*>(w.in.get()),
+                                       reinterpret_cast<fftwf_complex*>(w.out.get()), FFTW_BACKWARD, FFTW_ESTIMATE);
             if (w.plan == nullptr) throw std::bad_alloc();
+            w.twiddle.resize(static_cast<std::size_t>(N / 2));
+            const double turn = 6.283185307179586 / N;
+            for (int k = 0; k < N / 2; ++k)
+                w.twiddle[static_cast<std::size_t>(k)] =
+                    cf(static_cast<float>(std::cos(turn * k)), static_cast<float>(std::sin(turn * k)));
             w.N = N;
             w.roots.clear();
         }
@@ -192,10 +201,44 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
     return true;
 }
 
-// Series of N + 1 samples from NF line coefficients in transform storage (overwritten).
+// The N/2 complex coefficients whose inverse transform is the real series of the line
+// coefficients X (k = 0 .. N/2): Z_k = E_k + i O_k, E_k = X_k + X_(k+N/2), O_k = (X_k -
+// X_(k+N/2)) e^(2 pi i k / N), where X_(k+N/2) = conj(X_(N/2-k)); the imaginary parts of the
+// zero-frequency and the Nyquist line do not count.
+__attribute__((target_clones("avx2", "default"))) void half_coefficients(const cf* __restrict X,
+                                                                         const cf* __restrict tw, int h,
+                                                                         cf* __restrict Z) {
+    const float* x = reinterpret_cast<const float*>(X);
+    const float* t = reinterpret_cast<const float*>(tw);
+    float* z = reinterpret_cast<float*>(Z);
+    {
+        const float ar = x[0], br = x[2 * h];
+        z[0] = ar + br;   // O_0 = (X_0 - X_N/2) e^0 is real: it goes to the imaginary part
+        z[1] = ar - br;
+    }
+    for (int k = 1; k < h; ++k) {
+        const float ar = x[2 * k], ai = x[2 * k + 1];
+        const float br = x[2 * (h - k)], bi = -x[2 * (h - k) + 1];
+        const float er = ar + br, ei = ai + bi;
+        const float dr = ar - br, di = ai - bi;
+        const float tr = t[2 * k], ti = t[2 * k + 1];
+        const float orr = dr * tr - di * ti, oi = dr * ti + di * tr;
+        z[2 * k] = er - oi;
+        z[2 * k + 1] = ei + orr;
+    }
+}
+
+// The real series of N samples of the line coefficients X into the work output.
+void inverse_real(const cf* X) {
+    Work& w = work();
+    half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
+    fftwf_execute(w.plan);
+}
+
+// Series of N + 1 samples from NF line coefficients.
 void synthesise(cf* X, float* dest) {
     Work& w = work();
-    fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(X), w.out.get());
+    inverse_real(X);
     std::copy(w.out.get(), w.out.get() + w.N, dest);
     dest[w.N] = dest[0];
 }
@@ -681,7 +724,7 @@ void synthesise_level(const std::optional<std::array<float, 2>>& along, float* d
             continue;
         }
         const auto [cx, cy] = *along;
-        fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(w.level.C[c].get()), w.out.get());
+        inverse_real(w.level.C[c].get());
         const float* o = w.out.get();
         float* x = dest + c * m;
         float* y = x + m;
@@ -929,7 +972,7 @@ bool stretch_single_direction(unsigned spectra, const std::array<float, 4>& lv, 
                 const cf z = in_use ? Z[j] : cf(0.0f, 0.0f);
                 C[j] = in_use ? z * F[j] : z;
             }
-            fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(C), w.out.get());
+            inverse_real(C);
             float* sL = w.scratch.data() + static_cast<std::size_t>(L) * m;
             std::copy(w.out.get(), w.out.get() + w.N, sL);
             sL[w.N] = sL[0];
