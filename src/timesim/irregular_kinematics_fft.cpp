@@ -82,6 +82,7 @@ struct Work {
     std::unique_ptr<cf, FftwFree> eta_coefficients;   // NF
     LevelCoefficients level;                         // 6 x NF
     std::vector<float> H, V, HA, VA;           // transfer factors of a level, NF each
+    std::vector<cf> sums;                      // per line sums over the contributions, 3 x NF
     std::vector<float> scratch;                // one channel at the three stretching levels, 3 x (N + 1)
     std::vector<float> level_factors;          // H, V, HA, VA of the three stretching levels, 12 x NF
     std::vector<float> wa, wb;                 // per sample: weights of the two stretching levels
@@ -575,25 +576,6 @@ __attribute__((target_clones("avx2", "default"))) void velocity_factors(
     }
 }
 
-// Line coefficients of one contribution added to the six channels, interior lines first .. end - 1
-// (phase shifts -pi/2, multiply by i, and -pi, by -1).
-__attribute__((target_clones("avx2", "default"))) void add_interior_lines(const cf* __restrict Z, const float* __restrict H, const float* __restrict V,
-                        const float* __restrict HA, const float* __restrict VA, float cx, float cy, int first, int end,
-                        cf* __restrict C2, cf* __restrict C3, cf* __restrict C4, cf* __restrict C5, cf* __restrict C6,
-                        cf* __restrict C7) {
-    for (int j = first; j < end; ++j) {
-        const cf z = Z[j];
-        const cf h = z * H[j];
-        const cf g0 = z * HA[j];
-        C2[j] += cx * h;
-        C3[j] += cy * h;
-        C4[j] += cf(-z.imag(), z.real()) * V[j];
-        C5[j] += cx * cf(-g0.imag(), g0.real());
-        C6[j] += cy * cf(-g0.imag(), g0.real());
-        C7[j] += -z * VA[j];
-    }
-}
-
 // The line coefficients of a single contribution (horizontal channels along its direction),
 // interior lines first .. end - 1.
 __attribute__((target_clones("avx2", "default"))) void set_interior_lines(
@@ -607,6 +589,37 @@ __attribute__((target_clones("avx2", "default"))) void set_interior_lines(
         C4[j] = cf(-z.imag(), z.real()) * V[j];
         C5[j] = cf(-g0.imag(), g0.real());
         C7[j] = -z * VA[j];
+    }
+}
+
+// Adds a contribution's phase factors, plain and times the direction components cx and cy, to
+// the per-line sums, lines 0 .. n - 1.
+__attribute__((target_clones("avx2", "default"))) void accumulate_sums(const cf* __restrict Z, float cx, float cy,
+                                                                       int n, cf* __restrict S, cf* __restrict Sx,
+                                                                       cf* __restrict Sy) {
+    for (int j = 0; j < n; ++j) {
+        const cf z = Z[j];
+        S[j] += z;
+        Sx[j] += cx * z;
+        Sy[j] += cy * z;
+    }
+}
+
+// The six channels' coefficients of the interior lines first .. end - 1 from the per-line sums:
+// velocities H Sx, H Sy and i V S, accelerations i HA Sx, i HA Sy and -VA S.
+__attribute__((target_clones("avx2", "default"))) void channels_from_sums(
+    const cf* __restrict S, const cf* __restrict Sx, const cf* __restrict Sy, const float* __restrict H,
+    const float* __restrict V, const float* __restrict HA, const float* __restrict VA, int first, int end,
+    cf* __restrict C2, cf* __restrict C3, cf* __restrict C4, cf* __restrict C5, cf* __restrict C6,
+    cf* __restrict C7) {
+    for (int j = first; j < end; ++j) {
+        const cf s = S[j], sx = Sx[j], sy = Sy[j];
+        C2[j] = sx * H[j];
+        C3[j] = sy * H[j];
+        C4[j] = cf(-s.imag(), s.real()) * V[j];
+        C5[j] = cf(-sx.imag(), sx.real()) * HA[j];
+        C6[j] = cf(-sy.imag(), sy.real()) * HA[j];
+        C7[j] = -s * VA[j];
     }
 }
 
@@ -678,36 +691,32 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
         }
         return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
     }
-    for (auto& c : w.level.C) std::fill(c.get(), c.get() + NF, cf(0.0f, 0.0f));
-    // Phase shifts on the interior lines only; the lines in blocks that stay in the cache while
-    // every contribution is added to them (each line still sums the contributions in order).
-    constexpr int BLOCK = 512;
-    for (int j0 = 1; j0 < interior_end; j0 += BLOCK) {
-        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-            const Contribution& con = w.contributions[c];
-            if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
-            const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-            add_interior_lines(Z, H, V, HA, VA, con.cx, con.cy, j0, std::min(j0 + BLOCK, interior_end), C2, C3, C4, C5,
-                               C6, C7);
-        }
-    }
+    // Several contributions: per line the sums of the phase factors, plain and times the x and y
+    // components of their directions, then the six channels from the sums (phase shifts on the
+    // interior lines only).
+    const auto nf = static_cast<std::size_t>(NF);
+    w.sums.assign(3 * nf, cf(0.0f, 0.0f));
+    cf* S = w.sums.data();
+    cf* Sx = S + nf;
+    cf* Sy = Sx + nf;
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
         const Contribution& con = w.contributions[c];
         if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
-        const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        const float cx = con.cx, cy = con.cy;
-        for (int j : {0, NF - 1}) {
-            if (j >= mkin) continue;
-            const cf z = Z[j];
-            const cf h = z * H[j];
-            const cf g = z * HA[j];
-            C2[j] += cx * h;
-            C3[j] += cy * h;
-            C4[j] += z * V[j];
-            C5[j] += cx * g;
-            C6[j] += cy * g;
-            C7[j] += z * VA[j];
+        accumulate_sums(w.Z.data() + c * nf, con.cx, con.cy, mkin, S, Sx, Sy);
+    }
+    for (auto& c : w.level.C) std::fill(c.get() + std::max(interior_end, 1), c.get() + NF, cf(0.0f, 0.0f));
+    channels_from_sums(S, Sx, Sy, H, V, HA, VA, 1, interior_end, C2, C3, C4, C5, C6, C7);
+    for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+        if (j >= mkin) {
+            for (auto& c : w.level.C) c.get()[j] = cf(0.0f, 0.0f);
+            continue;
         }
+        C2[j] = Sx[j] * H[j];
+        C3[j] = Sy[j] * H[j];
+        C4[j] = S[j] * V[j];
+        C5[j] = Sx[j] * HA[j];
+        C6[j] = Sy[j] * HA[j];
+        C7[j] = S[j] * VA[j];
     }
     return std::nullopt;
 }
