@@ -650,6 +650,19 @@ void transfer_factors(float zl, float d, int mkin) {
         for (int j = 0; j < mkin; ++j) HA[j] *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
 }
 
+// The number of contributions of the spectra in `spectra` (bit s - 1 for spectrum s), and the
+// last of them in `only`.
+std::size_t contributions_in_pass(unsigned spectra, std::size_t& only) {
+    const Work& w = work();
+    std::size_t in_pass = 0;
+    for (std::size_t c = 0; c < w.contributions.size(); ++c)
+        if ((spectra & (1u << (w.contributions[c].spectrum - 1))) != 0) {
+            ++in_pass;
+            only = c;
+        }
+    return in_pass;
+}
+
 // Line coefficients of the six kinematic channels over the contributions of the spectra in
 // `spectra` (bit s - 1 for spectrum s), from the transfer factors in work. With one contribution
 // the horizontal components are one series along its direction: C2 and C5 then hold that series'
@@ -657,12 +670,8 @@ void transfer_factors(float zl, float d, int mkin) {
 // synthesise_level applies to the series; otherwise it returns nothing.
 std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF, int mkin) {
     Work& w = work();
-    std::size_t in_pass = 0, only = 0;
-    for (std::size_t c = 0; c < w.contributions.size(); ++c)
-        if ((spectra & (1u << (w.contributions[c].spectrum - 1))) != 0) {
-            ++in_pass;
-            only = c;
-        }
+    std::size_t only = 0;
+    const std::size_t in_pass = contributions_in_pass(spectra, only);
     const bool single = in_pass == 1;
     cf* C2 = w.level.C[0].get();
     cf* C3 = w.level.C[1].get();
@@ -866,6 +875,22 @@ __attribute__((target_clones("avx2", "default"))) void level_weight_table(
     }
 }
 
+// One channel at the stretched heights from its three levels l1, l2, l3 times the factor f (the
+// direction component of a series along it, 1 otherwise): per sample one level exactly or the
+// interpolation between two, as level_weight_table gives them.
+__attribute__((target_clones("avx2", "default"))) void blend_levels(
+    const float* __restrict l1, const float* __restrict l2, const float* __restrict l3, std::size_t m,
+    const float* __restrict la, const float* __restrict lb, const float* __restrict wa, const float* __restrict wb,
+    const float* __restrict copy, float f, float* __restrict o) {
+    for (std::size_t i = 0; i < m; ++i) {
+        const float v1 = f * l1[i], v2 = f * l2[i], v3 = f * l3[i];
+        const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
+        const float b = lb[i] == 1.0f ? v2 : v3;
+        const float mixed = wa[i] * a + wb[i] * b;
+        o[i] = copy[i] != 0.0f ? a : mixed;
+    }
+}
+
 // The six kinematic channels at the stretched heights of the samples from the three levels in
 // work: per sample one level exactly, or the linear interpolation between two.
 void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* dest) {
@@ -878,16 +903,7 @@ void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* de
     level_weight_table(w.zs.data(), static_cast<int>(m), lv[0], lv[1], lv[2], lv[3], wa, wb, la, lb, copy);
     for (std::size_t c = 0; c < 6; ++c) {
         const float* l1 = w.levels.data() + c * m;   // channel c at the three levels
-        const float* l2 = l1 + 6 * m;
-        const float* l3 = l2 + 6 * m;
-        float* o = dest + c * m;
-        for (std::size_t i = 0; i < m; ++i) {
-            const float v1 = l1[i], v2 = l2[i], v3 = l3[i];
-            const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
-            const float b = lb[i] == 1.0f ? v2 : v3;
-            const float mixed = wa[i] * a + wb[i] * b;
-            o[i] = copy[i] != 0.0f ? a : mixed;
-        }
+        blend_levels(l1, l1 + 6 * m, l1 + 12 * m, m, la, lb, wa, wb, copy, 1.0f, dest + c * m);
     }
 }
 
@@ -916,25 +932,6 @@ __attribute__((target_clones("avx2", "default"))) void channel_lines(int k, cons
     }
 }
 
-// One channel at the stretched heights from its three levels s (3 x m) times the factor f (the
-// direction component of a series along it, 1 otherwise), as interpolate_levels does it on
-// levels that hold f s.
-__attribute__((target_clones("avx2", "default"))) void blend_levels(
-    const float* __restrict s, std::size_t m, const float* __restrict la, const float* __restrict lb,
-    const float* __restrict wa, const float* __restrict wb, const float* __restrict copy, float f,
-    float* __restrict o) {
-    const float* l1 = s;
-    const float* l2 = s + m;
-    const float* l3 = s + 2 * m;
-    for (std::size_t i = 0; i < m; ++i) {
-        const float v1 = f * l1[i], v2 = f * l2[i], v3 = f * l3[i];
-        const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
-        const float b = lb[i] == 1.0f ? v2 : v3;
-        const float mixed = wa[i] * a + wb[i] * b;
-        o[i] = copy[i] != 0.0f ? a : mixed;
-    }
-}
-
 // Wheeler stretching of a sea of one direction, channel by channel: the channel at the three
 // levels (one transform each, kept in the cache) and at once its interpolation at the stretched
 // heights, with the same arithmetic as the level-by-level way (interpolate_levels). False, and
@@ -942,12 +939,8 @@ __attribute__((target_clones("avx2", "default"))) void blend_levels(
 bool stretch_single_direction(unsigned spectra, const std::array<float, 4>& lv, float d, int NF, int mkin, float* dest,
                               std::size_t m) {
     Work& w = work();
-    std::size_t in_pass = 0, only = 0;
-    for (std::size_t c = 0; c < w.contributions.size(); ++c)
-        if ((spectra & (1u << (w.contributions[c].spectrum - 1))) != 0) {
-            ++in_pass;
-            only = c;
-        }
+    std::size_t only = 0;
+    const std::size_t in_pass = contributions_in_pass(spectra, only);
     if (in_pass != 1) return false;
     const auto nf = static_cast<std::size_t>(NF);
     for (int L = 0; L < 3; ++L) {
@@ -986,13 +979,16 @@ bool stretch_single_direction(unsigned spectra, const std::array<float, 4>& lv, 
             std::copy(w.out.get(), w.out.get() + w.N, sL);
             sL[w.N] = sL[0];
         }
+        const float* s1 = w.scratch.data();
+        const float* s2 = s1 + m;
+        const float* s3 = s2 + m;
         const bool along = k == 0 || k == 2;
         float* o = dest + static_cast<std::size_t>(k == 0 ? 0 : (k == 1 ? 2 : (k == 2 ? 3 : 5))) * m;
         if (along) {
-            blend_levels(w.scratch.data(), m, la, lb, wa, wb, copy, cx, o);
-            blend_levels(w.scratch.data(), m, la, lb, wa, wb, copy, cy, o + m);
+            blend_levels(s1, s2, s3, m, la, lb, wa, wb, copy, cx, o);
+            blend_levels(s1, s2, s3, m, la, lb, wa, wb, copy, cy, o + m);
         } else {
-            blend_levels(w.scratch.data(), m, la, lb, wa, wb, copy, 1.0f, o);
+            blend_levels(s1, s2, s3, m, la, lb, wa, wb, copy, 1.0f, o);
         }
     }
     return true;
