@@ -73,14 +73,18 @@ struct LevelCoefficients {
 struct Work {
     int N = 0;
     int NF = 0;
-    fftwf_plan plan = nullptr;
-    std::unique_ptr<cf, FftwFree> in;
+    fftwf_plan plan = nullptr;              // complex inverse transform of N/2 points
+    std::unique_ptr<cf, FftwFree> in;       // its input
+    std::vector<cf> twiddle;                // e^(2 pi i k / N), k = 0 .. N/2 - 1
     std::unique_ptr<float, FftwFree> out;
     // Line coefficients, in storage aligned for the transform, which runs on them in place of
     // `in` (the transform overwrites them): the elevation, then the six kinematic channels.
     std::unique_ptr<cf, FftwFree> eta_coefficients;   // NF
     LevelCoefficients level;                         // 6 x NF
     std::vector<float> H, V, HA, VA;           // transfer factors of a level, NF each
+    std::vector<cf> sums;                      // per line sums over the contributions, 3 x NF
+    std::vector<float> scratch;                // one channel at the three stretching levels, 3 x (N + 1)
+    std::vector<float> level_factors;          // H, V, HA, VA of the three stretching levels, 12 x NF
     std::vector<float> wa, wb;                 // per sample: weights of the two stretching levels
     std::vector<float> la, lb;                 //   their levels (0, 1, 2) and the exact-copy mark
     std::vector<float> copy;
@@ -146,8 +150,16 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
                 channels = channels && c != nullptr;
             }
             if (!w.in || !w.out || !w.eta_coefficients || !channels) throw std::bad_alloc();
-            w.plan = fftwf_plan_dft_c2r_1d(N, reinterpret_cast<fftwf_complex*>(w.in.get()), w.out.get(), FFTW_ESTIMATE);
+            // The real series of N points through a complex transform of N/2 points (its output
+            // is the series, even samples in the real parts, odd ones in the imaginary parts).
+            w.plan = fftwf_plan_dft_1d(N / 2, reinterpret_cast<fftwf_complex*>(w.in.get()),
+                                       reinterpret_cast<fftwf_complex*>(w.out.get()), FFTW_BACKWARD, FFTW_ESTIMATE);
             if (w.plan == nullptr) throw std::bad_alloc();
+            w.twiddle.resize(static_cast<std::size_t>(N / 2));
+            const double turn = 6.283185307179586 / N;
+            for (int k = 0; k < N / 2; ++k)
+                w.twiddle[static_cast<std::size_t>(k)] =
+                    cf(static_cast<float>(std::cos(turn * k)), static_cast<float>(std::sin(turn * k)));
             w.N = N;
             w.roots.clear();
         }
@@ -159,6 +171,8 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         w.HA.resize(nf);
         w.VA.resize(nf);
         if (stretching) {
+            w.scratch.resize(3 * m);
+            w.level_factors.resize(12 * nf);
             w.wa.resize(m);
             w.wb.resize(m);
             w.la.resize(m);
@@ -188,10 +202,44 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
     return true;
 }
 
-// Series of N + 1 samples from NF line coefficients in transform storage (overwritten).
+// The N/2 complex coefficients whose inverse transform is the real series of the line
+// coefficients X (k = 0 .. N/2): Z_k = E_k + i O_k, E_k = X_k + X_(k+N/2), O_k = (X_k -
+// X_(k+N/2)) e^(2 pi i k / N), where X_(k+N/2) = conj(X_(N/2-k)); the imaginary parts of the
+// zero-frequency and the Nyquist line do not count.
+__attribute__((target_clones("avx2", "default"))) void half_coefficients(const cf* __restrict X,
+                                                                         const cf* __restrict tw, int h,
+                                                                         cf* __restrict Z) {
+    const float* x = reinterpret_cast<const float*>(X);
+    const float* t = reinterpret_cast<const float*>(tw);
+    float* z = reinterpret_cast<float*>(Z);
+    {
+        const float ar = x[0], br = x[2 * h];
+        z[0] = ar + br;   // O_0 = (X_0 - X_N/2) e^0 is real: it goes to the imaginary part
+        z[1] = ar - br;
+    }
+    for (int k = 1; k < h; ++k) {
+        const float ar = x[2 * k], ai = x[2 * k + 1];
+        const float br = x[2 * (h - k)], bi = -x[2 * (h - k) + 1];
+        const float er = ar + br, ei = ai + bi;
+        const float dr = ar - br, di = ai - bi;
+        const float tr = t[2 * k], ti = t[2 * k + 1];
+        const float orr = dr * tr - di * ti, oi = dr * ti + di * tr;
+        z[2 * k] = er - oi;
+        z[2 * k + 1] = ei + orr;
+    }
+}
+
+// The real series of N samples of the line coefficients X into the work output.
+void inverse_real(const cf* X) {
+    Work& w = work();
+    half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
+    fftwf_execute(w.plan);
+}
+
+// Series of N + 1 samples from NF line coefficients.
 void synthesise(cf* X, float* dest) {
     Work& w = work();
-    fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(X), w.out.get());
+    inverse_real(X);
     std::copy(w.out.get(), w.out.get() + w.N, dest);
     dest[w.N] = dest[0];
 }
@@ -528,25 +576,6 @@ __attribute__((target_clones("avx2", "default"))) void velocity_factors(
     }
 }
 
-// Line coefficients of one contribution added to the six channels, interior lines first .. end - 1
-// (phase shifts -pi/2, multiply by i, and -pi, by -1).
-__attribute__((target_clones("avx2", "default"))) void add_interior_lines(const cf* __restrict Z, const float* __restrict H, const float* __restrict V,
-                        const float* __restrict HA, const float* __restrict VA, float cx, float cy, int first, int end,
-                        cf* __restrict C2, cf* __restrict C3, cf* __restrict C4, cf* __restrict C5, cf* __restrict C6,
-                        cf* __restrict C7) {
-    for (int j = first; j < end; ++j) {
-        const cf z = Z[j];
-        const cf h = z * H[j];
-        const cf g0 = z * HA[j];
-        C2[j] += cx * h;
-        C3[j] += cy * h;
-        C4[j] += cf(-z.imag(), z.real()) * V[j];
-        C5[j] += cx * cf(-g0.imag(), g0.real());
-        C6[j] += cy * cf(-g0.imag(), g0.real());
-        C7[j] += -z * VA[j];
-    }
-}
-
 // The line coefficients of a single contribution (horizontal channels along its direction),
 // interior lines first .. end - 1.
 __attribute__((target_clones("avx2", "default"))) void set_interior_lines(
@@ -560,6 +589,37 @@ __attribute__((target_clones("avx2", "default"))) void set_interior_lines(
         C4[j] = cf(-z.imag(), z.real()) * V[j];
         C5[j] = cf(-g0.imag(), g0.real());
         C7[j] = -z * VA[j];
+    }
+}
+
+// Adds a contribution's phase factors, plain and times the direction components cx and cy, to
+// the per-line sums, lines 0 .. n - 1.
+__attribute__((target_clones("avx2", "default"))) void accumulate_sums(const cf* __restrict Z, float cx, float cy,
+                                                                       int n, cf* __restrict S, cf* __restrict Sx,
+                                                                       cf* __restrict Sy) {
+    for (int j = 0; j < n; ++j) {
+        const cf z = Z[j];
+        S[j] += z;
+        Sx[j] += cx * z;
+        Sy[j] += cy * z;
+    }
+}
+
+// The six channels' coefficients of the interior lines first .. end - 1 from the per-line sums:
+// velocities H Sx, H Sy and i V S, accelerations i HA Sx, i HA Sy and -VA S.
+__attribute__((target_clones("avx2", "default"))) void channels_from_sums(
+    const cf* __restrict S, const cf* __restrict Sx, const cf* __restrict Sy, const float* __restrict H,
+    const float* __restrict V, const float* __restrict HA, const float* __restrict VA, int first, int end,
+    cf* __restrict C2, cf* __restrict C3, cf* __restrict C4, cf* __restrict C5, cf* __restrict C6,
+    cf* __restrict C7) {
+    for (int j = first; j < end; ++j) {
+        const cf s = S[j], sx = Sx[j], sy = Sy[j];
+        C2[j] = sx * H[j];
+        C3[j] = sy * H[j];
+        C4[j] = cf(-s.imag(), s.real()) * V[j];
+        C5[j] = cf(-sx.imag(), sx.real()) * HA[j];
+        C6[j] = cf(-sy.imag(), sy.real()) * HA[j];
+        C7[j] = -s * VA[j];
     }
 }
 
@@ -590,6 +650,19 @@ void transfer_factors(float zl, float d, int mkin) {
         for (int j = 0; j < mkin; ++j) HA[j] *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
 }
 
+// The number of contributions of the spectra in `spectra` (bit s - 1 for spectrum s), and the
+// last of them in `only`.
+std::size_t contributions_in_pass(unsigned spectra, std::size_t& only) {
+    const Work& w = work();
+    std::size_t in_pass = 0;
+    for (std::size_t c = 0; c < w.contributions.size(); ++c)
+        if ((spectra & (1u << (w.contributions[c].spectrum - 1))) != 0) {
+            ++in_pass;
+            only = c;
+        }
+    return in_pass;
+}
+
 // Line coefficients of the six kinematic channels over the contributions of the spectra in
 // `spectra` (bit s - 1 for spectrum s), from the transfer factors in work. With one contribution
 // the horizontal components are one series along its direction: C2 and C5 then hold that series'
@@ -597,12 +670,8 @@ void transfer_factors(float zl, float d, int mkin) {
 // synthesise_level applies to the series; otherwise it returns nothing.
 std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF, int mkin) {
     Work& w = work();
-    std::size_t in_pass = 0, only = 0;
-    for (std::size_t c = 0; c < w.contributions.size(); ++c)
-        if ((spectra & (1u << (w.contributions[c].spectrum - 1))) != 0) {
-            ++in_pass;
-            only = c;
-        }
+    std::size_t only = 0;
+    const std::size_t in_pass = contributions_in_pass(spectra, only);
     const bool single = in_pass == 1;
     cf* C2 = w.level.C[0].get();
     cf* C3 = w.level.C[1].get();
@@ -631,36 +700,32 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
         }
         return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
     }
-    for (auto& c : w.level.C) std::fill(c.get(), c.get() + NF, cf(0.0f, 0.0f));
-    // Phase shifts on the interior lines only; the lines in blocks that stay in the cache while
-    // every contribution is added to them (each line still sums the contributions in order).
-    constexpr int BLOCK = 512;
-    for (int j0 = 1; j0 < interior_end; j0 += BLOCK) {
-        for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-            const Contribution& con = w.contributions[c];
-            if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
-            const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-            add_interior_lines(Z, H, V, HA, VA, con.cx, con.cy, j0, std::min(j0 + BLOCK, interior_end), C2, C3, C4, C5,
-                               C6, C7);
-        }
-    }
+    // Several contributions: per line the sums of the phase factors, plain and times the x and y
+    // components of their directions, then the six channels from the sums (phase shifts on the
+    // interior lines only).
+    const auto nf = static_cast<std::size_t>(NF);
+    w.sums.assign(3 * nf, cf(0.0f, 0.0f));
+    cf* S = w.sums.data();
+    cf* Sx = S + nf;
+    cf* Sy = Sx + nf;
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
         const Contribution& con = w.contributions[c];
         if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
-        const cf* Z = w.Z.data() + c * static_cast<std::size_t>(NF);
-        const float cx = con.cx, cy = con.cy;
-        for (int j : {0, NF - 1}) {
-            if (j >= mkin) continue;
-            const cf z = Z[j];
-            const cf h = z * H[j];
-            const cf g = z * HA[j];
-            C2[j] += cx * h;
-            C3[j] += cy * h;
-            C4[j] += z * V[j];
-            C5[j] += cx * g;
-            C6[j] += cy * g;
-            C7[j] += z * VA[j];
+        accumulate_sums(w.Z.data() + c * nf, con.cx, con.cy, mkin, S, Sx, Sy);
+    }
+    for (auto& c : w.level.C) std::fill(c.get() + std::max(interior_end, 1), c.get() + NF, cf(0.0f, 0.0f));
+    channels_from_sums(S, Sx, Sy, H, V, HA, VA, 1, interior_end, C2, C3, C4, C5, C6, C7);
+    for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+        if (j >= mkin) {
+            for (auto& c : w.level.C) c.get()[j] = cf(0.0f, 0.0f);
+            continue;
         }
+        C2[j] = Sx[j] * H[j];
+        C3[j] = Sy[j] * H[j];
+        C4[j] = S[j] * V[j];
+        C5[j] = Sx[j] * HA[j];
+        C6[j] = Sy[j] * HA[j];
+        C7[j] = S[j] * VA[j];
     }
     return std::nullopt;
 }
@@ -677,7 +742,7 @@ void synthesise_level(const std::optional<std::array<float, 2>>& along, float* d
             continue;
         }
         const auto [cx, cy] = *along;
-        fftwf_execute_dft_c2r(w.plan, reinterpret_cast<fftwf_complex*>(w.level.C[c].get()), w.out.get());
+        inverse_real(w.level.C[c].get());
         const float* o = w.out.get();
         float* x = dest + c * m;
         float* y = x + m;
@@ -810,6 +875,22 @@ __attribute__((target_clones("avx2", "default"))) void level_weight_table(
     }
 }
 
+// One channel at the stretched heights from its three levels l1, l2, l3 times the factor f (the
+// direction component of a series along it, 1 otherwise): per sample one level exactly or the
+// interpolation between two, as level_weight_table gives them.
+__attribute__((target_clones("avx2", "default"))) void blend_levels(
+    const float* __restrict l1, const float* __restrict l2, const float* __restrict l3, std::size_t m,
+    const float* __restrict la, const float* __restrict lb, const float* __restrict wa, const float* __restrict wb,
+    const float* __restrict copy, float f, float* __restrict o) {
+    for (std::size_t i = 0; i < m; ++i) {
+        const float v1 = f * l1[i], v2 = f * l2[i], v3 = f * l3[i];
+        const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
+        const float b = lb[i] == 1.0f ? v2 : v3;
+        const float mixed = wa[i] * a + wb[i] * b;
+        o[i] = copy[i] != 0.0f ? a : mixed;
+    }
+}
+
 // The six kinematic channels at the stretched heights of the samples from the three levels in
 // work: per sample one level exactly, or the linear interpolation between two.
 void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* dest) {
@@ -822,17 +903,95 @@ void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* de
     level_weight_table(w.zs.data(), static_cast<int>(m), lv[0], lv[1], lv[2], lv[3], wa, wb, la, lb, copy);
     for (std::size_t c = 0; c < 6; ++c) {
         const float* l1 = w.levels.data() + c * m;   // channel c at the three levels
-        const float* l2 = l1 + 6 * m;
-        const float* l3 = l2 + 6 * m;
-        float* o = dest + c * m;
-        for (std::size_t i = 0; i < m; ++i) {
-            const float v1 = l1[i], v2 = l2[i], v3 = l3[i];
-            const float a = la[i] == 0.0f ? v1 : (la[i] == 1.0f ? v2 : v3);
-            const float b = lb[i] == 1.0f ? v2 : v3;
-            const float mixed = wa[i] * a + wb[i] * b;
-            o[i] = copy[i] != 0.0f ? a : mixed;
+        blend_levels(l1, l1 + 6 * m, l1 + 12 * m, m, la, lb, wa, wb, copy, 1.0f, dest + c * m);
+    }
+}
+
+// Line coefficients of one synthesised channel of a single contribution, interior lines first
+// .. end - 1: k 0 the velocity along the direction (z F), 1 the vertical velocity (i z F), 2 the
+// acceleration along the direction (i (z F)), 3 the vertical acceleration (-z F).
+__attribute__((target_clones("avx2", "default"))) void channel_lines(int k, const cf* __restrict Z,
+                                                                     const float* __restrict F, int first, int end,
+                                                                     cf* __restrict C) {
+    switch (k) {
+        case 0:
+            for (int j = first; j < end; ++j) C[j] = Z[j] * F[j];
+            break;
+        case 1:
+            for (int j = first; j < end; ++j) C[j] = cf(-Z[j].imag(), Z[j].real()) * F[j];
+            break;
+        case 2:
+            for (int j = first; j < end; ++j) {
+                const cf g0 = Z[j] * F[j];
+                C[j] = cf(-g0.imag(), g0.real());
+            }
+            break;
+        default:
+            for (int j = first; j < end; ++j) C[j] = -Z[j] * F[j];
+            break;
+    }
+}
+
+// Wheeler stretching of a sea of one direction, channel by channel: the channel at the three
+// levels (one transform each, kept in the cache) and at once its interpolation at the stretched
+// heights, with the same arithmetic as the level-by-level way (interpolate_levels). False, and
+// nothing done, when the pass has more than one contribution.
+bool stretch_single_direction(unsigned spectra, const std::array<float, 4>& lv, float d, int NF, int mkin, float* dest,
+                              std::size_t m) {
+    Work& w = work();
+    std::size_t only = 0;
+    const std::size_t in_pass = contributions_in_pass(spectra, only);
+    if (in_pass != 1) return false;
+    const auto nf = static_cast<std::size_t>(NF);
+    for (int L = 0; L < 3; ++L) {
+        transfer_factors(lv[static_cast<std::size_t>(L)], d, mkin);
+        float* f = w.level_factors.data() + static_cast<std::size_t>(L) * 4 * nf;
+        std::copy(w.H.begin(), w.H.begin() + NF, f);
+        std::copy(w.V.begin(), w.V.begin() + NF, f + nf);
+        std::copy(w.HA.begin(), w.HA.begin() + NF, f + 2 * nf);
+        std::copy(w.VA.begin(), w.VA.begin() + NF, f + 3 * nf);
+    }
+    float* wa = w.wa.data();
+    float* wb = w.wb.data();
+    float* la = w.la.data();
+    float* lb = w.lb.data();
+    float* copy = w.copy.data();
+    level_weight_table(w.zs.data(), static_cast<int>(m), lv[0], lv[1], lv[2], lv[3], wa, wb, la, lb, copy);
+
+    const cf* Z = w.Z.data() + only * nf;
+    const float cx = w.contributions[only].cx, cy = w.contributions[only].cy;
+    const int interior_end = std::min(mkin, NF - 1);
+    cf* C = w.level.C[0].get();
+    // The four synthesised channels: velocity along the direction (output channels 2 and 3),
+    // vertical velocity (4), acceleration along the direction (5 and 6), vertical acceleration (7).
+    for (int k = 0; k < 4; ++k) {
+        for (int L = 0; L < 3; ++L) {
+            const float* F = w.level_factors.data() + (static_cast<std::size_t>(L) * 4 + static_cast<std::size_t>(k)) * nf;
+            std::fill(C + std::max(interior_end, 1), C + NF, cf(0.0f, 0.0f));
+            channel_lines(k, Z, F, 1, interior_end, C);
+            for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+                const bool in_use = j < mkin;
+                const cf z = in_use ? Z[j] : cf(0.0f, 0.0f);
+                C[j] = in_use ? z * F[j] : z;
+            }
+            inverse_real(C);
+            float* sL = w.scratch.data() + static_cast<std::size_t>(L) * m;
+            std::copy(w.out.get(), w.out.get() + w.N, sL);
+            sL[w.N] = sL[0];
+        }
+        const float* s1 = w.scratch.data();
+        const float* s2 = s1 + m;
+        const float* s3 = s2 + m;
+        const bool along = k == 0 || k == 2;
+        float* o = dest + static_cast<std::size_t>(k == 0 ? 0 : (k == 1 ? 2 : (k == 2 ? 3 : 5))) * m;
+        if (along) {
+            blend_levels(s1, s2, s3, m, la, lb, wa, wb, copy, cx, o);
+            blend_levels(s1, s2, s3, m, la, lb, wa, wb, copy, cy, o + m);
+        } else {
+            blend_levels(s1, s2, s3, m, la, lb, wa, wb, copy, 1.0f, o);
         }
     }
+    return true;
 }
 
 // What both entries prepare for a point: the depth factors, the phase factors and, with Wheeler
@@ -916,7 +1075,7 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         if (!wheeler) {
             transfer_factors(zl, d, mkin);
             synthesise_level(level_coefficients(spectra, NF, mkin), out + m, m);
-        } else {
+        } else if (!stretch_single_direction(spectra, lv, d, NF, mkin, out + m, m)) {
             for (int L = 0; L < 3; ++L) {
                 transfer_factors(lv[static_cast<std::size_t>(L)], d, mkin);
                 synthesise_level(level_coefficients(spectra, NF, mkin), w.levels.data() + static_cast<std::size_t>(L) * 6 * m, m);
