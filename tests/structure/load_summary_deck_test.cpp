@@ -74,6 +74,28 @@ double steel_weight(const std::string& path) {
     return W;
 }
 
+// Total force LX of every load case of a loads interface file: the BELOAD1 trapezoidal line loads
+// integrated along their members, whose ends the model file gives, plus the BNLOAD node forces.
+std::map<int, double> file_forces(const std::string& loads, const std::string& model) {
+    std::map<int, std::vector<double>> coord, element;
+    for (const auto& [name, v] : records(model)) {
+        if (name == "GCOORD") coord[static_cast<int>(v[0])] = v;
+        if (name == "GELMNT1") element[static_cast<int>(v[1])] = v;
+    }
+    std::map<int, double> totals;
+    for (const auto& [name, v] : records(loads)) {
+        if (name == "BELOAD1") {
+            const auto& e = element.at(static_cast<int>(v[4]));
+            const auto& a = coord.at(static_cast<int>(e[4]));
+            const auto& b = coord.at(static_cast<int>(e[5]));
+            const double length = std::sqrt(std::pow(b[1] - a[1], 2) + std::pow(b[2] - a[2], 2) + std::pow(b[3] - a[3], 2));
+            totals[static_cast<int>(v[0])] += (v[9] + v[12]) / 2 * (length - v[5] - v[6]);
+        }
+        if (name == "BNLOAD") totals[static_cast<int>(v[0])] += v[6];
+    }
+    return totals;
+}
+
 TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
     namespace fs = std::filesystem;
     std::string tmpl = (fs::temp_directory_path() / "jacketXXXXXX").string();
@@ -85,9 +107,13 @@ TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
     const int rc = std::system(cmd.c_str());
     const Lines lis = listing_lines::read_lines(d + "/Tuvel.lis");
     const Lines trf = listing_lines::read_lines(d + "/TRF.out");
+    const bool loads_written = fs::exists(d + "/jacketL1.FEM");
+    const auto totals =
+        loads_written ? file_forces(d + "/jacketL1.FEM", EXAMPLES + "jacketT1.FEM") : std::map<int, double>{};
     fs::remove_all(d);
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0);
+    EXPECT_TRUE(loads_written);
 
     // The weight of the structural elements is g times the steel mass of the model file.
     char weight[16];
@@ -102,9 +128,14 @@ TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
         std::istringstream row(lis[static_cast<std::size_t>(h + 4 + i)]);
         int step = 0;
         double phase = -1;
-        row >> step >> phase;
+        double LX = 0;
+        row >> step >> phase >> LX;
         EXPECT_EQ(step, i);
         EXPECT_DOUBLE_EQ(phase, 10.0 * (i - 1));
+        // The step's load case in the loads file adds up to the same force (within 0.1 %; the
+        // table prints five digits).
+        ASSERT_TRUE(totals.count(i)) << "load case " << i;
+        EXPECT_NEAR(totals.at(i), LX, 1e-3 * std::fabs(LX) + 1.0) << "load case " << i;
     }
     EXPECT_EQ(lis[static_cast<std::size_t>(h + 41)], "");
     EXPECT_EQ(lis[static_cast<std::size_t>(h + 42)].substr(0, 35), "       MAXIMUM BASE SHEAR         =");
