@@ -74,24 +74,38 @@ double steel_weight(const std::string& path) {
     return W;
 }
 
-// Total force LX of every load case of a loads interface file: the BELOAD1 trapezoidal line loads
-// integrated along their members, whose ends the model file gives, plus the BNLOAD node forces.
-std::map<int, double> file_forces(const std::string& loads, const std::string& model) {
+// Total force LX and overturning moment MY (about the origin, the deck's moment reference point)
+// of every load case of a loads interface file: the BELOAD1 trapezoidal line loads integrated
+// along their members, whose ends the model file gives, plus the BNLOAD node forces and moments.
+// A segment's force acts at the middle of its loaded length, as the load routines sum it.
+std::map<int, std::pair<double, double>> file_totals(const std::string& loads, const std::string& model) {
     std::map<int, std::vector<double>> coord, element;
     for (const auto& [name, v] : records(model)) {
         if (name == "GCOORD") coord[static_cast<int>(v[0])] = v;
         if (name == "GELMNT1") element[static_cast<int>(v[1])] = v;
     }
-    std::map<int, double> totals;
+    std::map<int, std::pair<double, double>> totals;
     for (const auto& [name, v] : records(loads)) {
         if (name == "BELOAD1") {
             const auto& e = element.at(static_cast<int>(v[4]));
             const auto& a = coord.at(static_cast<int>(e[4]));
             const auto& b = coord.at(static_cast<int>(e[5]));
-            const double length = std::sqrt(std::pow(b[1] - a[1], 2) + std::pow(b[2] - a[2], 2) + std::pow(b[3] - a[3], 2));
-            totals[static_cast<int>(v[0])] += (v[9] + v[12]) / 2 * (length - v[5] - v[6]);
+            const double d[3] = {b[1] - a[1], b[2] - a[2], b[3] - a[3]};
+            const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            const double l = length - v[5] - v[6];
+            const double s = (v[5] + l / 2) / length;   // middle of the loaded length, end 1 to end 2
+            const double x = a[1] + d[0] * s, z = a[3] + d[2] * s;
+            const double fx = (v[9] + v[12]) / 2 * l, fz = (v[11] + v[14]) / 2 * l;
+            auto& t = totals[static_cast<int>(v[0])];
+            t.first += fx;
+            t.second += z * fx - x * fz;
         }
-        if (name == "BNLOAD") totals[static_cast<int>(v[0])] += v[6];
+        if (name == "BNLOAD") {
+            const auto& c = coord.at(static_cast<int>(v[4]));
+            auto& t = totals[static_cast<int>(v[0])];
+            t.first += v[6];
+            t.second += c[3] * v[6] - c[1] * v[8] + v[10];
+        }
     }
     return totals;
 }
@@ -108,8 +122,8 @@ TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
     const Lines lis = listing_lines::read_lines(d + "/Tuvel.lis");
     const Lines trf = listing_lines::read_lines(d + "/TRF.out");
     const bool loads_written = fs::exists(d + "/jacketL1.FEM");
-    const auto totals =
-        loads_written ? file_forces(d + "/jacketL1.FEM", EXAMPLES + "jacketT1.FEM") : std::map<int, double>{};
+    const auto totals = loads_written ? file_totals(d + "/jacketL1.FEM", EXAMPLES + "jacketT1.FEM")
+                                      : std::map<int, std::pair<double, double>>{};
     fs::remove_all(d);
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0);
@@ -128,14 +142,15 @@ TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
         std::istringstream row(lis[static_cast<std::size_t>(h + 4 + i)]);
         int step = 0;
         double phase = -1;
-        double LX = 0;
-        row >> step >> phase >> LX;
+        double LX = 0, LY = 0, LZ = 0, MX = 0, MY = 0;
+        row >> step >> phase >> LX >> LY >> LZ >> MX >> MY;
         EXPECT_EQ(step, i);
         EXPECT_DOUBLE_EQ(phase, 10.0 * (i - 1));
-        // The step's load case in the loads file adds up to the same force (within 0.1 %; the
-        // table prints five digits).
+        // The step's load case in the loads file adds up to the same force and overturning moment
+        // (within 0.1 %; the table prints five digits).
         ASSERT_TRUE(totals.count(i)) << "load case " << i;
-        EXPECT_NEAR(totals.at(i), LX, 1e-3 * std::fabs(LX) + 1.0) << "load case " << i;
+        EXPECT_NEAR(totals.at(i).first, LX, 1e-3 * std::fabs(LX) + 1.0) << "load case " << i;
+        EXPECT_NEAR(totals.at(i).second, MY, 1e-3 * std::fabs(MY) + 1.0) << "load case " << i;
     }
     EXPECT_EQ(lis[static_cast<std::size_t>(h + 41)], "");
     EXPECT_EQ(lis[static_cast<std::size_t>(h + 42)].substr(0, 35), "       MAXIMUM BASE SHEAR         =");
