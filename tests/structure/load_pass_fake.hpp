@@ -89,6 +89,7 @@ struct FakeWorld {
     std::vector<std::array<float, 6>> nodes_seen;  // MEMBER_NODE_COORDS at MROT84
     std::vector<std::array<float, 2>> areas_seen;  // non-flooded, flooded at the buoyancy driver
     std::vector<long> marks_seen;                  // DEPTH_RECORD_MARKS rows at DETL84 (-1 any set)
+    std::vector<std::array<int, 2>> index_seen;    // IBELM and MEMBER_INDEX at DETL84
 };
 
 inline FakeWorld WORLD;
@@ -249,6 +250,7 @@ inline void fake_detl84(int& status) {
     for (long i = 1; i <= marks.rows; ++i)
         if (marks(i) != 0) seen = -1;
     WORLD.marks_seen.push_back(seen);
+    WORLD.index_seen.push_back({MEMBER_STATE.IBELM, MEMBER_STATE.MEMBER_INDEX});
     member_routine("DETL84", status);
 }
 inline void fake_frql84(int& status) { member_routine("FRQL84", status); }

@@ -328,6 +328,9 @@ TEST_F(MemberSetupTest, DeterministicPassSetsNumberingGrowthAndMarks) {
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(setup_status, (std::vector<int>{5, 5}));
     EXPECT_EQ(WORLD.marks_seen, (std::vector<long>{12, 12, 12, 12}));
+    // The load routines find the member in the per-member arrays by its element number.
+    for (const auto& [ibelm, index] : WORLD.index_seen) EXPECT_EQ(index, ibelm);
+    EXPECT_EQ(WORLD.index_seen.size(), 4u);
     EXPECT_EQ(DEPTH_RECORD_MARKS.MARK.rows, 0);
     EXPECT_EQ(MEMBER_STATE.MEMBER_ELEMENT_POSITION, 4);
     EXPECT_EQ(MEMBER_STATE.STRUCTURE_MEMBER_NUMBER, 4);

@@ -518,9 +518,6 @@ void DETL84(int& status) {
     auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
 
     trace_entry();
-    // The load routines read the member's per-member arrays of the occurrence, which are indexed by
-    // its element number.
-    ms.MEMBER_INDEX = ms.IBELM;
     MISSING_COEFFICIENT_FLAG = 1;
     s.IW = 0;
     s.ISTAT = 0;

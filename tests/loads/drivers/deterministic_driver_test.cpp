@@ -204,7 +204,6 @@ TEST_F(Detl84Test, PhaseModeOneGivesTwelveEvenTimesAndOneWetPartBelowTheTrough) 
     EXPECT_EQ(MEMBER_STATE.H, 10.0f);
     EXPECT_EQ(MEMBER_STATE.NOSTRETCH, 0);   // Airy with flag 3
     EXPECT_EQ(SEA_STEP_STATE.AIRY_KINEMATICS_OPTION, 3);
-    EXPECT_EQ(MEMBER_STATE.MEMBER_INDEX, MEMBER_STATE.IBELM);   // the load routines' index
 }
 
 TEST_F(Detl84Test, TimeSetUpOfTheThreePhaseModes) {
