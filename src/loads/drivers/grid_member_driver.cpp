@@ -88,9 +88,10 @@ bool write_step_forces() {
     return SAFE.IERR >= 0;
 }
 
-// Whether any of the member's MPRT entries is not negative.
-bool member_named() {
-    for (int j = 1; j <= MAX_MPRT_SLOTS; ++j)
+// Whether any of the member's entries of the N MPRT cards is not negative (the member flags set the
+// entries of the cards read, nothing beyond them).
+bool member_named(int N) {
+    for (int j = 1; j <= N; ++j)
         if (MEMBER_STATE.IMPRT(1, j) >= 0) return true;
     return false;
 }
@@ -121,7 +122,7 @@ void DETL84_grid(int& IERR) {
     const int extid = ms.IBELM >= 1 && ms.IBELM <= membex.rows ? membex(ms.IBELM) : ms.IBELM;
     const bool first_pass = rc.FIRST_PASS == 1;
     const int nprt = std::clamp(MEMBER_CARD_COUNTS.MPRT, 0, MAX_MPRT_SLOTS);
-    const bool selectable = first_pass && nprt > 0 && member_named();
+    const bool selectable = first_pass && nprt > 0 && member_named(nprt);
     const int cases = STEPS_PER_SEA_STATE;
     const int nsea = NUMBER_OF_SEA_STATES;
 
