@@ -362,14 +362,18 @@ TEST_F(GridMemberDriver, MembersBeyondTheBoundGetTheWarningAndKeepNoHistory) {
     EXPECT_EQ(count_of(lis, "SAVING OF MEMBER LOAD HISTORY FOR THIS MEMBER"), 1);
 }
 
-// No history outside the first pass; an area bound larger than the set-up's 20 members stops the
+// No history for a member the cards do not name, nor outside the first pass; an area bound larger than the set-up's 20 members stops the
 // driver at the 21st with the bounds line.
 TEST_F(GridMemberDriver, HistoriesOnlyOnTheFirstPassAndWithinTheArea) {
     MEMBER_CARD_COUNTS.MPRT = 1;
     member(1, 80.0f, 90.0f);
+    // Entries beyond the cards read say nothing, whatever they hold.
+    for (int j = 2; j <= MAX_MPRT_SLOTS; ++j) MEMBER_STATE.IMPRT(1, j) = 0;
+    int IERR = 0;
+    DETL84_grid(IERR);
+    EXPECT_EQ(MEMBER_STATE.NUMMEM, 0);
     MEMBER_STATE.IMPRT(1, 1) = 1;
     RUN_CONTROL.FIRST_PASS = 0;
-    int IERR = 0;
     DETL84_grid(IERR);
     EXPECT_EQ(IERR, 0);
     EXPECT_EQ(MEMBER_STATE.NUMMEM, 0);
@@ -386,7 +390,7 @@ TEST_F(GridMemberDriver, HistoriesOnlyOnTheFirstPassAndWithinTheArea) {
     DETL84_grid(IERR);
     PUTGET_UNITS(1, input, print);
     EXPECT_EQ(IERR, -1);
-    EXPECT_EQ(CALLS.mloa, NSTEP + 1);
+    EXPECT_EQ(CALLS.mloa, 2 * NSTEP + 1);
     const std::vector<std::string> lis = lines_of_text(take_iw());
     EXPECT_EQ(count_of(lis, " *** ERROR: MEMBER HISTORY AREA exceeds its limit of 20, index 21"), 1);
     EXPECT_EQ(count_of(lis, " *** ERROR RETURN FROM DETL84"), 1);
