@@ -404,4 +404,21 @@ TEST_F(DeckRuns, TubeUnderStillWaterDisplacesItsVolume) {
     }
 }
 
+// An MPRT range past the pile's last member (4) ends the load pass with the range error and the
+// run with exit code 3.
+TEST_F(DeckRuns, AMemberPrintPastTheLastMemberEndsTheRun) {
+    std::string deck = fio_test::slurp(EXAMPLES + "pile.inp");
+    const std::string card = "MPRT             3.", past = "MPRT             5.";
+    ASSERT_NE(deck.find(card), std::string::npos);
+    deck.replace(deck.find(card), card.size(), past);
+    EXPECT_EQ(run(deck, EXAMPLES + "pileT1.FEM", "pile"), 3);
+    const Lines lis = listing("pile");
+    EXPECT_GE(find_line(lis, "     WRONG MEMBER RANGE SPECIFICATION ON THE    1 CARD OF TYPE *MPRT  *"), 0);
+    EXPECT_GE(find_line(lis, "     2ND MEMBER NUMBER GREATER THAN LARGEST USER DEFINED MEMBER NUMBER =          4"
+                             " FOR THIS SUPERELEMENT"),
+              0);
+    EXPECT_GE(find_line(lis, " E X E C U T I O N   E R R O R S   D E T E C T E D "), 0);
+    EXPECT_LT(find_line(lis, " P R O G R A M   N O R M A L   E N D "), 0);
+}
+
 }  // namespace
