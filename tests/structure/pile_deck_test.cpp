@@ -115,15 +115,11 @@ std::vector<std::vector<double>> step_rows(const Lines& lis, long from, const st
     return rows;
 }
 
-// The value after "=" of the first line that starts with text, NaN when there is none.
-double value_after(const Lines& lis, const std::string& text) {
+// The value after the first (or the last) "=" of the first line that starts with text, NaN when
+// there is none.
+double value_after(const Lines& lis, const std::string& text, bool last = false) {
     for (const auto& l : lis)
-        if (l.rfind(text, 0) == 0) return std::stod(l.substr(l.find('=') + 1));
-    return std::nan("");
-}
-double phase_after(const Lines& lis, const std::string& text) {
-    for (const auto& l : lis)
-        if (l.rfind(text, 0) == 0) return std::stod(l.substr(l.rfind('=') + 1));
+        if (l.rfind(text, 0) == 0) return std::stod(l.substr((last ? l.rfind('=') : l.find('=')) + 1));
     return std::nan("");
 }
 
@@ -297,7 +293,9 @@ TEST_P(PileDeck, LoadsFileAndListingMatchLinearWaveTheory) {
 
     // Check 4: the load summary's step table against the file, within 0.1 % of the largest
     // value; its maximum base shear is the largest over the steps.
-    const auto table = step_rows(lis, find_line(lis, "    SEASTATE NO    1"), "       MAXIMUM BASE SHEAR", 8);
+    const long summary = find_line(lis, "    SEASTATE NO    1");
+    ASSERT_GE(summary, 0);
+    const auto table = step_rows(lis, summary, "       MAXIMUM BASE SHEAR", 8);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(c.steps));
     for (int i = 0; i < c.steps; ++i) {
         const auto& row = table[static_cast<std::size_t>(i)];
@@ -309,7 +307,7 @@ TEST_P(PileDeck, LoadsFileAndListingMatchLinearWaveTheory) {
     }
     const double shear = value_after(lis, "       MAXIMUM BASE SHEAR         =");
     EXPECT_NEAR(shear, Fmax, 0.005 * Fmax);
-    const double at = phase_after(lis, "       MAXIMUM BASE SHEAR         =") * DEG;
+    const double at = value_after(lis, "       MAXIMUM BASE SHEAR         =", true) * DEG;
     EXPECT_NEAR(t.s(at) * t.F(at), Fmax, 0.005 * Fmax);
 
     // The step table of member 3, the only member that MPRT selects: its force equals that of
@@ -317,8 +315,9 @@ TEST_P(PileDeck, LoadsFileAndListingMatchLinearWaveTheory) {
     int member_tables = 0;
     for (const auto& l : lis) member_tables += l.find("SEA-STATE NO") != std::string::npos;
     EXPECT_EQ(member_tables, 1);
-    const auto member = step_rows(lis, find_line(lis, "    MEMBER        NO       3  SEA-STATE NO   1"),
-                                  "     MAXIMUM VALID NO.", 11);
+    const long member3 = find_line(lis, "    MEMBER        NO       3  SEA-STATE NO   1");
+    ASSERT_GE(member3, 0);
+    const auto member = step_rows(lis, member3, "     MAXIMUM VALID NO.", 11);
     ASSERT_EQ(member.size(), static_cast<std::size_t>(c.steps));
     double F3 = 0;
     for (const auto& [no, lc] : file.cases) F3 = std::max(F3, std::fabs(lc.fx3));
