@@ -72,25 +72,18 @@ void MLOA84_FFT(int& IERR) {
 
     auto fail = [&](int flag) { error_exit(IERR, flag); };
 
-    // 1. Clear the sums and the point kinematics.
-    for (int k = 1; k <= 3; ++k) mk.WVEL(k) = mk.WACC(k) = mk.CVEL(k) = 0.0f;
-    const Vec3 xp1 = point_of(mk.XP1), xp2 = point_of(mk.XP2);
-    const float Le = ms.EXPOSED_LENGTH;
-    entry_trace(xp1, xp2, Le);
-
-    float D = 0.0f, cperm = 0.0f;
-    if (member_section(D, cperm) < 0) return fail(-1);
-
-    // 2. Arm of end 1 about the reference point, member axes.
-    const Vec3 r1 = end1_arm(xp1);
+    // 1, 2. The wet part, the member's section and the arm of end 1.
+    MemberStart m;
+    if (member_start(m) < 0) return fail(-1);
+    const Vec3& xp1 = m.xp1;
+    const Vec3& xp2 = m.xp2;
+    const float Le = m.Le, D = m.D;
 
     // 3. End-cap area.
     const MemberLoadTotalsBlock& tot = MEMBER_LOAD_TOTALS;
-    int iext = 0, type = 0;
-    element_of_member(iext, type);
     float A = 0.0f;
     if (rc.IMODE > 0) {
-        if (type == BEAM_ELEMENT_TYPE) {
+        if (m.type == BEAM_ELEMENT_TYPE) {
             if (ms.IFLOO != 1 && ss.IWBUOY != 1 && D >= 0.0f) A = tot.GROSS_AREA;
             else A = rc.OPTI(7) != 0 || ss.IWBUOY == 1 ? 0.0f : tot.STEEL_AREA;
         }
@@ -106,7 +99,7 @@ void MLOA84_FFT(int& IERR) {
     Hydrostatics hydro;
     const bool hydrostatics = A > 1e-6f;
     if (hydrostatics) {
-        const int ist = end_cap_loads(A, st.END1(1), st.END2(1), 0.01f, xp1, xp2, Le, r1, cperm, write, hydro);
+        const int ist = end_cap_loads(A, st.END1(1), st.END2(1), 0.01f, xp1, xp2, Le, m.r1, m.cperm, write, hydro);
         if (ist < 0) return fail(ist);
     }
     const Vec3 buoy_line_global = turn(ms.ROTINV, hydro.line);
@@ -145,11 +138,8 @@ void MLOA84_FFT(int& IERR) {
     CoefficientSums sums;
     const bool morison = ss.IWBUOY != 2 && LOAD_LOGICALS.WAVE_CURRENT_OFF == 0;
     for (int k = 1; k <= I; ++k) {
-        ss.ISEG = k;
         const auto ik = static_cast<std::size_t>(k - 1);
-        const float f = static_cast<float>(k - 1) / static_cast<float>(nseg);
-        const Vec3 P{xp1[0] + f * (xp2[0] - xp1[0]), xp1[1] + f * (xp2[1] - xp1[1]), xp1[2] + f * (xp2[2] - xp1[2])};
-        trace(9, "(A,I3,A,3F11.4)", "    ISEG=", k, " XYZS: ", std::span<const float>(P));
+        const Vec3 P = load_point(m, nseg, k);
 
         // Marine growth.
         ms.THMG = ms.ROUGH = 0.0f;
@@ -186,23 +176,16 @@ void MLOA84_FFT(int& IERR) {
             mk.WACC(c) = al[static_cast<std::size_t>(c - 1)];
         }
 
-        // Current.
-        Vec3 cg{};
-        if (point_current(eta, P, cg) < 0) return fail(-2);
-        vel_se[ik] = turn(ms.TRANS, Vec3{vg[0] + cg[0], vg[1] + cg[1], vg[2] + cg[2]});
-        acc_se[ik] = turn(ms.TRANS, ag);
-
-        // Coefficients and Morison intensity.
-        float diai = 0.0f, diad = 0.0f;
-        if (point_coefficients(P, sums, diai, diad) < 0) return fail(-1);
-        point_morison(morison, k, iext, P, sleng, diai, diad, vec);
+        // Current, coefficients and Morison intensity.
+        const int ist = point_loads(m, k, eta, P, vg, ag, morison, sleng, sums, vec, vel_se[ik], acc_se[ik]);
+        if (ist < 0) return fail(ist);
     }
 
     // 8. Means over the points.
     coefficient_means(sums, I);
 
     // 9, 11. Step totals (global axes), checked before anything is added or written.
-    const StepTotals totals = integrate(vec, nseg, sleng, g_net, xp1, xp2, r1, hydro);
+    const StepTotals totals = integrate(vec, nseg, sleng, g_net, xp1, xp2, m.r1, hydro);
     if (!finite_step(vec, nseg, totals)) return fail(-4);
 
     // 10. Records of the step.

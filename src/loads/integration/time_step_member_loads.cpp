@@ -22,6 +22,7 @@
 #include "model/interface_records.hpp"
 #include "model/model_access.hpp"
 #include "output/beam_load_records.hpp"
+#include "output/loads_file.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/load_pass_state.hpp"
 #include "structure/sloa84_work_arrays.hpp"
@@ -87,6 +88,29 @@ int member_section(float& D, float& cperm) {
     }
     cperm = cp(im);
     return 0;
+}
+
+int member_start(MemberStart& m) {
+    MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+    for (int k = 1; k <= 3; ++k) mk.WVEL(k) = mk.WACC(k) = mk.CVEL(k) = 0.0f;
+    m.xp1 = point_of(mk.XP1);
+    m.xp2 = point_of(mk.XP2);
+    m.Le = MEMBER_STATE.EXPOSED_LENGTH;
+    entry_trace(m.xp1, m.xp2, m.Le);
+    if (member_section(m.D, m.cperm) < 0) return -1;
+    m.r1 = end1_arm(m.xp1);
+    element_of_member(m.iext, m.type);
+    return 0;
+}
+
+Vec3 load_point(const MemberStart& m, int nseg, int k) {
+    SEA_STEP_STATE.ISEG = k;
+    const float f = static_cast<float>(k - 1) / static_cast<float>(nseg);
+    const Vec3& a = m.xp1;
+    const Vec3& b = m.xp2;
+    const Vec3 P{a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
+    trace(9, "(A,I3,A,3F11.4)", "    ISEG=", k, " XYZS: ", std::span<const float>(P));
+    return P;
 }
 
 Vec3 end1_arm(const Vec3& xp1) {
@@ -292,6 +316,19 @@ void point_morison(bool on, int k, int iext, const Vec3& P, float sleng, float d
         vec[static_cast<std::size_t>(I + 3 * k + 2 + c)] = fsin[static_cast<std::size_t>(c)] + fsdr[static_cast<std::size_t>(c)];
 }
 
+int point_loads(const MemberStart& m, int k, float eta, const Vec3& P, const Vec3& vg, const Vec3& ag, bool morison,
+                float sleng, CoefficientSums& sums, std::vector<float>& vec, Vec3& vel_se, Vec3& acc_se) {
+    const MemberStateBlock& ms = MEMBER_STATE;
+    Vec3 cg{};
+    if (point_current(eta, P, cg) < 0) return -2;
+    vel_se = turn(ms.TRANS, Vec3{vg[0] + cg[0], vg[1] + cg[1], vg[2] + cg[2]});
+    acc_se = turn(ms.TRANS, ag);
+    float diai = 0.0f, diad = 0.0f;
+    if (point_coefficients(P, sums, diai, diad) < 0) return -1;
+    point_morison(morison, k, m.iext, P, sleng, diai, diad, vec);
+    return 0;
+}
+
 void coefficient_means(const CoefficientSums& sums, int n) {
     MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
     const float fn = static_cast<float>(n);
@@ -397,8 +434,8 @@ int write_kinematics_record(const std::vector<float>& vec, int nseg, std::span<c
         }
     }
     int nlines = 0, iostat = 0;
-    WRITE_INTERFACE_RECORD(LOADS_FILE_TABLE.UNIT(1), FILE_SETTINGS.FORMATTED_LOADS, "BEWAKIN ", kin, 8 * nseg + 13,
-                           TextList{}, nlines, iostat);
+    LOADS_FILE_CALLEES.WRITE_INTERFACE_RECORD(LOADS_FILE_TABLE.UNIT(1), FILE_SETTINGS.FORMATTED_LOADS, "BEWAKIN ", kin,
+                                              8 * nseg + 13, TextList{}, nlines, iostat);
     return iostat != 0 ? write_failure(iostat) : 0;
 }
 

@@ -41,6 +41,22 @@ void entry_trace(const Vec3& xp1, const Vec3& xp2, float Le);
 // either table.
 int member_section(float& D, float& cperm);
 
+// What a call starts from: the wet part XP1..XP2 of MEMBER_KINEMATICS and its length, the member's
+// diameter entry and CPERM, the arm of end 1 about the reference point (member axes), the external
+// element number and element type.
+struct MemberStart {
+    Vec3 xp1{}, xp2{};
+    float Le = 0.0f;
+    float D = 0.0f, cperm = 0.0f;
+    Vec3 r1{};
+    int iext = 0, type = 0;
+};
+// Clears the point kinematics, traces the entry and fills `m`; -1 when member_section fails.
+int member_start(MemberStart& m);
+// Load calculation point k of NSEG + 1 evenly spaced along the wet part (ISEG of SEA_STEP_STATE
+// set to k, traced).
+Vec3 load_point(const MemberStart& m, int nseg, int k);
+
 // Arm of end 1 of the wet part about the moment reference point, member axes.
 Vec3 end1_arm(const Vec3& xp1);
 
@@ -90,6 +106,12 @@ int point_coefficients(const Vec3& P, CoefficientSums& sums, float& diai, float&
 // trace, and FSIN + FSDR stored as the point's components of the load vector.
 void point_morison(bool on, int k, int iext, const Vec3& P, float sleng, float diai, float diad,
                    std::vector<float>& vec);
+// The rest of point k once its velocity vg and acceleration ag (global axes, in MEMBER_KINEMATICS
+// in member axes) are set: the current, the point's velocity with current and acceleration in
+// superelement axes for the kinematics record, the coefficients and the Morison intensity.
+// -2 (current) or -1 (coefficients) on failure.
+int point_loads(const MemberStart& m, int k, float eta, const Vec3& P, const Vec3& vg, const Vec3& ag, bool morison,
+                float sleng, CoefficientSums& sums, std::vector<float>& vec, Vec3& vel_se, Vec3& acc_se);
 // Means over the n points of the coefficients, the diameters and the flow-number sums.
 void coefficient_means(const CoefficientSums& sums, int n);
 

@@ -3,11 +3,13 @@
 // loads file L1.FEM in the test's own directory, load case 101 at the first load record.
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "../../output/loads_fixture.hpp"
 #include "frame/card_counts.hpp"
+#include "frame/current_profile_table.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
@@ -41,6 +43,13 @@ inline std::vector<loads_test::TextRecord> beload1(const std::string& file, int 
         if (r.name == "BELOAD1" && (lc == 0 || static_cast<int>(r.v[0]) == lc)) out.push_back(r);
     }
     return out;
+}
+
+// A record writer that writes nothing and returns the status WRITER_STATUS.
+inline int WRITER_STATUS = 0;
+inline void failing_writer(int, int, TextIn, std::span<const float>, int, const TextList&, int& NLINES, int& IOSTAT) {
+    NLINES = 0;
+    IOSTAT = WRITER_STATUS;
 }
 
 class MemberLoadsTest : public loads_test::LoadsFileTest {
@@ -119,6 +128,18 @@ protected:
         ms.P1P2 = mk.LENGTH = ms.EXPOSED_LENGTH = static_cast<float>(L);
         ms.DIA = dia;
         ms.IBELM = 1;
+    }
+    // Current table 1: 1 m/s along x from z0 to z1.
+    static void current(float z0, float z1) {
+        CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
+        c.NTABLES = 1;
+        c.NUMBER(1) = 1.0f;
+        c.OPTION(1) = 1.0f;
+        c.NLEVELS(1) = 2;
+        c.Z(1, 1) = z0;
+        c.Z(2, 1) = z1;
+        for (int j = 1; j <= 2; ++j) c.SPEED(j, 1) = c.VX(j, 1) = 1.0f;
+        SEA_STEP_STATE.ICUR = 1;
     }
     // Wind profile 1: formula, mean speed U0 at level zr, angle (degrees), exponent, gust 1, force
     // calculation method fm.

@@ -51,12 +51,6 @@ void fixed_coefficients(std::span<const float, 3>, int& ISCD, int& ISCM, float& 
     (void)IERR;
 }
 
-int WRITER_STATUS = 0;
-void failing_writer(int, int, TextIn, std::span<const float>, int, const TextList&, int& NLINES, int& IOSTAT) {
-    NLINES = 0;
-    IOSTAT = WRITER_STATUS;
-}
-
 class MorisonLoads : public MemberLoadsTest {
 protected:
     void SetUp() override {
@@ -169,18 +163,6 @@ protected:
             MEMBER_NODE_COORDS.NODE(k, 1) = p1[static_cast<std::size_t>(k - 1)];
             MEMBER_NODE_COORDS.NODE(k, 2) = p2[static_cast<std::size_t>(k - 1)];
         }
-    }
-    // Current table 1: 1 m/s along x from z0 to z1.
-    static void current(float z0, float z1) {
-        CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
-        c.NTABLES = 1;
-        c.NUMBER(1) = 1.0f;
-        c.OPTION(1) = 1.0f;
-        c.NLEVELS(1) = 2;
-        c.Z(1, 1) = z0;
-        c.Z(2, 1) = z1;
-        for (int j = 1; j <= 2; ++j) c.SPEED(j, 1) = c.VX(j, 1) = 1.0f;
-        SEA_STEP_STATE.ICUR = 1;
     }
     // Growth rows of member 1 (X, Y, Z, RL, THICK, ROUGH, DENSF, INERT, EQ), in pairs.
     static void growth_rows(const std::vector<std::array<float, 9>>& rows) {
