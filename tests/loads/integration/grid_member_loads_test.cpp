@@ -72,6 +72,9 @@ protected:
     }
     void TearDown() override {
         STEPS_PER_SEA_STATE = 0;
+        DETERMINISTIC_WAVE_TABLE = DeterministicWaveTableBlock{};
+        WAVE_THEORY_COEFFICIENTS = WaveTheoryCoefficientsBlock{};
+        WAVE_LIST_COUNTERS = WaveListCountersBlock{};
         CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};
         GRID_LOOKUP_RESET();
         GRID_TRANSFORM = GridTransformBlock{};
@@ -139,6 +142,50 @@ TEST_F(GridMemberLoads, UniformGridKinematicsGiveTheMorisonClosedForm) {
         EXPECT_NEAR(MEMBER_KINEMATICS.CM_MEAN(1), c.cm, 1e-6);
         EXPECT_NEAR(FAKES.wlen_seen, 150.0f, 1e-3);
     }
+}
+
+// The deterministic load type queries the wave theory: a horizontal member along y under an Airy
+// wave travelling in x sees uniform kinematics, u = w a cosh kz / sinh kd cos th and
+// w = w a sinh kz / sinh kd sin th (th = kx - w t), and the step force is their Morison force
+// times the length.
+TEST_F(GridMemberLoads, WaveTheoryKinematicsForTheDeterministicLoadType) {
+    const double H = 6, T = 9, d = 40, z = 30, D = 1.0;
+    RUN_CONTROL.LOADFS = 1;
+    SEA_STEP_STATE.IWBUOY = 1;   // steel area: a small buoyancy beside the wave force
+    FAKES.cd = 0.9f;
+    FAKES.cm = 1.8f;
+    for (double deg : {0.0, 90.0, 30.0, 200.0}) {
+        SCOPED_TRACE(deg);
+        pipe({5, -4, static_cast<float>(z)}, {5, 4, static_cast<float>(z)}, static_cast<float>(D));
+        const double k = airy(H, T, d);
+        const double w = 2 * PI_D / T, a = H / 2, skd = std::sinh(k * d);
+        const double t = deg / 360 * T, th = k * 5.0 - w * t;
+        MEMBER_STATE.TIME = static_cast<float>(t);
+        ASSERT_EQ(mloa84(), 0);
+        const double u = w * a * std::cosh(k * z) / skd * std::cos(th), wz = w * a * std::sinh(k * z) / skd * std::sin(th);
+        const double ax = w * w * a * std::cosh(k * z) / skd * std::sin(th);
+        const double az = -w * w * a * std::sinh(k * z) / skd * std::cos(th);
+        const double A = PI_D * D * D / 4, speed = std::hypot(u, wz);
+        const Vec f{RHO * 1.8 * A * ax + 0.5 * RHO * 0.9 * D * speed * u, 0.0,
+                    RHO * 1.8 * A * az + 0.5 * RHO * 0.9 * D * speed * wz + RHO * G * 0.1 * A};
+        const double Le = 8.0, scale = std::hypot(f[0], f[2]) * Le;
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(1), f[0] * Le, 1e-4 * scale);
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(2), 0.0, 1e-4 * scale);
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(3), f[2] * Le, 1e-4 * scale);
+        EXPECT_NEAR(MEMBER_STATE.VMOMT(2), z * f[0] * Le - 5.0 * f[2] * Le, 1e-4 * 30.0 * scale);
+    }
+}
+
+// The traces of print level 9 name the routine MLOA84.
+TEST_F(GridMemberLoads, TracesNameMloa84) {
+    LISTING_CONTROL.PRINT_LEVEL = 9;
+    FAKES.cm = 2.0f;
+    ASSERT_EQ(mloa84(), 0);
+    LISTING_CONTROL.PRINT_LEVEL = 0;
+    const auto lines = listing();
+    for (const char* text : {" ENTERING SUBROUTINE MLOA84", "    WITH COMMON INPUT PARAMETERS:",
+                             "    INTERNAL PARAMETERS MLOA84:", "    NSEG=  4 SLENG=    0.4123", " LEAVING SUBROUTINE MLOA84"})
+        EXPECT_GE(find_line(lines, text), 0) << text;
 }
 
 // The load-component option chooses the end-cap area, the Morison loads and the growth value:

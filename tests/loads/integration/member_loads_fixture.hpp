@@ -24,6 +24,8 @@
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "structure/load_pass_state.hpp"
 #include "structure/structure_member_arrays.hpp"
+#include "waves/sea_state_lists.hpp"
+#include "waves/wave_theory_coefficients.hpp"
 
 namespace member_loads_test {
 
@@ -128,6 +130,35 @@ protected:
         ms.P1P2 = mk.LENGTH = ms.EXPOSED_LENGTH = static_cast<float>(L);
         ms.DIA = dia;
         ms.IBELM = 1;
+    }
+    // An Airy wave in row 1 of the wave table from the test's own dispersion solve (g 9.81) over
+    // depth d; returns the wave number k.
+    static double airy(double H, double T, double d, int option = 0) {
+        constexpr double PI = 3.14159265358979323846, GRAV = 9.81;
+        const double w = 2 * PI / T;
+        double k = w * w / GRAV;
+        for (int i = 0; i < 100; ++i) {
+            const double t = std::tanh(k * d);
+            k -= (GRAV * k * t - w * w) / (GRAV * t + GRAV * k * d * (1 - t * t));
+        }
+        WATER_DEPTH_STATE.DEPTH = static_cast<float>(d);
+        auto& row = DETERMINISTIC_WAVE_TABLE.WAVE;
+        WAVE_LIST_COUNTERS.NWAVES = 1;
+        row(1, 1) = 1.0f;
+        row(1, 4) = static_cast<float>(H);
+        row(1, 5) = static_cast<float>(T);
+        row(1, 9) = static_cast<float>(w / k);
+        row(1, 13) = static_cast<float>(2 * PI / k);
+        SEA_STEP_STATE.IW = 1;
+        SEA_STEP_STATE.IWTHE = 1;
+        SEA_STEP_STATE.AIRY_KINEMATICS_OPTION = option;
+        MEMBER_STATE.H = static_cast<float>(H);
+        MEMBER_STATE.T = static_cast<float>(T);
+        WAVE_THEORY_COEFFICIENTS.OMEGA(1) = static_cast<float>(w);
+        WAVE_THEORY_COEFFICIENTS.WAVENUMBER(1) = static_cast<float>(k);
+        WAVE_THEORY_COEFFICIENTS.AMPLITUDE(1) = static_cast<float>(H / 2);
+        WAVE_THEORY_COEFFICIENTS.SINHKD(1) = static_cast<float>(std::sinh(k * d));
+        return k;
     }
     // Current table 1: 1 m/s along x from z0 to z1.
     static void current(float z0, float z1) {
