@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,16 +67,20 @@ double rms(const std::vector<double>& v) {
     return std::sqrt(s / static_cast<double>(v.size()));
 }
 
-TEST(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
-    fio_test::TempDir dir;
-    const std::string d = dir.file("");
-    std::ofstream(d + "/deck.inp") << DECK;
+// Runs DECK_TEXT with the sample pile model in directory d; the exit code.
+int run(const std::string& d, const std::string& deck_text) {
+    std::ofstream(d + "/deck.inp") << deck_text;
     std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", d + "/Tuvel-T1.FEM");
     const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
                             "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    ASSERT_EQ(WEXITSTATUS(rc), 0);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
+    fio_test::TempDir dir;
+    const std::string d = dir.file("");
+    ASSERT_EQ(run(d, DECK), 0);
 
     constexpr int N = 256;
     const std::vector<double> eta = series(d + "/Tuvel-S1030.SER");
@@ -151,6 +156,26 @@ TEST(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
     // A vertical pile on the sea bed in a sea along x: no load across the sea and none along the pile.
     EXPECT_LT(rms(fy), 1e-3 * Frms);
     EXPECT_LT(rms(fz), 1e-3 * Frms);
+}
+
+// The grid-sea sample deck: the history of its one member, kept on the MD-file step by step and
+// written after the pass, is the total load history of the run, value for value.
+TEST(GridPileLoads, SampleDeckKeepsThePilesForceHistory) {
+    fio_test::TempDir dir;
+    const std::string d = dir.file("");
+    std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/timesim-grid.inp");
+    const std::string deck((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(run(d, deck), 0);
+    for (int g = 1; g <= 3; ++g) {
+        SCOPED_TRACE(g);
+        const std::vector<double> total = series(d + "/Tuvel-S103" + std::to_string(g) + ".SER");
+        const std::vector<double> member = series(d + "/Tuvel-S103" + std::to_string(6 + g) + ".SER");
+        ASSERT_EQ(total.size(), 800u);
+        EXPECT_EQ(member, total);
+        if (g == 1) {
+            EXPECT_GT(rms(total), 1.0e5);
+        }
+    }
 }
 
 }  // namespace
