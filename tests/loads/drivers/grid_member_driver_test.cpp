@@ -362,8 +362,9 @@ TEST_F(GridMemberDriver, MembersBeyondTheBoundGetTheWarningAndKeepNoHistory) {
     EXPECT_EQ(count_of(lis, "SAVING OF MEMBER LOAD HISTORY FOR THIS MEMBER"), 1);
 }
 
-// No history for a member the cards do not name, nor outside the first pass; an area bound larger than the set-up's 20 members stops the
-// driver at the 21st with the bounds line.
+// No history for a member the cards do not name, nor outside the first pass; an area bound larger
+// than the set-up's 20 members stops the driver at the 21st with the bounds line, and so does a
+// failing write of the history file.
 TEST_F(GridMemberDriver, HistoriesOnlyOnTheFirstPassAndWithinTheArea) {
     MEMBER_CARD_COUNTS.MPRT = 1;
     member(1, 80.0f, 90.0f);
@@ -394,6 +395,17 @@ TEST_F(GridMemberDriver, HistoriesOnlyOnTheFirstPassAndWithinTheArea) {
     const std::vector<std::string> lis = lines_of_text(take_iw());
     EXPECT_EQ(count_of(lis, " *** ERROR: MEMBER HISTORY AREA exceeds its limit of 20, index 21"), 1);
     EXPECT_EQ(count_of(lis, " *** ERROR RETURN FROM DETL84"), 1);
+
+    // A history file that cannot be written ends the member too.
+    MEMBER_STATE.NUMMEM = 0;
+    SEA_STEP_STATE.LOAD_HISTORY_MDF = 9;
+    CALLS = Calls{};
+    DETL84_grid(IERR);
+    EXPECT_LT(SAFE.IERR, 0);
+    SAFE.IERR = 0;
+    EXPECT_EQ(IERR, -1);
+    EXPECT_EQ(CALLS.mloa, 1);
+    EXPECT_EQ(count_of(lines_of_text(take_iw()), " *** ERROR RETURN FROM DETL84"), 1);
 }
 
 // Default coefficients: the warning once per member on the first pass, for OPTI(13) 0 or 3 only.
