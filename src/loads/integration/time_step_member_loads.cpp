@@ -125,7 +125,7 @@ void element_of_member(int& iext, int& type) {
     if (RUN_CONTROL.IMODE > 0) {
         int nnod = 0;
         std::array<int, GEOELE_MAX_NODES> nodes{};
-        GEOELE(MEMBER_STATE.IBELM, iext, type, nnod, nodes);
+        MEMBER_DRIVER_CALLEES.GEOELE(MEMBER_STATE.IBELM, iext, type, nnod, nodes);
     } else {
         const WorkArray<int>& ex = SLOA84_WORK_ARRAYS.MEMBEX;
         if (MEMBER_STATE.IBELM >= 1 && MEMBER_STATE.IBELM <= ex.rows) iext = ex(MEMBER_STATE.IBELM);

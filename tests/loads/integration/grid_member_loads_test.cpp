@@ -219,6 +219,54 @@ TEST_F(GridMemberLoads, LoadComponentOptionChoosesAreaMorisonAndGrowth) {
     }
 }
 
+int ELEMENT_TYPE = 15;
+void fake_geoele(int, int& IEXT, int& ITYPE, int& NNOD, std::span<int>) {
+    IEXT = 70;
+    ITYPE = ELEMENT_TYPE;
+    NNOD = 2;
+}
+
+// With an interface model the element type decides: type 15 takes the gross area when neither
+// flooded nor of option 1, 3 or 5, else the steel area when OPTI(7) is 0 and the option is not 1, 3
+// or 5, else none; any other type gets no hydrostatic loads and no end-cap node loads.
+TEST_F(GridMemberLoads, InterfaceModelAreaByElementType) {
+    MEMBER_DRIVER_CALLEES.GEOELE = fake_geoele;
+    RUN_CONTROL.IMODE = 1;
+    const double gross = PI_D * 0.01, steel = 0.1 * gross;
+    struct Case {
+        int type, ifloo, iwbuoy, opt7;
+        double area;
+    };
+    const Case cases[] = {{15, 0, 0, 0, gross}, {15, 1, 0, 0, steel}, {15, 1, 0, 1, 0.0}, {15, 0, 3, 0, 0.0},
+                          {15, 0, 5, 0, 0.0},   {15, 0, 4, 1, gross}, {2, 0, 0, 0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.ifloo << " " << c.iwbuoy << " " << c.opt7);
+        RUN_CONTROL.WRITE_LOADS = 1;
+        RUN_CONTROL.OPTI(7) = c.opt7;
+        ELEMENT_TYPE = c.type;
+        pipe(END1, END2, 0.2f);
+        MEMBER_STATE.TIME = 1.3f;
+        MEMBER_STATE.IFLOO = c.ifloo;
+        MEMBER_STATE.NNOD = 2;
+        SEA_STEP_STATE.IWBUOY = c.iwbuoy;
+        // Member 1 of the occurrence: the end nodes where the test puts the member's ends.
+        for (int k = 1; k <= 3; ++k) {
+            MEMBER_NODE_COORDS.NODE(k, 1) = END1[static_cast<std::size_t>(k - 1)];
+            MEMBER_NODE_COORDS.NODE(k, 2) = END2[static_cast<std::size_t>(k - 1)];
+        }
+        ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
+        ASSERT_EQ(mloa84(), 0);
+        double node_sum = 0.0;
+        for (float v : NODe_loads_data.DATA) node_sum += std::abs(v);
+        ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2), 0);
+        expect_totals({0.0, 0.0, RHO * G * c.area});
+        // The end-cap forces are node loads: as large as the end pressure times the area.
+        EXPECT_EQ(node_sum > 0.0, c.area > 0.0);
+        std::filesystem::remove("L1.FEM");
+        NODe_loads_data = NodeLoadsDataBlock{};
+    }
+}
+
 // A member lying at the sea bed kept in the calculation gets no Morison loads; the switched-off
 // wave-load flag is not consulted.
 TEST_F(GridMemberLoads, SeaBedMemberGetsNoMorisonLoads) {
