@@ -145,7 +145,7 @@ void MLOA84_FFT(int& IERR) {
         ms.THMG = ms.ROUGH = 0.0f;
         if (growth) {
             float w = 0.0f, densf = 0.0f;
-            if (growth_ring(P[2], D, w, densf) < 0) return fail(-1);
+            if (growth_ring(P[2], growth_offset(m, k, I), D, w, densf) < 0) return fail(-1);
             if (sw.MGRW_WEIGHT_AND_BUOYANCY != 0) {
                 g_net[ik] = -w * densf;
                 g_weight[ik] = -w * (1.0f + densf);

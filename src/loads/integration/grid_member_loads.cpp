@@ -137,7 +137,7 @@ void MLOA84(int& IERR) {
         ms.THMG = ms.ROUGH = 0.0f;
         if (growth) {
             float w = 0.0f, densf = 0.0f;
-            if (growth_ring(P[2], D, w, densf) < 0) return fail(-1);
+            if (growth_ring(P[2], growth_offset(m, k, I), D, w, densf) < 0) return fail(-1);
             g_value[ik] = growth_by_option(iwbuoy, w, densf);
         }
 
