@@ -176,6 +176,26 @@ TEST_F(GridMemberLoads, WaveTheoryKinematicsForTheDeterministicLoadType) {
     }
 }
 
+// The A/D coefficients of NewWave reach the grid sea too: the growth look-ups see the end points
+// just inside the member, and where CHYD84 gave no coefficient FCOF84 is asked (here without level
+// moments, so that it fails and the member ends with -1).
+TEST_F(GridMemberLoads, AdCoefficientsFollowTheFftSea) {
+    WATER_DEPTH_STATE.ROUGHNESS_OPTION = 1.0f;
+    SEA_STEP_STATE.IWTHE = 8;
+    CARD_COUNTS.MGRW = 1;
+    ASSERT_EQ(mloa84(), 0);   // both coefficients given: no look-up
+    EXPECT_EQ(FAKES.zoff, (std::vector<float>{1.0e-4f, 0.0f, 0.0f, 0.0f, -1.0e-4f}));
+    pipe(END1, END2, 0.2f);
+    MEMBER_STATE.TIME = 1.3f;
+    FAKES.iscd = 0;
+    MEMBER_STATE.VLOAD(1) = 3.0f;
+    ASSERT_EQ(mloa84(), -1);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(1), 3.0f);
+    const auto lines = listing();
+    EXPECT_GE(find_line(lines, "*** ERROR FROM FCOF84 ***"), 0);
+    EXPECT_EQ(lines.back(), "     ERROR FLAG =    -1");
+}
+
 // The traces of print level 9 name the routine MLOA84.
 TEST_F(GridMemberLoads, TracesNameMloa84) {
     LISTING_CONTROL.PRINT_LEVEL = 9;
