@@ -187,6 +187,8 @@ void MLOA84_FFT(int& IERR) {
     // 9, 11. Step totals (global axes), checked before anything is added or written.
     const StepTotals totals = integrate(vec, nseg, sleng, g_net, xp1, xp2, m.r1, hydro);
     if (!finite_step(vec, nseg, totals)) return fail(-4);
+    // The kinematics record, when written, carries the points' levels and kinematics.
+    if (write && opt5 != 0 && !finite_points(levels, vel_se, acc_se)) return fail(-4);
 
     // 10. Records of the step.
     if (write) {

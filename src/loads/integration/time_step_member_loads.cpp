@@ -441,6 +441,16 @@ bool finite_step(const std::vector<float>& vec, int nseg, const StepTotals& t) {
     return ok;
 }
 
+bool finite_points(std::span<const float> levels, std::span<const Vec3> vel_se, std::span<const Vec3> acc_se) {
+    for (const float l : levels)
+        if (!std::isfinite(l)) return false;
+    for (const Vec3& v : vel_se)
+        if (!finite(v)) return false;
+    for (const Vec3& a : acc_se)
+        if (!finite(a)) return false;
+    return true;
+}
+
 void add_totals(const StepTotals& t) {
     for (int c = 1; c <= 3; ++c) {
         MEMBER_STATE.VLOAD(c) += t.vload[static_cast<std::size_t>(c - 1)];

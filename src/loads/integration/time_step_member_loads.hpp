@@ -133,6 +133,8 @@ StepTotals integrate(const std::vector<float>& vec, int nseg, float sleng, std::
                      const Vec3& xp1, const Vec3& xp2, const Vec3& r1, const Hydrostatics& h);
 // True when the totals and the point intensities of the load vector are finite numbers.
 bool finite_step(const std::vector<float>& vec, int nseg, const StepTotals& t);
+// True when the per-point values of the kinematics record are finite numbers.
+bool finite_points(std::span<const float> levels, std::span<const Vec3> vel_se, std::span<const Vec3> acc_se);
 // Adds the totals to VLOAD and VMOMT of MEMBER_STATE (and traces them).
 void add_totals(const StepTotals& t);
 

@@ -30,6 +30,8 @@ struct GridSea : grid_test::GridLookupTest {
         install_grid();
         write_area(0.0f);
     }
+    // Every word of the grid file shifted by `shift` (the window is read again at the next member).
+    void shift_area(float shift) { write_area(shift); }
 };
 
 using Vec = std::array<double, 3>;
@@ -404,6 +406,22 @@ TEST_F(GridMemberLoads, NotANumberEndsWithMinusFour) {
     const long at = find_line(lines, " *** ERROR RETURN FROM MLOA84");
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -4");
+}
+
+// A grid holding no numbers, on a member without Morison loads and without end-cap area (option 3,
+// no steel area): only the kinematics record would carry them; -4 and nothing written.
+TEST_F(GridMemberLoads, NotANumberKinematicsRecordIsNotWritten) {
+    sea.shift_area(std::numeric_limits<float>::quiet_NaN());
+    RUN_CONTROL.WRITE_LOADS = 1;
+    RUN_CONTROL.OPTI(5) = 1;
+    SEA_STEP_STATE.IWBUOY = 3;
+    MEMBER_LOAD_TOTALS.STEEL_AREA = 0.0f;
+    MEMBER_STATE.NNOD = 2;
+    ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
+    ASSERT_EQ(mloa84(), -4);
+    ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2), 0);
+    for (const auto& r : loads_test::text_records("L1.FEM")) EXPECT_NE(r.name, "BEWAKIN");
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
 }
 
 // A current profile that stops below the member: -2 after the message with the profile texts.
