@@ -177,9 +177,9 @@ void MLOA84(int& IERR) {
         if (opt5 != 1) {
             for (int k = 1; k <= I; ++k) {
                 const auto ik = static_cast<std::size_t>(k - 1);
-                const Vec3 m = transverse_intensity(vec, k);
-                const Vec3 fg{m[0] + buoy_line_global[0], m[1] + buoy_line_global[1],
-                              m[2] + buoy_line_global[2] + g_value[ik]};
+                const Vec3 fm = transverse_intensity(vec, k);
+                const Vec3 fg{fm[0] + buoy_line_global[0], fm[1] + buoy_line_global[1],
+                              fm[2] + buoy_line_global[2] + g_value[ik]};
                 const Vec3 fse = turn(ms.TRANS, fg);
                 trace(9, "(A,I2,A,I3,A,I4,A,I3,A,I4,A,I3,A,3E12.4)", "    ITYPE=", ss.ITYPE, " ISEL=", ss.ISEL,
                       " IBELM=", ms.IBELM, " ISEA=", ss.ISEA, " ISTEP=", ss.ISTEP, " ISEG=", k, " FINT:",
