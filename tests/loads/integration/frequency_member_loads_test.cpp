@@ -15,6 +15,7 @@
 #include "frame/simulation_control.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
+#include "loads/integration/mseg_settings.hpp"
 #include "loads/integration/transfer_factors.hpp"
 #include "member_loads_fixture.hpp"
 #include "structure/sloa84_work_arrays.hpp"
@@ -155,6 +156,7 @@ protected:
         TRANSFER_FACTORS = TransferFactorsBlock{};
         WAVFRQ(4) = 0.0f;
         STEPS_PER_SEA_STATE = 0;
+        STRUCTURE_MEMBER_ARRAYS.DIAMETER.clear();
         MemberLoadsTest::TearDown();
     }
 
@@ -242,6 +244,30 @@ TEST_F(FrequencyMemberLoads, InertiaTotalAndMomentOfAVerticalPile) {
     EXPECT_NEAR(MEMBER_KINEMATICS.DIAI_MEAN, D, 1e-6);
     for (int k = 1; k <= 5; ++k) EXPECT_NEAR(MEMBER_KINEMATICS.FLOW_NUMBER_SUMS(k), k, 1e-5);
     EXPECT_EQ(SEA_STEP_STATE.NSEG, 20);
+}
+
+// The program's own coefficients (defaults CD 0.7, CM 2.0) and the stochastic linearisation of a
+// unit velocity variance: the drag in the velocity phase (real) is 0.5 rho CD D sqrt(8/pi) omega/k
+// per unit amplitude, the inertia (imaginary) rho CM (pi D^2/4) g tanh(kd).
+TEST_F(FrequencyMemberLoads, StochasticDragAndInertiaWithTheDefaultCoefficients) {
+    MEMBER_DRIVER_CALLEES.CHYD84 = MemberDriverCallees{}.CHYD84;
+    const double D = 1.2, d = 40.0;
+    const Wave w = step(9.0, d);
+    pipe({0, 0, 0}, {0, 0, 40});
+    STRUCTURE_MEMBER_ARRAYS.DIAMETER.assign(1, static_cast<float>(D));
+    MEMBER_STATE.MEMBER_INDEX = 1;
+    ASSERT_EQ(mlof84(), 0);
+    const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+    EXPECT_NEAR(mk.CD_MEAN(1), 0.7, 1e-6);
+    EXPECT_NEAR(mk.CM_MEAN(1), 2.0, 1e-6);
+    const double q = 0.5 * RHO * 0.7 * D * std::sqrt(8.0 / PI_D) * w.omega / w.sinhkd();
+    const double Fd = q * w.sinhkd() / w.k;
+    const double Md = q * (d * w.sinhkd() / w.k - (std::cosh(w.k * d) - 1.0) / (w.k * w.k));
+    const double Fi = RHO * 2.0 * PI_D * D * D / 4.0 * G * std::tanh(w.k * d);
+    const FrequencyStepStateBlock& fs = FREQUENCY_STEP_STATE;
+    EXPECT_NEAR(fs.CWLOAD(1).real(), Fd, 2e-3 * Fd);
+    EXPECT_NEAR(fs.CWMOMT(2).real(), Md, 2e-3 * Md);
+    EXPECT_NEAR(fs.CWLOAD(1).imag(), Fi, 2e-3 * Fi);
 }
 
 // LINMET 2: drag of a wholly submerged vertical member at the amplitude, per unit amplitude:
@@ -413,6 +439,41 @@ TEST_F(FrequencyMemberLoads, MarineGrowthWeight) {
     CARD_COUNTS.MGRW = 0;
     ASSERT_EQ(mlof84(), 0);
     EXPECT_EQ(fs.VGLOAD(3), 0.0f);
+}
+
+// The real segmentation and growth look-ups: the segments from the global coefficient over the
+// step's wave length 2 pi / k, the growth of each point from its band.
+TEST_F(FrequencyMemberLoads, SegmentationByWaveLengthAndGrowthBands) {
+    MEMBER_DRIVER_CALLEES.GETSEG = MemberDriverCallees{}.GETSEG;
+    MEMBER_DRIVER_CALLEES.GETMGR = MemberDriverCallees{}.GETMGR;
+    const MsegSettingsBlock saved = MSEG_SETTINGS;
+    const Wave w = step(9.0, 40.0);
+    const double wlen = 2.0 * PI_D / w.k;
+    CARD_COUNTS.SEGM = 0;
+    CARD_COUNTS.MGRW = 2;
+    const float rows[2][7] = {{0, 20, 0.1f, 0.01f, 0, 0, 0.3f}, {20, 50, 0.05f, 0.01f, 0, 0, 0.3f}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 7; ++c) HYDRODYNAMIC_CARDS.XMGRW(r, c) = rows[r - 1][c - 1];
+    for (const float seg : {10.0f, 20.0f}) {
+        SCOPED_TRACE(seg);
+        MSEG_SETTINGS.SEG = seg;
+        pipe({0, 0, 0}, {0, 0, 40});
+        MEMBER_STATE.DIA = 1.2f;
+        ASSERT_EQ(mlof84(), 0);
+        const int n = static_cast<int>(40.0 * seg / wlen);
+        EXPECT_EQ(SEA_STEP_STATE.NSEG, n);
+        // Trapezoid of the point weights, each point in its band.
+        const double s = 40.0 / n;
+        double W = 0.0;
+        auto wl = [&](int i) {
+            const double t = i * s < 20.0 ? 0.1 : 0.05;
+            return -(RHO * PI_D * G * 0.3) * (1.2 + t) * t;
+        };
+        for (int i = 0; i < n; ++i) W += s / 2 * (wl(i) + wl(i + 1));
+        EXPECT_NEAR(FREQUENCY_STEP_STATE.VGLOAD(3), W, 1e-5 * std::abs(W));
+    }
+    MSEG_SETTINGS = saved;
+    HYDRODYNAMIC_CARDS = HydrodynamicCardsBlock{};
 }
 
 // MacCamy-Fuchs on a slender pile tends to the Morison inertia with CM = 2.
