@@ -252,9 +252,11 @@ void MLOF84(int& status) {
     ms.HSPRES(1) = P1 > 0.0f ? rho * g * P1 : 0.0f;
     ms.HSPRES(2) = P2 > 0.0f ? rho * g * P2 : 0.0f;
     float E = 0.0f;
-    if (P1 >= 0.0f && P2 >= 0.0f) {
+    if (P1 <= 0.0f && P2 <= 0.0f) {
+        E = 0.0f;
+    } else if (P1 >= 0.0f && P2 >= 0.0f) {
         E = Le;
-    } else if (P1 > 0.0f || P2 > 0.0f) {
+    } else {
         const float P = std::max(P1, P2);
         const float h = std::fabs(std::cos(ms.THETA)) < 1e-6f ? 0.0f : P / std::tan(ms.THETA);
         E = std::sqrt(P * P + h * h);

@@ -390,6 +390,8 @@ TEST_F(FrequencyMemberLoads, BuoyancyOfWetAndCrossingMembers) {
         {{3, 4, 5}, {3, 4, 35}, 1, 0, 15, 1.0f, Af, 30.0, {3, 4, 20}},        // flooded
         {{3, 4, 5}, {3, 4, 35}, 1, 1, 15, 1.0f, 0.0, 30.0, {3, 4, 20}},       // flooded, OPTI(7)
         {{3, 4, 5}, {3, 4, 35}, 0, 0, 2, 1.0f, 0.0, 30.0, {3, 4, 20}},        // not a beam
+        {{0, 0, 40}, {10, 0, 40}, 0, 0, 15, 1.0f, Ao, 0.0, {5, 0, 40}},       // in the still-water plane
+        {{0, 0, 40}, {0, 0, 42}, 0, 0, 15, 1.0f, Ao, 0.0, {0, 0, 41}},        // from still water up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.E + c.area + c.type + c.opt7 + c.ifloo + c.cperm);
