@@ -726,6 +726,29 @@ TEST_F(FrequencyMemberLoads, NotANumberIsMinusNine) {
     EXPECT_EQ(l[static_cast<std::size_t>(at + 5)], "     ERROR FLAG =    -9");
 }
 
+// More points than the segmentation ever gives: a warning per extra point, the loads still whole.
+TEST_F(FrequencyMemberLoads, TooManySegmentsWarnAndStillLoadInFull) {
+    RUN_CONTROL.LINMET = 2;
+    step(9.0, 40.0, 2.0);
+    pipe({0, 0, 0}, {0, 0, 30});
+    g_cd = 1.0f;
+    current({0.0f, 40.0f}, 2.0f);
+    ASSERT_EQ(mlof84(), 0);
+    const float twenty = FREQUENCY_STEP_STATE.VCLOAD(1);
+    const float wave20 = FREQUENCY_STEP_STATE.CWLOAD(1).real();
+    g_nseg = 24;
+    ASSERT_EQ(mlof84(), 0);
+    EXPECT_NEAR(FREQUENCY_STEP_STATE.VCLOAD(1), twenty, 2e-3f * twenty);
+    EXPECT_NEAR(FREQUENCY_STEP_STATE.CWLOAD(1).real(), wave20, 2e-3f * wave20);
+    const auto l = listing();
+    for (int i = 22; i <= 25; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =%10d", i);
+        EXPECT_EQ(listing_lines::count_lines(l, line), 1) << i;
+    }
+    EXPECT_EQ(find_prefix(l, " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =        21"), -1);
+}
+
 // A failing callee is -1: segmentation, growth, coefficients, the drag linearisation (unknown
 // method), the buoyancy factor table.
 TEST_F(FrequencyMemberLoads, CalleeFailuresAreMinusOne) {
