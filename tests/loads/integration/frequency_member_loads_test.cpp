@@ -631,6 +631,7 @@ TEST_F(FrequencyMemberLoads, RecordReadBackInElementAxes) {
     const Wave w = step(9.0, d);
     pipe({0, 0, 0}, {0, 0, 40});
     g_cm = static_cast<float>(CM);
+    g_cd = 0.7f;
     g_nseg = 4;
     MEMBER_STATE.DIST1 = 2.0f;   // the part below the sea bed
     MEMBER_STATE.DIST2 = 5.0f;   // the part above the surface
@@ -657,6 +658,8 @@ TEST_F(FrequencyMemberLoads, RecordReadBackInElementAxes) {
     // ((occurrence - 1) x depths + depth - 1) x steps + first + step - 1.
     const int lc = ((2 - 1) * 2 + 2 - 1) * 6 + 101 + 3 - 1;
     const double c = RHO * CM * PI_D * D * D / 4.0 * w.omega * w.omega / w.sinhkd();
+    // The drag, in the velocity phase: 0.5 rho CD D sqrt(8/pi) sigma omega cosh(kz) / sinh(kd).
+    const double q = 0.5 * RHO * 0.7 * D * std::sqrt(8.0 / PI_D) * w.omega / w.sinhkd();
     for (std::size_t r = 0; r < recs.size(); ++r) {
         SCOPED_TRACE(r);
         const auto& v = recs[r].v;
@@ -669,8 +672,9 @@ TEST_F(FrequencyMemberLoads, RecordReadBackInElementAxes) {
         EXPECT_NEAR(v[6], L - (2.0 + s * (r + 1)), 1e-4);
         for (int e = 0; e < 2; ++e) {
             const double f = c * std::cosh(w.k * s * (r + e));   // imaginary, along global x
+            const double fd = q * std::cosh(w.k * s * (r + e));  // real, along global x
             for (int i = 0; i < 3; ++i) {
-                EXPECT_NEAR(v[9 + 3 * e + i], 0.0, 1e-4 * c);
+                EXPECT_NEAR(v[9 + 3 * e + i], T[i][0] * fd, 2e-3 * fd + 1e-5 * c) << e << " " << i;
                 EXPECT_NEAR(v[15 + 3 * e + i], T[i][0] * f, 1e-5 * c) << e << " " << i;
             }
         }
