@@ -490,8 +490,9 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfASlenderPileIsMorisonWithCmTwo) {
     ASSERT_EQ(mlof84(), 0);
     const double F = RHO * 2.0 * PI_D * D * D / 4.0 * G * std::tanh(w.k * d);
     const FrequencyStepStateBlock& fs = FREQUENCY_STEP_STATE;
-    EXPECT_NEAR(fs.CWLOAD(1).imag(), F, 5e-3 * F);
-    EXPECT_NEAR(fs.CWLOAD(1).real(), 0.0, 5e-3 * F);
+    // The 21-point trapezoid is 8.8e-4 high; the diffraction's phase lag of order (ka)^2 is small.
+    EXPECT_NEAR(fs.CWLOAD(1).imag(), F, 2e-3 * F);
+    EXPECT_NEAR(fs.CWLOAD(1).real(), 0.0, 2e-3 * F);
 }
 
 // The diffraction force: run 1, unit amplitude, the step's period, depth min(d, 10 pi / k) with the
