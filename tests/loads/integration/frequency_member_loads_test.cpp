@@ -495,6 +495,27 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfASlenderPileIsMorisonWithCmTwo) {
     EXPECT_NEAR(fs.CWLOAD(1).real(), 0.0, 2e-3 * F);
 }
 
+// A large cylinder: the total diffraction force per unit amplitude has the magnitude
+// (4 rho g / k^2) tanh(kd) / sqrt(J1'(ka)^2 + Y1'(ka)^2).
+TEST_F(FrequencyMemberLoads, MacCamyFuchsOfALargeCylinderAgainstTheClosedForm) {
+    const double d = 40.0;
+    for (const double D : {6.0, 10.0, 16.0}) {
+        SCOPED_TRACE(D);
+        const Wave w = step(9.0, d);
+        g_dia = static_cast<float>(D);
+        pipe({0, 0, 0}, {0, 0, 40});
+        RUN_CONTROL.OPTI(4) = 1;
+        g_cm = 0.0f;
+        ASSERT_EQ(mlof84(), 0);
+        const double x = w.k * D / 2.0;
+        const double dj = std::cyl_bessel_j(0.0, x) - std::cyl_bessel_j(1.0, x) / x;
+        const double dy = std::cyl_neumann(0.0, x) - std::cyl_neumann(1.0, x) / x;
+        const double F = 4.0 * RHO * G / (w.k * w.k) * std::tanh(w.k * d) / std::sqrt(dj * dj + dy * dy);
+        const double got = std::abs(FREQUENCY_STEP_STATE.CWLOAD(1));
+        EXPECT_NEAR(got, F, 2e-3 * F);
+    }
+}
+
 // The diffraction force: run 1, unit amplitude, the step's period, depth min(d, 10 pi / k) with the
 // cylinder from its sea bed to still water, only for points within that depth; phased by the
 // point's position; OPTI(4) = 2 takes the magnitude in the acceleration phase.
