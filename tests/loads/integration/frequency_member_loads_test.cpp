@@ -513,6 +513,13 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfALargeCylinderAgainstTheClosedForm) {
         const double F = 4.0 * RHO * G / (w.k * w.k) * std::tanh(w.k * d) / std::sqrt(dj * dj + dy * dy);
         const double got = std::abs(FREQUENCY_STEP_STATE.CWLOAD(1));
         EXPECT_NEAR(got, F, 2e-3 * F);
+        // The diffraction leads the Morison inertia a little: some force in the velocity phase.
+        EXPECT_GT(std::abs(FREQUENCY_STEP_STATE.CWLOAD(1).real()), 1e-3 * F);
+        // OPTI(4) = 2: the same magnitude, all in the acceleration phase.
+        RUN_CONTROL.OPTI(4) = 2;
+        ASSERT_EQ(mlof84(), 0);
+        EXPECT_NEAR(FREQUENCY_STEP_STATE.CWLOAD(1).imag(), got, 1e-5 * got);
+        EXPECT_EQ(FREQUENCY_STEP_STATE.CWLOAD(1).real(), 0.0f);
     }
 }
 
