@@ -496,7 +496,7 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfASlenderPileIsMorisonWithCmTwo) {
 }
 
 // A large cylinder: the total diffraction force per unit amplitude has the magnitude
-// (4 rho g / k^2) tanh(kd) / sqrt(J1'(ka)^2 + Y1'(ka)^2).
+// (4 rho g / k^2) tanh(kd) / sqrt(J1'(ka)^2 + Y1'(ka)^2) and the phase angle atan(J1'/Y1').
 TEST_F(FrequencyMemberLoads, MacCamyFuchsOfALargeCylinderAgainstTheClosedForm) {
     const double d = 40.0;
     for (const double D : {6.0, 10.0, 16.0}) {
@@ -513,8 +513,10 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfALargeCylinderAgainstTheClosedForm) {
         const double F = 4.0 * RHO * G / (w.k * w.k) * std::tanh(w.k * d) / std::sqrt(dj * dj + dy * dy);
         const double got = std::abs(FREQUENCY_STEP_STATE.CWLOAD(1));
         EXPECT_NEAR(got, F, 2e-3 * F);
-        // The diffraction leads the Morison inertia a little: some force in the velocity phase.
-        EXPECT_GT(std::abs(FREQUENCY_STEP_STATE.CWLOAD(1).real()), 1e-3 * F);
+        // The force lags the Morison inertia by the angle e with tan e = J1'(ka) / Y1'(ka): the
+        // real part over the imaginary one (load Re X cos wt - Im X sin wt = -|X| sin(wt - e)).
+        const auto X = FREQUENCY_STEP_STATE.CWLOAD(1);
+        EXPECT_NEAR(X.real() / X.imag(), dj / dy, 1e-4);
         // OPTI(4) = 2: the same magnitude, all in the acceleration phase.
         RUN_CONTROL.OPTI(4) = 2;
         ASSERT_EQ(mlof84(), 0);
