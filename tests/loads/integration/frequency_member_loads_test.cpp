@@ -244,6 +244,17 @@ TEST_F(FrequencyMemberLoads, InertiaTotalAndMomentOfAVerticalPile) {
     EXPECT_NEAR(MEMBER_KINEMATICS.DIAI_MEAN, D, 1e-6);
     for (int k = 1; k <= 5; ++k) EXPECT_NEAR(MEMBER_KINEMATICS.FLOW_NUMBER_SUMS(k), k, 1e-5);
     EXPECT_EQ(SEA_STEP_STATE.NSEG, 20);
+
+    // About another reference point, with the mud plane 40 below the structure's origin: the arm
+    // is (x - xr, y - yr, z + mud plane - zr), so M = M(foot) + (0, -30 F, -3 F).
+    MOMENT_REFERENCE = MomentReferenceBlock{2.0f, -3.0f, -10.0f};
+    GEOMETRY_CARDS.MUDP = -40.0f;
+    ASSERT_EQ(mlof84(), 0);
+    const float Ffoot = fs.CWLOAD(1).imag();
+    EXPECT_NEAR(fs.CWMOMT(2).imag(), Mt - 30.0 * Ft, 2e-5 * Mt);
+    EXPECT_NEAR(fs.CWMOMT(3).imag(), -3.0 * Ffoot, 1e-5 * 3.0 * F);
+    EXPECT_NEAR(std::abs(fs.CWMOMT(1)), 0.0, 1e-5 * M);
+    GEOMETRY_CARDS.MUDP = 0.0f;
 }
 
 // The program's own coefficients (defaults CD 0.7, CM 2.0) and the stochastic linearisation of a
