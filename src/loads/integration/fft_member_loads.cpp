@@ -145,7 +145,7 @@ void MLOA84_FFT(int& IERR) {
         ms.THMG = ms.ROUGH = 0.0f;
         if (growth) {
             float w = 0.0f, densf = 0.0f;
-            if (growth_ring(P[2], D, w, densf) < 0) return fail(-1);
+            if (growth_ring(P[2], growth_offset(m, k, I), D, w, densf) < 0) return fail(-1);
             if (sw.MGRW_WEIGHT_AND_BUOYANCY != 0) {
                 g_net[ik] = -w * densf;
                 g_weight[ik] = -w * (1.0f + densf);
@@ -187,6 +187,8 @@ void MLOA84_FFT(int& IERR) {
     // 9, 11. Step totals (global axes), checked before anything is added or written.
     const StepTotals totals = integrate(vec, nseg, sleng, g_net, xp1, xp2, m.r1, hydro);
     if (!finite_step(vec, nseg, totals)) return fail(-4);
+    // The kinematics record, when written, carries the points' levels and kinematics.
+    if (write && opt5 != 0 && !finite_points(levels, vel_se, acc_se)) return fail(-4);
 
     // 10. Records of the step.
     if (write) {

@@ -137,7 +137,7 @@ void MLOA84(int& IERR) {
         ms.THMG = ms.ROUGH = 0.0f;
         if (growth) {
             float w = 0.0f, densf = 0.0f;
-            if (growth_ring(P[2], D, w, densf) < 0) return fail(-1);
+            if (growth_ring(P[2], growth_offset(m, k, I), D, w, densf) < 0) return fail(-1);
             g_value[ik] = growth_by_option(iwbuoy, w, densf);
         }
 
@@ -160,6 +160,8 @@ void MLOA84(int& IERR) {
     // 9, 11. Step totals (global axes), checked before anything is added or written.
     const StepTotals totals = integrate(vec, nseg, sleng, g_value, xp1, xp2, m.r1, hydro);
     if (!finite_step(vec, nseg, totals)) return fail(-4);
+    // The kinematics record, when written, carries the points' levels and kinematics.
+    if (write && opt5 != 0 && !finite_points(levels, vel_se, acc_se)) return fail(-4);
     for (const float g : g_value)
         if (!std::isfinite(g)) return fail(-4);
 
@@ -175,9 +177,9 @@ void MLOA84(int& IERR) {
         if (opt5 != 1) {
             for (int k = 1; k <= I; ++k) {
                 const auto ik = static_cast<std::size_t>(k - 1);
-                const Vec3 m = transverse_intensity(vec, k);
-                const Vec3 fg{m[0] + buoy_line_global[0], m[1] + buoy_line_global[1],
-                              m[2] + buoy_line_global[2] + g_value[ik]};
+                const Vec3 fm = transverse_intensity(vec, k);
+                const Vec3 fg{fm[0] + buoy_line_global[0], fm[1] + buoy_line_global[1],
+                              fm[2] + buoy_line_global[2] + g_value[ik]};
                 const Vec3 fse = turn(ms.TRANS, fg);
                 trace(9, "(A,I2,A,I3,A,I4,A,I3,A,I4,A,I3,A,3E12.4)", "    ITYPE=", ss.ITYPE, " ISEL=", ss.ISEL,
                       " IBELM=", ms.IBELM, " ISEA=", ss.ISEA, " ISTEP=", ss.ISTEP, " ISEG=", k, " FINT:",

@@ -9,6 +9,7 @@
 #include "frame/file_prefixes.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
+#include "frame/irregular_sea_data.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/run_control.hpp"
 #include "frame/unit_factors.hpp"
@@ -19,6 +20,7 @@
 #include "loads/integration/morison_point.hpp"
 #include "loads/integration/mseg_settings.hpp"
 #include "loads/integration/nodal_loads.hpp"
+#include "loads/integration/orbital_amplitude_coefficients.hpp"
 #include "model/interface_records.hpp"
 #include "model/model_access.hpp"
 #include "output/beam_load_records.hpp"
@@ -100,6 +102,9 @@ int member_start(MemberStart& m) {
     if (member_section(m.D, m.cperm) < 0) return -1;
     m.r1 = end1_arm(m.xp1);
     element_of_member(m.iext, m.type);
+    m.roughness = WATER_DEPTH_STATE.ROUGHNESS_OPTION > 0.0f && SEA_STEP_STATE.IWTHE == 8;
+    m.ad_list = m.roughness && WATER_DEPTH_STATE.AD_LISTING_OPTION > 0.0f;
+    m.acrest = IRREGULAR_SEA_DATA.SPECTRUM(1).HS;
     return 0;
 }
 
@@ -125,7 +130,7 @@ void element_of_member(int& iext, int& type) {
     if (RUN_CONTROL.IMODE > 0) {
         int nnod = 0;
         std::array<int, GEOELE_MAX_NODES> nodes{};
-        GEOELE(MEMBER_STATE.IBELM, iext, type, nnod, nodes);
+        MEMBER_DRIVER_CALLEES.GEOELE(MEMBER_STATE.IBELM, iext, type, nnod, nodes);
     } else {
         const WorkArray<int>& ex = SLOA84_WORK_ARRAYS.MEMBEX;
         if (MEMBER_STATE.IBELM >= 1 && MEMBER_STATE.IBELM <= ex.rows) iext = ex(MEMBER_STATE.IBELM);
@@ -238,13 +243,17 @@ void load_vector_head(std::vector<float>& vec, int nseg, float sleng) {
     for (int k = 1; k <= I; ++k) vec[static_cast<std::size_t>(4 + k)] = static_cast<float>(k - 1) * sleng + ms.DIST1;
 }
 
-int growth_ring(float z, float D, float& w, float& f) {
+float growth_offset(const MemberStart& m, int k, int I) {
+    return !m.roughness ? 0.0f : k == 1 ? 1.0e-4f : k == I ? -1.0e-4f : 0.0f;
+}
+
+int growth_ring(float z, float zoff, float D, float& w, float& f) {
     MemberStateBlock& ms = MEMBER_STATE;
     int inert = 0, ist = 0;
     float thick = 0.0f, rough = 0.0f;
     f = 0.0f;
     const auto& table = HYDRODYNAMIC_CARDS.XMGRW;
-    MEMBER_DRIVER_CALLEES.GETMGR(CARD_COUNTS.MGRW, static_cast<int>(table.rows()), ms.IMEMGR, lu(), z, 0.0f,
+    MEMBER_DRIVER_CALLEES.GETMGR(CARD_COUNTS.MGRW, static_cast<int>(table.rows()), ms.IMEMGR, lu(), z, zoff,
                                  std::span<const float>(table.data(), table.v.size()), inert, thick, rough, f, ist);
     if (ist < 0) return -1;
     SEA_STEP_STATE.INERT = inert;
@@ -282,12 +291,53 @@ int point_current(float eta, const Vec3& P, Vec3& cg) {
     return 0;
 }
 
-int point_coefficients(const Vec3& P, CoefficientSums& sums, float& diai, float& diad) {
+namespace {
+
+// Drag and inertia coefficients of load point k by the A/D ratio where the coefficient routine gave
+// none (given_cd, given_cm), its row of the A/D table (the header at the first point), the ratio
+// added to ad_sum. false when FCOF84 fails.
+bool roughness_coefficients(int k, int iext, float zseg, float diad, float cvel, float acrest, bool given_cd,
+                            bool given_cm, bool ad_list, double& ad_sum) {
+    MemberStateBlock& ms = MEMBER_STATE;
+    if (ad_list && k == 1) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/,10X,A,2X,A,5X,A)", "           MEMBER   POINT NO.  A/D TYPE  A/D ratio", "   CD", "CM");
+    }
+    if (given_cd && given_cm) return true;
+    const int type = ms.ROUGH < 1.0e-10f ? 1 : 2;
+    float cd = 0.0f, cm = 0.0f, ad = 0.0f;
+    int ist = 0;
+    FCOF84(type, zseg, diad, cvel, acrest, cd, cm, ad, ist);
+    if (ist < 0) return false;
+    if (!given_cd) ms.CD1 = ms.CD3 = cd;
+    if (!given_cm) ms.CM1 = ms.CM3 = cm;
+    ad_sum += ad;
+    if (ad_list) {
+        // The ratio and coefficients in fixed point: the A/D table of the deterministic loads.
+        const char* word = type == 1 ? "  Smooth" : "  Rough ";
+        ADVANCE_LISTING_LINES(1);
+        if (given_cd)
+            fio::write(lu(), "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,F5.3)", iext, k, word, ad, "Fixed", ms.CM1);
+        else if (given_cm)
+            fio::write(lu(), "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,A5)", iext, k, word, ad, ms.CD1, "Fixed");
+        else
+            fio::write(lu(), "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,F5.3)", iext, k, word, ad, ms.CD1, ms.CM1);
+    }
+    return true;
+}
+
+}  // namespace
+
+int point_coefficients(const MemberStart& m, int k, const Vec3& P, const Vec3& cg, CoefficientSums& sums,
+                       float& diai, float& diad) {
     const MemberStateBlock& ms = MEMBER_STATE;
     int iscd = 0, iscm = 0, ist = 0;
     diai = diad = 0.0f;
     MEMBER_DRIVER_CALLEES.CHYD84(P, iscd, iscm, diai, diad, ist);
     if (ist < 0) return -1;
+    if (m.roughness && !roughness_coefficients(k, m.iext, P[2] - WATER_DEPTH_STATE.DEPTH, diad, std::hypot(cg[0], cg[1]),
+                                               m.acrest, iscd != 0, iscm != 0, m.ad_list, sums.ad))
+        return -1;
     sums.cd[0] += ms.CD1;
     sums.cd[1] += ms.CD2;
     sums.cd[2] += ms.CD3;
@@ -324,7 +374,7 @@ int point_loads(const MemberStart& m, int k, float eta, const Vec3& P, const Vec
     vel_se = turn(ms.TRANS, Vec3{vg[0] + cg[0], vg[1] + cg[1], vg[2] + cg[2]});
     acc_se = turn(ms.TRANS, ag);
     float diai = 0.0f, diad = 0.0f;
-    if (point_coefficients(P, sums, diai, diad) < 0) return -1;
+    if (point_coefficients(m, k, P, cg, sums, diai, diad) < 0) return -1;
     point_morison(morison, k, m.iext, P, sleng, diai, diad, vec);
     return 0;
 }
@@ -338,6 +388,7 @@ void coefficient_means(const CoefficientSums& sums, int n) {
     }
     mk.DIAI_MEAN = static_cast<float>(sums.di) / fn;
     mk.DIAD_MEAN = static_cast<float>(sums.dd) / fn;
+    LCP_COEFFICIENT_STATE.AD_MEAN = static_cast<float>(sums.ad) / fn;
     for (int c = 1; c <= 5; ++c) mk.FLOW_NUMBER_SUMS(c) /= fn;
 }
 
@@ -388,6 +439,16 @@ bool finite_step(const std::vector<float>& vec, int nseg, const StepTotals& t) {
     bool ok = finite(t.vload) && finite(t.vmomt);
     for (int p = I + 6; p <= 4 * I + 5 && ok; ++p) ok = std::isfinite(vec[static_cast<std::size_t>(p - 1)]);
     return ok;
+}
+
+bool finite_points(std::span<const float> levels, std::span<const Vec3> vel_se, std::span<const Vec3> acc_se) {
+    for (const float l : levels)
+        if (!std::isfinite(l)) return false;
+    for (const Vec3& v : vel_se)
+        if (!finite(v)) return false;
+    for (const Vec3& a : acc_se)
+        if (!finite(a)) return false;
+    return true;
 }
 
 void add_totals(const StepTotals& t) {

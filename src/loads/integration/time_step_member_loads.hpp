@@ -50,6 +50,10 @@ struct MemberStart {
     float D = 0.0f, cperm = 0.0f;
     Vec3 r1{};
     int iext = 0, type = 0;
+    // NewWave coefficients by the A/D ratio (the water depth's roughness option with wave theory 8),
+    // their A/D table, and the crest amplitude handed to FCOF84 (HS of the first spectrum).
+    bool roughness = false, ad_list = false;
+    float acrest = 0.0f;
 };
 // Clears the point kinematics, traces the entry and fills `m`; -1 when member_section fails.
 int member_start(MemberStart& m);
@@ -88,9 +92,12 @@ int segment_count(const Vec3& xp1, const Vec3& xp2, float Le, float wlen, int& n
 // Member load vector header and positions: IBELM, 0, I = NSEG + 1, L, then the point positions.
 void load_vector_head(std::vector<float>& vec, int nseg, float sleng);
 
-// Marine-growth ring at height z: GETMGR's thickness, roughness and density factor f into the point
-// state; w = rho g pi (D + t) t per unit length. -1 when GETMGR fails.
-int growth_ring(float z, float D, float& w, float& f);
+// Marine-growth ring at height z (looked up at z + zoff): GETMGR's thickness, roughness and density
+// factor f into the point state; w = rho g pi (D + t) t per unit length. -1 when GETMGR fails.
+int growth_ring(float z, float zoff, float D, float& w, float& f);
+// The level offset of the growth look-up of point k of I: with the A/D coefficients the end points
+// look just inside the member.
+float growth_offset(const MemberStart& m, int k, int I);
 
 // Current at the point: its global velocity cg, the in-line and transverse speeds and the member-axis
 // velocity into the point state. -2 after the message when the profile does not reach the point.
@@ -98,10 +105,12 @@ int point_current(float eta, const Vec3& P, Vec3& cg);
 
 // Running sums of the point coefficients and diameters.
 struct CoefficientSums {
-    double cd[3]{}, cm[3]{}, di = 0.0, dd = 0.0;
+    double cd[3]{}, cm[3]{}, di = 0.0, dd = 0.0, ad = 0.0;
 };
-// CHYD84 at the point, summed; -1 when it fails.
-int point_coefficients(const Vec3& P, CoefficientSums& sums, float& diai, float& diad);
+// CHYD84 at point k, with the A/D coefficients where it gave none and the roughness option is on
+// (cg the point's current, global axes); summed. -1 when CHYD84 or FCOF84 fails.
+int point_coefficients(const MemberStart& m, int k, const Vec3& P, const Vec3& cg, CoefficientSums& sums,
+                       float& diai, float& diad);
 // Morison intensities at point k (zero when `on` is false), the local-data rows by OPTI(9), the
 // trace, and FSIN + FSDR stored as the point's components of the load vector.
 void point_morison(bool on, int k, int iext, const Vec3& P, float sleng, float diai, float diad,
@@ -112,7 +121,7 @@ void point_morison(bool on, int k, int iext, const Vec3& P, float sleng, float d
 // -2 (current) or -1 (coefficients) on failure.
 int point_loads(const MemberStart& m, int k, float eta, const Vec3& P, const Vec3& vg, const Vec3& ag, bool morison,
                 float sleng, CoefficientSums& sums, std::vector<float>& vec, Vec3& vel_se, Vec3& acc_se);
-// Means over the n points of the coefficients, the diameters and the flow-number sums.
+// Means over the n points of the coefficients, the diameters, the A/D ratio and the flow-number sums.
 void coefficient_means(const CoefficientSums& sums, int n);
 
 // Step totals (global axes, moments about the reference point): trapezoidal Morison force and its
@@ -124,6 +133,8 @@ StepTotals integrate(const std::vector<float>& vec, int nseg, float sleng, std::
                      const Vec3& xp1, const Vec3& xp2, const Vec3& r1, const Hydrostatics& h);
 // True when the totals and the point intensities of the load vector are finite numbers.
 bool finite_step(const std::vector<float>& vec, int nseg, const StepTotals& t);
+// True when the per-point values of the kinematics record are finite numbers.
+bool finite_points(std::span<const float> levels, std::span<const Vec3> vel_se, std::span<const Vec3> acc_se);
 // Adds the totals to VLOAD and VMOMT of MEMBER_STATE (and traces them).
 void add_totals(const StepTotals& t);
 

@@ -30,6 +30,8 @@ struct GridSea : grid_test::GridLookupTest {
         install_grid();
         write_area(0.0f);
     }
+    // Every word of the grid file shifted by `shift` (the window is read again at the next member).
+    void shift_area(float shift) { write_area(shift); }
 };
 
 using Vec = std::array<double, 3>;
@@ -176,6 +178,26 @@ TEST_F(GridMemberLoads, WaveTheoryKinematicsForTheDeterministicLoadType) {
     }
 }
 
+// The A/D coefficients of NewWave reach the grid sea too: the growth look-ups see the end points
+// just inside the member, and where CHYD84 gave no coefficient FCOF84 is asked (here without level
+// moments, so that it fails and the member ends with -1).
+TEST_F(GridMemberLoads, AdCoefficientsFollowTheFftSea) {
+    WATER_DEPTH_STATE.ROUGHNESS_OPTION = 1.0f;
+    SEA_STEP_STATE.IWTHE = 8;
+    CARD_COUNTS.MGRW = 1;
+    ASSERT_EQ(mloa84(), 0);   // both coefficients given: no look-up
+    EXPECT_EQ(FAKES.zoff, (std::vector<float>{1.0e-4f, 0.0f, 0.0f, 0.0f, -1.0e-4f}));
+    pipe(END1, END2, 0.2f);
+    MEMBER_STATE.TIME = 1.3f;
+    FAKES.iscd = 0;
+    MEMBER_STATE.VLOAD(1) = 3.0f;
+    ASSERT_EQ(mloa84(), -1);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(1), 3.0f);
+    const auto lines = listing();
+    EXPECT_GE(find_line(lines, "*** ERROR FROM FCOF84 ***"), 0);
+    EXPECT_EQ(lines.back(), "     ERROR FLAG =    -1");
+}
+
 // The traces of print level 9 name the routine MLOA84.
 TEST_F(GridMemberLoads, TracesNameMloa84) {
     LISTING_CONTROL.PRINT_LEVEL = 9;
@@ -216,6 +238,54 @@ TEST_F(GridMemberLoads, LoadComponentOptionChoosesAreaMorisonAndGrowth) {
         Vec f = c.morison ? morison(0.9, 1.8, D, 1.3) : Vec{};
         f[2] += RHO * G * c.area + c.growth;
         expect_totals(f);
+    }
+}
+
+int ELEMENT_TYPE = 15;
+void fake_geoele(int, int& IEXT, int& ITYPE, int& NNOD, std::span<int>) {
+    IEXT = 70;
+    ITYPE = ELEMENT_TYPE;
+    NNOD = 2;
+}
+
+// With an interface model the element type decides: type 15 takes the gross area when neither
+// flooded nor of option 1, 3 or 5, else the steel area when OPTI(7) is 0 and the option is not 1, 3
+// or 5, else none; any other type gets no hydrostatic loads and no end-cap node loads.
+TEST_F(GridMemberLoads, InterfaceModelAreaByElementType) {
+    MEMBER_DRIVER_CALLEES.GEOELE = fake_geoele;
+    RUN_CONTROL.IMODE = 1;
+    const double gross = PI_D * 0.01, steel = 0.1 * gross;
+    struct Case {
+        int type, ifloo, iwbuoy, opt7;
+        double area;
+    };
+    const Case cases[] = {{15, 0, 0, 0, gross}, {15, 1, 0, 0, steel}, {15, 1, 0, 1, 0.0}, {15, 0, 3, 0, 0.0},
+                          {15, 0, 5, 0, 0.0},   {15, 0, 4, 1, gross}, {2, 0, 0, 0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.ifloo << " " << c.iwbuoy << " " << c.opt7);
+        RUN_CONTROL.WRITE_LOADS = 1;
+        RUN_CONTROL.OPTI(7) = c.opt7;
+        ELEMENT_TYPE = c.type;
+        pipe(END1, END2, 0.2f);
+        MEMBER_STATE.TIME = 1.3f;
+        MEMBER_STATE.IFLOO = c.ifloo;
+        MEMBER_STATE.NNOD = 2;
+        SEA_STEP_STATE.IWBUOY = c.iwbuoy;
+        // Member 1 of the occurrence: the end nodes where the test puts the member's ends.
+        for (int k = 1; k <= 3; ++k) {
+            MEMBER_NODE_COORDS.NODE(k, 1) = END1[static_cast<std::size_t>(k - 1)];
+            MEMBER_NODE_COORDS.NODE(k, 2) = END2[static_cast<std::size_t>(k - 1)];
+        }
+        ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
+        ASSERT_EQ(mloa84(), 0);
+        double node_sum = 0.0;
+        for (float v : NODe_loads_data.DATA) node_sum += std::abs(v);
+        ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2), 0);
+        expect_totals({0.0, 0.0, RHO * G * c.area});
+        // The end-cap forces are node loads: as large as the end pressure times the area.
+        EXPECT_EQ(node_sum > 0.0, c.area > 0.0);
+        std::filesystem::remove("L1.FEM");
+        NODe_loads_data = NodeLoadsDataBlock{};
     }
 }
 
@@ -336,6 +406,22 @@ TEST_F(GridMemberLoads, NotANumberEndsWithMinusFour) {
     const long at = find_line(lines, " *** ERROR RETURN FROM MLOA84");
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -4");
+}
+
+// A grid holding no numbers, on a member without Morison loads and without end-cap area (option 3,
+// no steel area): only the kinematics record would carry them; -4 and nothing written.
+TEST_F(GridMemberLoads, NotANumberKinematicsRecordIsNotWritten) {
+    sea.shift_area(std::numeric_limits<float>::quiet_NaN());
+    RUN_CONTROL.WRITE_LOADS = 1;
+    RUN_CONTROL.OPTI(5) = 1;
+    SEA_STEP_STATE.IWBUOY = 3;
+    MEMBER_LOAD_TOTALS.STEEL_AREA = 0.0f;
+    MEMBER_STATE.NNOD = 2;
+    ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
+    ASSERT_EQ(mloa84(), -4);
+    ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2), 0);
+    for (const auto& r : loads_test::text_records("L1.FEM")) EXPECT_NE(r.name, "BEWAKIN");
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
 }
 
 // A current profile that stops below the member: -2 after the message with the profile texts.

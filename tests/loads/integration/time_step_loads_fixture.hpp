@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "frame/irregular_sea_data.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
@@ -17,13 +18,16 @@ namespace member_loads_test {
 
 inline constexpr double RHO = 1025.0, G = 9.81, PI_D = 3.14159265358979;
 
-// What the fakes hand out: coefficients and diameter, segment count, growth thickness and density
-// factor; and the wave length the segmentation was last given.
+// What the fakes hand out: coefficients, their "given" flags and the diameter, segment count, growth
+// thickness, roughness and density factor; and what they were given: the wave length of the
+// segmentation and the level offsets of the growth look-ups.
 struct TimeStepFakes {
     float cd = 0.0f, cm = 0.0f, cm2 = 0.0f, dia = 1.0f;
+    int iscd = -1, iscm = -1;
     int nseg = 4;
-    float thick = 0.0f, densf = 0.0f;
+    float thick = 0.0f, densf = 0.0f, rough = 0.0f;
     float wlen_seen = 0.0f;
+    std::vector<float> zoff;
 };
 inline TimeStepFakes FAKES;
 
@@ -34,7 +38,8 @@ inline void fake_chyd84(std::span<const float, 3>, int& ISCD, int& ISCM, float& 
     ms.CD2 = 0.0f;
     ms.CM2 = FAKES.cm2;
     DIAI = DIAD = FAKES.dia;
-    ISCD = ISCM = -1;
+    ISCD = FAKES.iscd;
+    ISCM = FAKES.iscm;
     IERR = 0;
 }
 
@@ -45,12 +50,13 @@ inline void fake_getseg(int, int, int, int, std::span<const float, 3>, float, fl
     IERR = WLEN > 1e-6f ? 0 : -1;
 }
 
-inline void fake_getmgr(const int&, const int&, const int&, const int&, const float&, const float&,
+inline void fake_getmgr(const int&, const int&, const int&, const int&, const float&, const float& ZOFF,
                         std::span<const float>, int& INERT, float& THICK, float& ROUGH, float& DENSF, int& IERR) {
     INERT = 0;
     THICK = FAKES.thick;
-    ROUGH = 0.0f;
+    ROUGH = FAKES.rough;
     DENSF = FAKES.densf;
+    FAKES.zoff.push_back(ZOFF);
     IERR = 0;
 }
 
