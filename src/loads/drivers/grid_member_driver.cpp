@@ -198,7 +198,8 @@ void DETL84_grid(int& IERR) {
                 }
             }
 
-            // Default coefficients were used.
+            // Default coefficients were used: the warning of the deterministic driver, its values in F7.3
+            // (a scientific field of seven characters could show no value at all).
             const int opt13 = rc.OPTI(13);
             if (MISSING_COEFFICIENT_FLAG < 0 && first_pass && (opt13 == 0 || opt13 == 3)) {
                 ADVANCE_LISTING_LINES(4);
