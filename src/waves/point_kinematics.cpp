@@ -224,7 +224,11 @@ void WSUR84(std::span<const float, 3> XP, float& ZW, int& IERR) {
 
     const float d = WATER_DEPTH_STATE.DEPTH;
     const float t = MEMBER_STATE.TIME;
-    if (!wave_index_valid(iw)) {
+    if (code == CALM_SEA) {
+        // The still-water level needs no wave row: the frequency-domain driver cuts its members
+        // on the calm sea with no deterministic wave at all.
+        ZW = d;
+    } else if (!wave_index_valid(iw)) {
         IERR = -1;
     } else {
         const float x_along = along_wave(XP);
