@@ -104,7 +104,7 @@ void list_step(bool& header_written, float omega) {
     const SeaStepStateBlock& s = SEA_STEP_STATE;
     const MemberStateBlock& ms = MEMBER_STATE;
     const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
-    const FrequencyStepResultsBlock& r = FREQUENCY_STEP_RESULTS;
+    const FrequencyStepStateBlock& r = FREQUENCY_STEP_STATE;
     if (!header_written) {
         header_written = true;
         ADVANCE_LISTING_LINES(-11);
@@ -161,7 +161,9 @@ void step_listing(bool& header_written, float omega) {
 
 // The step's results and the coefficient-source values of the listing, cleared before each step.
 void clear_step_results() {
-    FREQUENCY_STEP_RESULTS = FrequencyStepResultsBlock{};
+    FrequencyStepStateBlock& r = FREQUENCY_STEP_STATE;
+    r.CWLOAD = r.CWMOMT = Table1<std::complex<float>, 3>{};
+    r.VBLOAD = r.VBMOMT = r.VCLOAD = r.VCMOMT = r.VGLOAD = r.VGMOMT = Table1<float, 3>{};
     MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
     mk.CD_MEAN = Table1<float, 3>{};
     mk.CM_MEAN = Table1<float, 3>{};
@@ -172,7 +174,7 @@ void clear_step_results() {
 }
 
 void add_to_sums(int istat) {
-    const FrequencyStepResultsBlock& r = FREQUENCY_STEP_RESULTS;
+    const FrequencyStepStateBlock& r = FREQUENCY_STEP_STATE;
     for (int k = 1; k <= 3; ++k) {
         HARMONIC_LOAD_TOTALS.F(istat, k) += r.CWLOAD(k);
         HARMONIC_LOAD_TOTALS.F(istat, k + 3) += r.CWMOMT(k);

@@ -55,7 +55,7 @@ void mlof84(int& status) {
         status = FS.fail_status;
         return;
     }
-    FrequencyStepResultsBlock& r = FREQUENCY_STEP_RESULTS;
+    FrequencyStepStateBlock& r = FREQUENCY_STEP_STATE;
     const float n = static_cast<float>(s.ISTAT);
     r.CWLOAD(1) = {1234.5f * n, -0.012f};
     r.CWLOAD(2) = {0.0f, 7.0f};
@@ -96,7 +96,6 @@ protected:
         FREQUENCY_DRIVER_CALLEES.MLOF84 = mlof84;
         MEMBER_CARD_COUNTS = MemberCardCountsBlock{};
         FREQUENCY_STEP_STATE = FrequencyStepStateBlock{};
-        FREQUENCY_STEP_RESULTS = FrequencyStepResultsBlock{};
         HARMONIC_LOAD_TOTALS.F.fill({0.0f, 0.0f});
         for (long i = 1; i <= 10; ++i)
             for (long k = 1; k <= 6; ++k) STEP_LOAD_TOTALS.L(i, k) = 0.0f;
@@ -320,8 +319,8 @@ TEST_F(Frql84Test, TwoMembersAddTheirResultsAtTheSameEntries) {
 TEST_F(Frql84Test, ResultsAreClearedBeforeEachStep) {
     FREQUENCY_DRIVER_CALLEES.MLOF84 = [](int& status) {
         status = 0;
-        if (SEA_STEP_STATE.ISTAT == 1) FREQUENCY_STEP_RESULTS.CWLOAD(1) = {5.0f, 0.0f};
-        if (SEA_STEP_STATE.ISTAT == 1) FREQUENCY_STEP_RESULTS.VGLOAD(3) = -1.0f;
+        if (SEA_STEP_STATE.ISTAT == 1) FREQUENCY_STEP_STATE.CWLOAD(1) = {5.0f, 0.0f};
+        if (SEA_STEP_STATE.ISTAT == 1) FREQUENCY_STEP_STATE.VGLOAD(3) = -1.0f;
     };
     int status = 0;
     FRQL84(status);
