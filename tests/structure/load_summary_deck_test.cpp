@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../frame/listing_lines.hpp"
+#include "../output/interface_file_records.hpp"
 
 namespace {
 
@@ -24,31 +25,7 @@ using listing_lines::find_line;
 
 const std::string EXAMPLES = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
 
-// The records of a formatted interface file: name and values (text lines are left out).
-std::vector<std::pair<std::string, std::vector<double>>> records(const std::string& path) {
-    std::vector<std::pair<std::string, std::vector<double>>> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() < 72) line.resize(72, ' ');
-        std::vector<double> v;
-        bool numbers = true;
-        for (int k = 0; k < 4 && numbers; ++k) {
-            try {
-                v.push_back(std::stod(line.substr(8 + 16 * static_cast<std::size_t>(k), 16)));
-            } catch (...) {
-                numbers = false;
-            }
-        }
-        if (!numbers) continue;   // a text line
-        const std::string name = line.substr(0, 8);
-        if (name.find_first_not_of(' ') == std::string::npos && !out.empty()) {
-            out.back().second.insert(out.back().second.end(), v.begin(), v.end());
-        } else {
-            out.push_back({name.substr(0, name.find(' ')), v});
-        }
-    }
-    return out;
-}
+using interface_file_test::records;
 
 // g times the steel mass of the tubular members of the model file.
 double steel_weight(const std::string& path) {
