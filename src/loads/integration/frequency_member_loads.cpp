@@ -42,7 +42,7 @@ constexpr float TWO_PI = 6.2831855f;
 constexpr float TEN_PI = 31.415928f;        // k d beyond which the diffraction depth is 10 pi / k
 constexpr float DEGREES = 57.295776f;       // degrees per radian
 constexpr int BEAM_ELEMENT_TYPE = 15;       // the element type that carries buoyancy
-constexpr int CURRENT_FORCE_POINTS = 21;    // points whose current force is kept
+constexpr int SEGMENTATION_POINTS = 21;     // the most points the segmentation gives
 
 using Vec3 = std::array<float, 3>;
 using CVec3 = std::array<std::complex<float>, 3>;
@@ -252,9 +252,11 @@ void MLOF84(int& status) {
     ms.HSPRES(1) = P1 > 0.0f ? rho * g * P1 : 0.0f;
     ms.HSPRES(2) = P2 > 0.0f ? rho * g * P2 : 0.0f;
     float E = 0.0f;
-    if (P1 >= 0.0f && P2 >= 0.0f) {
+    if (P1 <= 0.0f && P2 <= 0.0f) {
+        E = 0.0f;
+    } else if (P1 >= 0.0f && P2 >= 0.0f) {
         E = Le;
-    } else if (P1 > 0.0f || P2 > 0.0f) {
+    } else {
         const float P = std::max(P1, P2);
         const float h = std::fabs(std::cos(ms.THETA)) < 1e-6f ? 0.0f : P / std::tan(ms.THETA);
         E = std::sqrt(P * P + h * h);
@@ -310,7 +312,7 @@ void MLOF84(int& status) {
     try {
         vec.assign(static_cast<std::size_t>(5 + 7 * I), 0.0f);
         w.assign(static_cast<std::size_t>(I), 0.0f);
-        C.assign(static_cast<std::size_t>(std::min(I, CURRENT_FORCE_POINTS)), Vec3{});
+        C.assign(static_cast<std::size_t>(I), Vec3{});
     } catch (const std::bad_alloc&) {
         ALLOC_ERROR("LOAD VECTOR", "MLOF84");
         return fail(-1);
@@ -416,9 +418,9 @@ void MLOF84(int& status) {
             re(i, c) = hrfd[uc] + hrfi[uc];
             im(i, c) = hifd[uc] + hifi[uc];
         }
-        if (i <= CURRENT_FORCE_POINTS) {
-            C[static_cast<std::size_t>(i - 1)] = {hcfd[0] * mk.CVEL(1), hcfd[1] * mk.CVEL(2), hcfd[2] * mk.CVEL(3)};
-        } else {
+        C[static_cast<std::size_t>(i - 1)] = {hcfd[0] * mk.CVEL(1), hcfd[1] * mk.CVEL(2), hcfd[2] * mk.CVEL(3)};
+        if (i > SEGMENTATION_POINTS) {
+            // More points than the segmentation gives: said, and still loaded in full.
             ADVANCE_LISTING_LINES(1);
             fio::write(lu(), "(A,I10)", " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =", i);
         }
@@ -435,7 +437,6 @@ void MLOF84(int& status) {
     for (int c = 1; c <= 5; ++c) mk.FLOW_NUMBER_SUMS(c) /= n;
 
     // 9. Trapezoidal rule over the segments, each segment's force at its middle.
-    const auto Cp = [&](int point) { return point <= CURRENT_FORCE_POINTS ? C[static_cast<std::size_t>(point - 1)] : Vec3{}; };
     CVec3 F{};
     Vec3 fcm{};
     std::complex<float> Sx{}, Sz{};
@@ -450,7 +451,8 @@ void MLOF84(int& status) {
         }
         Sx += y * Fk[0];
         Sz += y * Fk[2];
-        const Vec3 c1 = Cp(seg), c2 = Cp(seg + 1);
+        const Vec3& c1 = C[static_cast<std::size_t>(seg - 1)];
+        const Vec3& c2 = C[static_cast<std::size_t>(seg)];
         Vec3 Ck{};
         for (std::size_t c = 0; c < 3; ++c) {
             Ck[c] = 0.5f * s * (c1[c] + c2[c]);

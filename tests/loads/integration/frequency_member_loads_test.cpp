@@ -15,6 +15,7 @@
 #include "frame/simulation_control.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
+#include "loads/integration/mseg_settings.hpp"
 #include "loads/integration/transfer_factors.hpp"
 #include "member_loads_fixture.hpp"
 #include "structure/sloa84_work_arrays.hpp"
@@ -155,6 +156,7 @@ protected:
         TRANSFER_FACTORS = TransferFactorsBlock{};
         WAVFRQ(4) = 0.0f;
         STEPS_PER_SEA_STATE = 0;
+        STRUCTURE_MEMBER_ARRAYS.DIAMETER.clear();
         MemberLoadsTest::TearDown();
     }
 
@@ -242,6 +244,30 @@ TEST_F(FrequencyMemberLoads, InertiaTotalAndMomentOfAVerticalPile) {
     EXPECT_NEAR(MEMBER_KINEMATICS.DIAI_MEAN, D, 1e-6);
     for (int k = 1; k <= 5; ++k) EXPECT_NEAR(MEMBER_KINEMATICS.FLOW_NUMBER_SUMS(k), k, 1e-5);
     EXPECT_EQ(SEA_STEP_STATE.NSEG, 20);
+}
+
+// The program's own coefficients (defaults CD 0.7, CM 2.0) and the stochastic linearisation of a
+// unit velocity variance: the drag in the velocity phase (real) is 0.5 rho CD D sqrt(8/pi) omega/k
+// per unit amplitude, the inertia (imaginary) rho CM (pi D^2/4) g tanh(kd).
+TEST_F(FrequencyMemberLoads, StochasticDragAndInertiaWithTheDefaultCoefficients) {
+    MEMBER_DRIVER_CALLEES.CHYD84 = MemberDriverCallees{}.CHYD84;
+    const double D = 1.2, d = 40.0;
+    const Wave w = step(9.0, d);
+    pipe({0, 0, 0}, {0, 0, 40});
+    STRUCTURE_MEMBER_ARRAYS.DIAMETER.assign(1, static_cast<float>(D));
+    MEMBER_STATE.MEMBER_INDEX = 1;
+    ASSERT_EQ(mlof84(), 0);
+    const MemberKinematicsBlock& mk = MEMBER_KINEMATICS;
+    EXPECT_NEAR(mk.CD_MEAN(1), 0.7, 1e-6);
+    EXPECT_NEAR(mk.CM_MEAN(1), 2.0, 1e-6);
+    const double q = 0.5 * RHO * 0.7 * D * std::sqrt(8.0 / PI_D) * w.omega / w.sinhkd();
+    const double Fd = q * w.sinhkd() / w.k;
+    const double Md = q * (d * w.sinhkd() / w.k - (std::cosh(w.k * d) - 1.0) / (w.k * w.k));
+    const double Fi = RHO * 2.0 * PI_D * D * D / 4.0 * G * std::tanh(w.k * d);
+    const FrequencyStepStateBlock& fs = FREQUENCY_STEP_STATE;
+    EXPECT_NEAR(fs.CWLOAD(1).real(), Fd, 2e-3 * Fd);
+    EXPECT_NEAR(fs.CWMOMT(2).real(), Md, 2e-3 * Md);
+    EXPECT_NEAR(fs.CWLOAD(1).imag(), Fi, 2e-3 * Fi);
 }
 
 // LINMET 2: drag of a wholly submerged vertical member at the amplitude, per unit amplitude:
@@ -364,6 +390,8 @@ TEST_F(FrequencyMemberLoads, BuoyancyOfWetAndCrossingMembers) {
         {{3, 4, 5}, {3, 4, 35}, 1, 0, 15, 1.0f, Af, 30.0, {3, 4, 20}},        // flooded
         {{3, 4, 5}, {3, 4, 35}, 1, 1, 15, 1.0f, 0.0, 30.0, {3, 4, 20}},       // flooded, OPTI(7)
         {{3, 4, 5}, {3, 4, 35}, 0, 0, 2, 1.0f, 0.0, 30.0, {3, 4, 20}},        // not a beam
+        {{0, 0, 40}, {10, 0, 40}, 0, 0, 15, 1.0f, Ao, 0.0, {5, 0, 40}},       // in the still-water plane
+        {{0, 0, 40}, {0, 0, 42}, 0, 0, 15, 1.0f, Ao, 0.0, {0, 0, 41}},        // from still water up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.E + c.area + c.type + c.opt7 + c.ifloo + c.cperm);
@@ -415,6 +443,41 @@ TEST_F(FrequencyMemberLoads, MarineGrowthWeight) {
     EXPECT_EQ(fs.VGLOAD(3), 0.0f);
 }
 
+// The real segmentation and growth look-ups: the segments from the global coefficient over the
+// step's wave length 2 pi / k, the growth of each point from its band.
+TEST_F(FrequencyMemberLoads, SegmentationByWaveLengthAndGrowthBands) {
+    MEMBER_DRIVER_CALLEES.GETSEG = MemberDriverCallees{}.GETSEG;
+    MEMBER_DRIVER_CALLEES.GETMGR = MemberDriverCallees{}.GETMGR;
+    const MsegSettingsBlock saved = MSEG_SETTINGS;
+    const Wave w = step(9.0, 40.0);
+    const double wlen = 2.0 * PI_D / w.k;
+    CARD_COUNTS.SEGM = 0;
+    CARD_COUNTS.MGRW = 2;
+    const float rows[2][7] = {{0, 20, 0.1f, 0.01f, 0, 0, 0.3f}, {20, 50, 0.05f, 0.01f, 0, 0, 0.3f}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 7; ++c) HYDRODYNAMIC_CARDS.XMGRW(r, c) = rows[r - 1][c - 1];
+    for (const float seg : {10.0f, 20.0f}) {
+        SCOPED_TRACE(seg);
+        MSEG_SETTINGS.SEG = seg;
+        pipe({0, 0, 0}, {0, 0, 40});
+        MEMBER_STATE.DIA = 1.2f;
+        ASSERT_EQ(mlof84(), 0);
+        const int n = static_cast<int>(40.0 * seg / wlen);
+        EXPECT_EQ(SEA_STEP_STATE.NSEG, n);
+        // Trapezoid of the point weights, each point in its band.
+        const double s = 40.0 / n;
+        double W = 0.0;
+        auto wl = [&](int i) {
+            const double t = i * s < 20.0 ? 0.1 : 0.05;
+            return -(RHO * PI_D * G * 0.3) * (1.2 + t) * t;
+        };
+        for (int i = 0; i < n; ++i) W += s / 2 * (wl(i) + wl(i + 1));
+        EXPECT_NEAR(FREQUENCY_STEP_STATE.VGLOAD(3), W, 1e-5 * std::abs(W));
+    }
+    MSEG_SETTINGS = saved;
+    HYDRODYNAMIC_CARDS = HydrodynamicCardsBlock{};
+}
+
 // MacCamy-Fuchs on a slender pile tends to the Morison inertia with CM = 2.
 TEST_F(FrequencyMemberLoads, MacCamyFuchsOfASlenderPileIsMorisonWithCmTwo) {
     FREQUENCY_MEMBER_LOAD_CALLEES.WACYLS = FrequencyMemberLoadCallees{}.WACYLS;
@@ -427,8 +490,30 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfASlenderPileIsMorisonWithCmTwo) {
     ASSERT_EQ(mlof84(), 0);
     const double F = RHO * 2.0 * PI_D * D * D / 4.0 * G * std::tanh(w.k * d);
     const FrequencyStepStateBlock& fs = FREQUENCY_STEP_STATE;
-    EXPECT_NEAR(fs.CWLOAD(1).imag(), F, 5e-3 * F);
-    EXPECT_NEAR(fs.CWLOAD(1).real(), 0.0, 5e-3 * F);
+    // The 21-point trapezoid is 8.8e-4 high; the diffraction's phase lag of order (ka)^2 is small.
+    EXPECT_NEAR(fs.CWLOAD(1).imag(), F, 2e-3 * F);
+    EXPECT_NEAR(fs.CWLOAD(1).real(), 0.0, 2e-3 * F);
+}
+
+// A large cylinder: the total diffraction force per unit amplitude has the magnitude
+// (4 rho g / k^2) tanh(kd) / sqrt(J1'(ka)^2 + Y1'(ka)^2).
+TEST_F(FrequencyMemberLoads, MacCamyFuchsOfALargeCylinderAgainstTheClosedForm) {
+    const double d = 40.0;
+    for (const double D : {6.0, 10.0, 16.0}) {
+        SCOPED_TRACE(D);
+        const Wave w = step(9.0, d);
+        g_dia = static_cast<float>(D);
+        pipe({0, 0, 0}, {0, 0, 40});
+        RUN_CONTROL.OPTI(4) = 1;
+        g_cm = 0.0f;
+        ASSERT_EQ(mlof84(), 0);
+        const double x = w.k * D / 2.0;
+        const double dj = std::cyl_bessel_j(0.0, x) - std::cyl_bessel_j(1.0, x) / x;
+        const double dy = std::cyl_neumann(0.0, x) - std::cyl_neumann(1.0, x) / x;
+        const double F = 4.0 * RHO * G / (w.k * w.k) * std::tanh(w.k * d) / std::sqrt(dj * dj + dy * dy);
+        const double got = std::abs(FREQUENCY_STEP_STATE.CWLOAD(1));
+        EXPECT_NEAR(got, F, 2e-3 * F);
+    }
 }
 
 // The diffraction force: run 1, unit amplitude, the step's period, depth min(d, 10 pi / k) with the
@@ -568,6 +653,7 @@ TEST_F(FrequencyMemberLoads, RecordReadBackInElementAxes) {
     const Wave w = step(9.0, d);
     pipe({0, 0, 0}, {0, 0, 40});
     g_cm = static_cast<float>(CM);
+    g_cd = 0.7f;
     g_nseg = 4;
     MEMBER_STATE.DIST1 = 2.0f;   // the part below the sea bed
     MEMBER_STATE.DIST2 = 5.0f;   // the part above the surface
@@ -594,6 +680,8 @@ TEST_F(FrequencyMemberLoads, RecordReadBackInElementAxes) {
     // ((occurrence - 1) x depths + depth - 1) x steps + first + step - 1.
     const int lc = ((2 - 1) * 2 + 2 - 1) * 6 + 101 + 3 - 1;
     const double c = RHO * CM * PI_D * D * D / 4.0 * w.omega * w.omega / w.sinhkd();
+    // The drag, in the velocity phase: 0.5 rho CD D sqrt(8/pi) sigma omega cosh(kz) / sinh(kd).
+    const double q = 0.5 * RHO * 0.7 * D * std::sqrt(8.0 / PI_D) * w.omega / w.sinhkd();
     for (std::size_t r = 0; r < recs.size(); ++r) {
         SCOPED_TRACE(r);
         const auto& v = recs[r].v;
@@ -606,8 +694,9 @@ TEST_F(FrequencyMemberLoads, RecordReadBackInElementAxes) {
         EXPECT_NEAR(v[6], L - (2.0 + s * (r + 1)), 1e-4);
         for (int e = 0; e < 2; ++e) {
             const double f = c * std::cosh(w.k * s * (r + e));   // imaginary, along global x
+            const double fd = q * std::cosh(w.k * s * (r + e));  // real, along global x
             for (int i = 0; i < 3; ++i) {
-                EXPECT_NEAR(v[9 + 3 * e + i], 0.0, 1e-4 * c);
+                EXPECT_NEAR(v[9 + 3 * e + i], T[i][0] * fd, 2e-3 * fd + 1e-5 * c) << e << " " << i;
                 EXPECT_NEAR(v[15 + 3 * e + i], T[i][0] * f, 1e-5 * c) << e << " " << i;
             }
         }
@@ -661,6 +750,29 @@ TEST_F(FrequencyMemberLoads, NotANumberIsMinusNine) {
     EXPECT_EQ(l[static_cast<std::size_t>(at + 2)], " ISEa, IStat =            2           5");
     EXPECT_EQ(l[static_cast<std::size_t>(at + 4)], " *** ERROR RETURN FROM MLOF84");
     EXPECT_EQ(l[static_cast<std::size_t>(at + 5)], "     ERROR FLAG =    -9");
+}
+
+// More points than the segmentation ever gives: a warning per extra point, the loads still whole.
+TEST_F(FrequencyMemberLoads, TooManySegmentsWarnAndStillLoadInFull) {
+    RUN_CONTROL.LINMET = 2;
+    step(9.0, 40.0, 2.0);
+    pipe({0, 0, 0}, {0, 0, 30});
+    g_cd = 1.0f;
+    current({0.0f, 40.0f}, 2.0f);
+    ASSERT_EQ(mlof84(), 0);
+    const float twenty = FREQUENCY_STEP_STATE.VCLOAD(1);
+    const float wave20 = FREQUENCY_STEP_STATE.CWLOAD(1).real();
+    g_nseg = 24;
+    ASSERT_EQ(mlof84(), 0);
+    EXPECT_NEAR(FREQUENCY_STEP_STATE.VCLOAD(1), twenty, 2e-3f * twenty);
+    EXPECT_NEAR(FREQUENCY_STEP_STATE.CWLOAD(1).real(), wave20, 2e-3f * wave20);
+    const auto l = listing();
+    for (int i = 22; i <= 25; ++i) {
+        char line[80];
+        std::snprintf(line, sizeof line, " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =%10d", i);
+        EXPECT_EQ(listing_lines::count_lines(l, line), 1) << i;
+    }
+    EXPECT_EQ(find_prefix(l, " *** WARNING : MLOF84 : TOO MANY SEGMENTS : ISEG =        21"), -1);
 }
 
 // A failing callee is -1: segmentation, growth, coefficients, the drag linearisation (unknown
