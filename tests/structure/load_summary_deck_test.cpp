@@ -16,16 +16,15 @@
 #include <vector>
 
 #include "../frame/listing_lines.hpp"
-#include "../output/interface_file_records.hpp"
+#include "deck_run.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using deck_run::records;
 using listing_lines::find_line;
 
 const std::string EXAMPLES = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
-
-using interface_file_test::records;
 
 // g times the steel mass of the tubular members of the model file.
 double steel_weight(const std::string& path) {
@@ -93,9 +92,7 @@ TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
     const std::string d = mkdtemp(tmpl.data());
     fs::copy_file(EXAMPLES + "Tuvel.inp", d + "/Tuvel.inp");
     fs::copy_file(EXAMPLES + "jacketT1.FEM", d + "/jacketT1.FEM");
-    const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
-                            "/tuvel' /INPUT=Tuvel.inp /OUTPUT=Tuvel.lis >stdout.txt 2>stderr.txt";
-    const int rc = std::system(cmd.c_str());
+    const int rc = deck_run::run_program(d, "Tuvel.inp", "Tuvel.lis");
     const Lines lis = listing_lines::read_lines(d + "/Tuvel.lis");
     const Lines trf = listing_lines::read_lines(d + "/TRF.out");
     const bool loads_written = fs::exists(d + "/jacketL1.FEM");

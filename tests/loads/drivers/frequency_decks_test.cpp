@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../../frame/listing_lines.hpp"
-#include "../../output/interface_file_records.hpp"
+#include "../../structure/deck_run.hpp"
 
 namespace {
 
@@ -26,10 +26,13 @@ namespace fs = std::filesystem;
 
 const std::string EXAMPLES = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
 
+using Records = std::vector<std::pair<std::string, std::vector<double>>>;
+
 struct DeckRun {
     int exit_code = -1;
     Lines listing;
-    std::map<std::string, std::string> files;   // name -> contents
+    std::map<std::string, std::uintmax_t> sizes;   // the files of the run's directory and their sizes
+    std::map<std::string, Records> records;         // of the formatted interface files written
 };
 
 // Runs the deck as shipped, beside the jacket model, in a fresh directory.
@@ -38,16 +41,14 @@ DeckRun run_deck(const std::string& deck) {
     const std::string d = mkdtemp(tmpl.data());
     fs::copy_file(EXAMPLES + deck, d + "/" + deck);
     fs::copy_file(EXAMPLES + "jacketT1.FEM", d + "/jacketT1.FEM");
-    const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) + "/tuvel' /INPUT=" + deck +
-                            " /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
-    const int rc = std::system(cmd.c_str());
+    const int rc = deck_run::run_program(d, deck, "deck.lis");
     DeckRun r;
     r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.listing = listing_lines::read_lines(d + "/deck.lis");
-    for (const auto& e : fs::directory_iterator(d)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        r.files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    for (const auto& e : fs::directory_iterator(d)) r.sizes[e.path().filename().string()] = e.file_size();
+    for (const char* name : {"jacketG1.FEM", "jacketG1.QIF"})
+        if (r.sizes.count(name)) r.records[name] = deck_run::records(d + "/" + name);
+    if (deck == "frequency-domain.inp") r.records["jacketL1.FEM"] = deck_run::records(d + "/jacketL1.FEM");
     fs::remove_all(d);
     return r;
 }
@@ -82,10 +83,10 @@ TEST(FrequencyDecks, SpectralDeckWritesComplexLoadsTheStepTableAndTheGlobalRespo
     // The loads file: complex line loads (21 values, complex flag 1) of the ten load cases, two
     // headings x five periods, every load case with the same members; none for member 5 (above
     // still water).
-    ASSERT_TRUE(r.files.count("jacketL1.FEM"));
+    ASSERT_TRUE(r.sizes.count("jacketL1.FEM"));
     std::map<int, std::multiset<int>> members;
     int records_seen = 0;
-    for (const auto& [name, v] : interface_file_test::records_in_text(r.files.at("jacketL1.FEM"))) {
+    for (const auto& [name, v] : r.records.at("jacketL1.FEM")) {
         if (name != "BELOAD1") continue;
         ++records_seen;
         ASSERT_EQ(v.size(), 24u);   // 21 values on six lines of four
@@ -118,12 +119,12 @@ TEST(FrequencyDecks, SpectralDeckWritesComplexLoadsTheStepTableAndTheGlobalRespo
 
     // The global response file: its six harmonic values 13 to 24 of each (heading, period) are
     // the summary's harmonic force divided by rho g, the heading in radians, the period.
-    ASSERT_TRUE(r.files.count("jacketG1.FEM"));
+    ASSERT_TRUE(r.sizes.count("jacketG1.FEM"));
     const auto harmonics = summary_harmonics(lis);
     ASSERT_EQ(harmonics.size(), 10u);
     std::vector<std::vector<double>> rwaex;
     double rho = 0, g = 0;
-    for (const auto& [name, v] : interface_file_test::records_in_text(r.files.at("jacketG1.FEM"))) {
+    for (const auto& [name, v] : r.records.at("jacketG1.FEM")) {
         if (name == "PBODCAR") g = v[0], rho = v[1];
         if (name == "RWAEX") rwaex.push_back(v);
     }
@@ -151,18 +152,18 @@ TEST(FrequencyDecks, WaveHeightDeckWritesTheResultsInterfaceForm) {
     ASSERT_EQ(r.exit_code, 0);
     for (const auto& l : r.listing) EXPECT_EQ(l.find("*** ERROR"), std::string::npos) << l;
     EXPECT_EQ(listing_lines::count_lines(r.listing, "    WRITING GLOBAL QIF TYPE RESPONSE FILE "), 1);
-    ASSERT_TRUE(r.files.count("jacketG1.QIF"));
-    EXPECT_EQ(r.files.count("jacketG1.FEM"), 0u);
+    ASSERT_TRUE(r.sizes.count("jacketG1.QIF"));
+    EXPECT_EQ(r.sizes.count("jacketG1.FEM"), 0u);
     // The loads file is unformatted: complex loads of the three periods were written to it.
-    ASSERT_TRUE(r.files.count("jacketL1.FEM"));
-    EXPECT_GT(r.files.at("jacketL1.FEM").size(), 10000u);
+    ASSERT_TRUE(r.sizes.count("jacketL1.FEM"));
+    EXPECT_GT(r.sizes.at("jacketL1.FEM"), 10000u);
 
     // One "W1EXFORC" record of 16 words a period after the header record: heading, period and
     // the unscaled harmonic totals, force first, as the listing's summary shows them.
     const auto harmonics = summary_harmonics(r.listing);
     ASSERT_EQ(harmonics.size(), 3u);
     std::vector<std::vector<double>> forces;
-    for (const auto& [name, v] : interface_file_test::records_in_text(r.files.at("jacketG1.QIF")))
+    for (const auto& [name, v] : r.records.at("jacketG1.QIF"))
         if (name == "W1EXFORC" && v[0] == 16.0) forces.push_back(v);
     ASSERT_EQ(forces.size(), 3u);
     for (int j = 0; j < 3; ++j) {
