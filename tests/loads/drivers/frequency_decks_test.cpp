@@ -1,11 +1,12 @@
-// The two frequency-domain sample decks run end to end on the jacket of the main job: complex load
-// records on the loads file, the member step table of the MPRT cards, the global response file in
-// the interface form ("G1.FEM") and in the results-interface form ("G1.QIF"), whose harmonic totals
-// are those of the listing's load summary.
+// Frequency-domain runs end to end. The two sample decks on the jacket of the main job: complex
+// load records on the loads file, the member step table of the MPRT cards, the global response file
+// in the interface form ("G1.FEM") and in the results-interface form ("G1.QIF"), whose harmonic
+// totals are those of the listing's load summary. A vertical pile's summary against closed forms.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <iterator>
 
 #include "../../frame/listing_lines.hpp"
 #include "../../structure/deck_run.hpp"
@@ -35,22 +37,42 @@ struct DeckRun {
     std::map<std::string, Records> records;         // of the formatted interface files written
 };
 
-// Runs the deck as shipped, beside the jacket model, in a fresh directory.
-DeckRun run_deck(const std::string& deck) {
+// Runs the deck text (saved as "deck.inp") beside the model file, in a fresh directory.
+DeckRun run_text(const std::string& text, const std::string& model) {
     std::string tmpl = (fs::temp_directory_path() / "frqdeckXXXXXX").string();
     const std::string d = mkdtemp(tmpl.data());
-    fs::copy_file(EXAMPLES + deck, d + "/" + deck);
-    fs::copy_file(EXAMPLES + "jacketT1.FEM", d + "/jacketT1.FEM");
-    const int rc = deck_run::run_program(d, deck, "deck.lis");
+    std::ofstream(d + "/deck.inp") << text;
+    fs::copy_file(EXAMPLES + model, d + "/" + model);
+    const int rc = deck_run::run_program(d, "deck.inp", "deck.lis");
     DeckRun r;
     r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.listing = listing_lines::read_lines(d + "/deck.lis");
     for (const auto& e : fs::directory_iterator(d)) r.sizes[e.path().filename().string()] = e.file_size();
     for (const char* name : {"jacketG1.FEM", "jacketG1.QIF"})
         if (r.sizes.count(name)) r.records[name] = deck_run::records(d + "/" + name);
-    if (deck == "frequency-domain.inp") r.records["jacketL1.FEM"] = deck_run::records(d + "/jacketL1.FEM");
+    if (text.find("FORMATTED") != std::string::npos) r.records["jacketL1.FEM"] = deck_run::records(d + "/jacketL1.FEM");
     fs::remove_all(d);
     return r;
+}
+
+// Runs the sample deck as shipped, beside the jacket model.
+DeckRun run_deck(const std::string& deck) {
+    std::ifstream in(EXAMPLES + deck);
+    return run_text(std::string(std::istreambuf_iterator<char>(in), {}), "jacketT1.FEM");
+}
+
+// The numbers of the listing row that starts with the label (after leading blanks) and follows
+// the line "from".
+std::vector<double> row_after(const Lines& lis, long from, const std::string& label) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0L)); i < lis.size(); ++i) {
+        std::istringstream row(lis[i]);
+        std::string first;
+        if (!(row >> first) || first != label) continue;
+        std::vector<double> v;
+        for (double x; row >> x;) v.push_back(x);
+        return v;
+    }
+    return {};
 }
 
 // The harmonic force X, Y, Z (real, imaginary) of each heading and period of the listing's total
@@ -175,6 +197,50 @@ TEST(FrequencyDecks, WaveHeightDeckWritesTheResultsInterfaceForm) {
             EXPECT_NEAR(v[static_cast<std::size_t>(4 + k)], listed, 1e-4 * std::fabs(listed) + 0.5) << k;
         }
     }
+}
+
+// One vertical pile of diameter 2 (the pile of Tuvel-T1.FEM) in 40 m of water, inertia alone
+// (CD 0, CM 2), one period of 9 s, 20 segments of 2 m: the imaginary (acceleration-phase) total
+// per unit amplitude is rho CM (pi D^2 / 4) g tanh(kd) and its moment about the foot
+// rho CM (pi D^2 / 4) omega^2 / sinh(kd) (d sinh(kd) / k - (cosh(kd) - 1) / k^2), within 2e-3 (the
+// trapezoid of 21 points is 8.8e-4 high); the real parts 0; the constant force the buoyancy
+// rho g (pi D^2 / 4) d.
+TEST(FrequencyDecks, InertiaOfAVerticalPileAgainstTheClosedForm) {
+    const std::string deck =
+        "TUVEL\n"
+        "TITL One vertical pile in 40 m of water, inertia only, one period of 9 s\n"
+        "MODE      0.0       1.0       1.0\n"
+        "FMOD      Tuvel-\n"
+        "HYDR\n"
+        "SPEC    11    0    0    1    1       2.0       0.0       0.0       2.0       0.0    0\n"
+        "LOAD\n"
+        "DPTH            40.0\n"
+        "SEGM           -10.0     200.0    1000.0       2.0       0.0       0.0\n"
+        "SEAF   1.0       0.0       0.0\n"
+        "FRQ              1.0       0.0       0.0\n"
+        "FRQ              9.0\n"
+        "SPEC     1       6.0      10.0       0.0       0.0       0.0       3.3       2.0\n"
+        "END\n";
+    const DeckRun r = run_text(deck, "Tuvel-T1.FEM");
+    ASSERT_EQ(r.exit_code, 0);
+    const double rho = 1025.0, g = 9.81, D = 2.0, d = 40.0, CM = 2.0, w = 2.0 * M_PI / 9.0;
+    double k = w * w / g;
+    for (int i = 0; i < 100; ++i) k = w * w / (g * std::tanh(k * d));
+    const double area = M_PI * D * D / 4.0;
+    const double force = rho * CM * area * g * std::tanh(k * d);
+    const double moment = rho * CM * area * w * w / std::sinh(k * d) *
+                          (d * std::sinh(k * d) / k - (std::cosh(k * d) - 1.0) / (k * k));
+    const long at = listing_lines::find_line(r.listing, " T O T A L   L O A D   S U M M A R Y :");
+    ASSERT_GE(at, 0);
+    const auto x = row_after(r.listing, at, "X"), y = row_after(r.listing, at, "Y"), z = row_after(r.listing, at, "Z");
+    ASSERT_EQ(x.size(), 6u);
+    ASSERT_EQ(y.size(), 6u);
+    ASSERT_EQ(z.size(), 6u);
+    EXPECT_EQ(x[0], 0.0);
+    EXPECT_NEAR(x[1], force, 2e-3 * force);
+    EXPECT_EQ(y[3], 0.0);
+    EXPECT_NEAR(y[4], moment, 2e-3 * moment);
+    EXPECT_NEAR(z[2], rho * g * area * d, 1e-4 * rho * g * area * d);
 }
 
 }  // namespace
