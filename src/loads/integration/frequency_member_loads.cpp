@@ -307,8 +307,10 @@ void MLOF84(int& status) {
     // The load vector: head, point positions, real then imaginary intensities (member axes until
     // the record is made).
     std::vector<float>& vec = ms.MEMBER_LOAD_VECTOR;
-    std::vector<float> w;
-    std::vector<Vec3> C;
+    // Growth weight and current force per point, kept between calls so that a step allocates
+    // nothing once the first member has been loaded.
+    static std::vector<float> w;
+    static std::vector<Vec3> C;
     try {
         vec.assign(static_cast<std::size_t>(5 + 7 * I), 0.0f);
         w.assign(static_cast<std::size_t>(I), 0.0f);

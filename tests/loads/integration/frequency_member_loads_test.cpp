@@ -244,6 +244,17 @@ TEST_F(FrequencyMemberLoads, InertiaTotalAndMomentOfAVerticalPile) {
     EXPECT_NEAR(MEMBER_KINEMATICS.DIAI_MEAN, D, 1e-6);
     for (int k = 1; k <= 5; ++k) EXPECT_NEAR(MEMBER_KINEMATICS.FLOW_NUMBER_SUMS(k), k, 1e-5);
     EXPECT_EQ(SEA_STEP_STATE.NSEG, 20);
+
+    // About another reference point, with the mud plane 40 below the structure's origin: the arm
+    // is (x - xr, y - yr, z + mud plane - zr), so M = M(foot) + (0, -30 F, -3 F).
+    MOMENT_REFERENCE = MomentReferenceBlock{2.0f, -3.0f, -10.0f};
+    GEOMETRY_CARDS.MUDP = -40.0f;
+    ASSERT_EQ(mlof84(), 0);
+    const float Ffoot = fs.CWLOAD(1).imag();
+    EXPECT_NEAR(fs.CWMOMT(2).imag(), Mt - 30.0 * Ft, 2e-5 * Mt);
+    EXPECT_NEAR(fs.CWMOMT(3).imag(), -3.0 * Ffoot, 1e-5 * 3.0 * F);
+    EXPECT_NEAR(std::abs(fs.CWMOMT(1)), 0.0, 1e-5 * M);
+    GEOMETRY_CARDS.MUDP = 0.0f;
 }
 
 // The program's own coefficients (defaults CD 0.7, CM 2.0) and the stochastic linearisation of a
@@ -496,7 +507,7 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfASlenderPileIsMorisonWithCmTwo) {
 }
 
 // A large cylinder: the total diffraction force per unit amplitude has the magnitude
-// (4 rho g / k^2) tanh(kd) / sqrt(J1'(ka)^2 + Y1'(ka)^2).
+// (4 rho g / k^2) tanh(kd) / sqrt(J1'(ka)^2 + Y1'(ka)^2) and the phase angle atan(J1'/Y1').
 TEST_F(FrequencyMemberLoads, MacCamyFuchsOfALargeCylinderAgainstTheClosedForm) {
     const double d = 40.0;
     for (const double D : {6.0, 10.0, 16.0}) {
@@ -513,6 +524,15 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsOfALargeCylinderAgainstTheClosedForm) {
         const double F = 4.0 * RHO * G / (w.k * w.k) * std::tanh(w.k * d) / std::sqrt(dj * dj + dy * dy);
         const double got = std::abs(FREQUENCY_STEP_STATE.CWLOAD(1));
         EXPECT_NEAR(got, F, 2e-3 * F);
+        // The force lags the Morison inertia by the angle e with tan e = J1'(ka) / Y1'(ka): the
+        // real part over the imaginary one (load Re X cos wt - Im X sin wt = -|X| sin(wt - e)).
+        const auto X = FREQUENCY_STEP_STATE.CWLOAD(1);
+        EXPECT_NEAR(X.real() / X.imag(), dj / dy, 1e-4);
+        // OPTI(4) = 2: the same magnitude, all in the acceleration phase.
+        RUN_CONTROL.OPTI(4) = 2;
+        ASSERT_EQ(mlof84(), 0);
+        EXPECT_NEAR(FREQUENCY_STEP_STATE.CWLOAD(1).imag(), got, 1e-5 * got);
+        EXPECT_EQ(FREQUENCY_STEP_STATE.CWLOAD(1).real(), 0.0f);
     }
 }
 
