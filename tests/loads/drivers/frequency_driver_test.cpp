@@ -377,6 +377,33 @@ TEST_F(Frql84Test, DryStepIsListedWithZeroForce) {
     EXPECT_EQ(zero, 2);
 }
 
+// The member header reserves 11 lines: near the end of a page it starts a new one.
+TEST_F(Frql84Test, MemberHeaderStartsANewPageWhenElevenLinesAreNotLeft) {
+    sea({0.0f}, {6.2831855f / 10.0f}, {1.0f});
+    mprt({1});
+    LISTING_CONTROL.LINES_PER_PAGE = 60;
+    LISTING_CONTROL.NLINE = 50;
+    int status = 0;
+    FRQL84(status);
+    ASSERT_EQ(status, 0);
+    const auto out = listing();
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_EQ(out[0].substr(0, 1), "1");
+    EXPECT_NE(out[0].find(" PAGE :     1"), std::string::npos);
+    EXPECT_EQ(out[1], "");
+    EXPECT_EQ(out[2], "");
+    EXPECT_EQ(out[3], "    MEMBER        NO       7  HEADING NO   1");
+    // The page header's 2 lines, the member header's 2, the period and coefficient lines' 4 and
+    // the force block's 6.
+    EXPECT_EQ(LISTING_CONTROL.NLINE, 2 + 2 + 4 + 6);
+
+    // With 11 lines left there is no new page.
+    LISTING_CONTROL.NLINE = 48;
+    const std::size_t before = listing().size();
+    FRQL84(status);
+    EXPECT_EQ(tail(before)[1], "    MEMBER        NO       7  HEADING NO   1");
+}
+
 // A failing routine below ends the member at once with the error lines; the member loads' own
 // non-finite-load status is passed on, every other failure is -1.
 TEST_F(Frql84Test, FailuresBelowEndTheMember) {
