@@ -628,7 +628,10 @@ TEST_F(FrequencyMemberLoads, MacCamyFuchsInclinationCheckOncePerMember) {
         SEA_STEP_STATE.ISTAT = 3;
         EXPECT_EQ(mlof84(), c.status);
         SEA_STEP_STATE.ISTAT = 4;
+        g_wacyls_calls.clear();
         EXPECT_EQ(mlof84(), 0) << "no check after the first wet step";
+        EXPECT_EQ(g_wacyls_calls.size(), 21u) << "MacCamy-Fuchs forces at every step";
+        EXPECT_GT(FREQUENCY_STEP_STATE.CWLOAD(1).imag(), 0.0f);
         const auto l = listing();
         const long at = find_prefix(l, "      STYPE=");
         int lines = 0;
