@@ -306,7 +306,8 @@ TEST_F(MorisonLoads, ANanLoadEndsTheMemberWithMinusFour) {
 TEST_F(MorisonLoads, AFailedSurfaceQueryAtTheEndsGivesMinus101) {
     tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
     TANK_PARAMETERS.ACTIVE = 1;
-    SEA_STEP_STATE.IW = 7;   // no such wave
+    SEA_STEP_STATE.IWTHE = 1;
+    SEA_STEP_STATE.IW = 7;   // no such wave (the calm sea needs none)
     RUN_CONTROL.WRITE_LOADS = 0;
     EXPECT_EQ(run(), -101);
     EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
