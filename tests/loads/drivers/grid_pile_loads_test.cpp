@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../platform/temp_dir.hpp"
+#include "pile_model.hpp"
 
 namespace {
 
@@ -67,20 +69,28 @@ double rms(const std::vector<double>& v) {
     return std::sqrt(s / static_cast<double>(v.size()));
 }
 
-// Runs DECK_TEXT with the sample pile model in directory d; the exit code.
-int run(const std::string& d, const std::string& deck_text) {
+constexpr double JOINT = 100.0;   // the joint of the two-member pile: at still water
+
+// Runs DECK_TEXT with the sample pile model, varied by MODEL, in directory d; the exit code.
+int run(const std::string& d, const std::string& deck_text, pile_model::Model model = pile_model::ONE_MEMBER) {
     std::ofstream(d + "/deck.inp") << deck_text;
-    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", d + "/Tuvel-T1.FEM");
+    pile_model::write_model(d + "/Tuvel-T1.FEM", model, JOINT);
     const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
                             "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-TEST(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
+class GridPileLoads : public testing::TestWithParam<pile_model::Model> {};
+
+// The pile as one member, with its foot 10 m below the sea bed (clipped there), and as two members
+// joined at still water, so that the surface crosses the joint both ways.
+TEST_P(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
-    ASSERT_EQ(run(d, DECK), 0);
+    std::string deck = DECK;
+    if (GetParam() == pile_model::TWO_MEMBERS) deck.replace(deck.find("SPEC    11    0"), 15, "SPEC    11   12");
+    ASSERT_EQ(run(d, deck, GetParam()), 0);
 
     constexpr int N = 256;
     const std::vector<double> eta = series(d + "/Tuvel-S1030.SER");
@@ -107,9 +117,14 @@ TEST(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
     // velocity Re(a w F(z) exp(i w t)) and acceleration its time derivative, F = cosh(k z)/sinh(k d)
     // (exp(k (z - d)) for k d above 2 pi). The grid sea holds them at its levels and interpolates
     // linearly between them; above still water it gives the still-water values. The pile's wet
-    // length d + eta is loaded at 21 evenly spaced points by the trapezoidal rule.
+    // parts are loaded at evenly spaced points by the trapezoidal rule, in as many segments of at
+    // most 5 m (the SEGM card) as make up the part, at least 2 and at most 20.
     const std::vector<double> levels = grid_levels(d + "/deck.lis");
     ASSERT_EQ(levels.size(), 10u);
+    const std::string members = GetParam() == pile_model::TWO_MEMBERS ? " 2 MEMBERS AND" : " 1 MEMBERS AND";
+    std::ifstream listing(d + "/deck.lis");
+    const std::string all((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(members), std::string::npos) << members;
     auto factor = [&](std::size_t j, double z) {
         return k[j] * depth > 6.28 ? std::exp(k[j] * (z - depth)) : std::cosh(k[j] * z) / std::sinh(k[j] * depth);
     };
@@ -122,24 +137,32 @@ TEST(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
         }
         return factor(j, 0.0);
     };
-    constexpr int SEGMENTS = 20;
     std::vector<double> fx_lin(N), my_lin(N);
     for (int n = 0; n < N; ++n) {
         const double wet = depth + eta[static_cast<std::size_t>(n)];
+        std::vector<std::pair<double, double>> parts = {{0.0, wet}};
+        if (GetParam() == pile_model::TWO_MEMBERS) {
+            parts = {{0.0, std::min(wet, JOINT)}};
+            if (wet > JOINT) parts.emplace_back(JOINT, wet);
+        }
         double F = 0, M = 0;
-        for (int l = 0; l <= SEGMENTS; ++l) {
-            const double z = wet * l / SEGMENTS;
-            double u = 0, a = 0;
-            for (int j = 1; j < N / 2; ++j) {
-                const auto J = static_cast<std::size_t>(j);
-                const std::complex<double> e = shape(J, z) * c[J] * std::polar(1.0, w[J] * n);
-                u += 2.0 * (w[J] * e).real();
-                a += 2.0 * (std::complex<double>(0.0, w[J] * w[J]) * e).real();
+        for (const auto& [bottom, top] : parts) {
+            const double L = top - bottom;
+            const int segments = std::clamp(static_cast<int>(std::lround(L / 5.0)), 2, 20);
+            for (int l = 0; l <= segments; ++l) {
+                const double z = bottom + L * l / segments;
+                double u = 0, a = 0;
+                for (int j = 1; j < N / 2; ++j) {
+                    const auto J = static_cast<std::size_t>(j);
+                    const std::complex<double> e = shape(J, z) * c[J] * std::polar(1.0, w[J] * n);
+                    u += 2.0 * (w[J] * e).real();
+                    a += 2.0 * (std::complex<double>(0.0, w[J] * w[J]) * e).real();
+                }
+                const double f = rho * CM * A * a + 0.5 * rho * CD * D * u * std::abs(u);
+                const double weight = (l == 0 || l == segments ? 0.5 : 1.0) * L / segments;
+                F += weight * f;
+                M += weight * f * z;
             }
-            const double f = rho * CM * A * a + 0.5 * rho * CD * D * u * std::abs(u);
-            const double weight = (l == 0 || l == SEGMENTS ? 0.5 : 1.0) * wet / SEGMENTS;
-            F += weight * f;
-            M += weight * f * z;
         }
         fx_lin[static_cast<std::size_t>(n)] = F;
         my_lin[static_cast<std::size_t>(n)] = M;
@@ -160,7 +183,7 @@ TEST(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
 
 // The grid-sea sample deck: the history of its one member, kept on the MD-file step by step and
 // written after the pass, is the total load history of the run, value for value.
-TEST(GridPileLoads, SampleDeckKeepsThePilesForceHistory) {
+TEST(GridPileSample, DeckKeepsThePilesForceHistory) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/timesim-grid.inp");
@@ -177,5 +200,8 @@ TEST(GridPileLoads, SampleDeckKeepsThePilesForceHistory) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, GridPileLoads,
+                         testing::Values(pile_model::ONE_MEMBER, pile_model::FOOT_BURIED, pile_model::TWO_MEMBERS));
 
 }  // namespace
