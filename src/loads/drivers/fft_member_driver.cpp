@@ -3,6 +3,7 @@
 // member loads and their sums into the load histories of the pass.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <new>
 #include <span>
@@ -53,6 +54,11 @@ Vec3 point_of(const Table1<float, 3>& t) { return {t(1), t(2), t(3)}; }
 
 void set_point(Table1<float, 3>& t, const Vec3& p) {
     for (int k = 1; k <= 3; ++k) t(k) = p[static_cast<std::size_t>(k - 1)];
+}
+
+// Seconds on the steady clock, read only for the phase times.
+double now_if(bool enabled) {
+    return enabled ? std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() : 0.0;
 }
 
 // Value between samples a and b at fraction f; equal neighbours give a.
@@ -284,6 +290,8 @@ void DETL84_FFT(int& IERR) {
         if (mf != 0 && !mf_factors({at[0][2], at[1][2], at[2][2]})) return fail(-1);
 
         // 12. Station series at the clipped ends and their midpoint.
+        FftDriverPhaseTimes& times = FFT_DRIVER_PHASE_TIMES;
+        const double series_start = now_if(times.enabled);
         FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
         for (std::size_t s = 0; s < 3; ++s) {
             if (mf != 0 && !mf_point(static_cast<int>(s) + 1, at[s])) return fail(-1);
@@ -291,6 +299,7 @@ void DETL84_FFT(int& IERR) {
             IRREGULAR_KINEMATICS_FFT(at[s][0], at[s][1], at[s][2], ndir, directions, NF, n, N, dw, station[s], st);
             if (st < 0) return fail(-1);
         }
+        if (times.enabled) times.station_series += now_if(true) - series_start;
 
         // 13. Saved member history.
         bool saved = false;
@@ -399,6 +408,8 @@ void DETL84_FFT(int& IERR) {
                 } else if (x1[2] <= zwp1 && x2[2] <= zwp2) {
                     exposure = -1;
                 } else {
+                    ++times.crossing_steps;
+                    const double crossing_start = now_if(times.enabled);
                     const bool end1_wet = zwp1 > x1[2];
                     MEMBER_END_WET(1) = end1_wet ? -1 : 0;
                     MEMBER_END_WET(2) = end1_wet ? 0 : -1;
@@ -499,6 +510,7 @@ void DETL84_FFT(int& IERR) {
                     const Vec3 mid{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
                     if (mf != 0 && !mf_point(3, mid)) return fail(-1);
                     if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
+                    if (times.enabled) times.crossing += now_if(true) - crossing_start;
                 }
             }
             ss.IMDRY = dry ? 1 : exposure;
@@ -506,7 +518,9 @@ void DETL84_FFT(int& IERR) {
                 if (exposure == -1) record_of(station[2], sk.MIDPOINT);
                 // 23. Loads of the step.
                 int st = 0;
+                const double loads_start = now_if(times.enabled);
                 MLOA84_FFT(st);
+                if (times.enabled) times.integration += now_if(true) - loads_start;
                 if (st == -4) return fail(-4);
                 if (st < 0) return fail(-1);
             }
