@@ -77,6 +77,7 @@ void DETL84_FFT(int& IERR) {
 
     auto leave = [&] {
         MACCAMY_FUCHS_SWITCH.SWITCH = 0;
+        FFT_MEMBER_CONSTANTS.keep = false;
         if (level >= 5) {
             ADVANCE_LISTING_LINES(2);
             fio::write(lu(), "(/A)", " LEAVING SUBROUTINE DETL84");
@@ -117,16 +118,21 @@ void DETL84_FFT(int& IERR) {
         for (int k = 0; k < 5; ++k) offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
     const std::span<const float> directions(offsets.data(), static_cast<std::size_t>(ndir));
 
-    // 2. Work series of the three stations.
+    // 2. Work series of the three stations, kept from member to member (every member's series
+    // fill them whole).
     const std::size_t samples = static_cast<std::size_t>(N) + 1;
-    std::array<std::vector<float>, 3> station;
+    static std::array<std::vector<float>, 3> station;
     try {
-        for (auto& s : station) s.assign(samples * 7, 0.0f);
+        for (auto& s : station) s.resize(samples * 7);
     } catch (const std::bad_alloc&) {
         ADVANCE_LISTING_LINES(1);
         fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
         return fail(-1);
     }
+
+    // The member loads keep what does not change from step to step of this member.
+    FFT_MEMBER_CONSTANTS = FftMemberConstantsBlock{};
+    FFT_MEMBER_CONSTANTS.keep = true;
 
     // 3. Traces.
     if (level >= 5) {

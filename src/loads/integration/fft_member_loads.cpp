@@ -74,6 +74,19 @@ void trace(int level, std::string_view fmt, const auto&... a) {
     fio::write(lu(), fmt, a...);
 }
 
+// Work storage of the member loads, kept between calls so that a load step allocates nothing: the
+// load-file record data and, per load calculation point, the marine-growth line loads, the water
+// level and the kinematics in superelement axes.
+struct PointWork {
+    std::vector<float> loadFileData, g_net, g_weight, g_buoy, levels, record, kin;
+    std::vector<Vec3> vel_se, acc_se;
+};
+
+PointWork& point_work() {
+    static PointWork w;
+    return w;
+}
+
 // Sum of the significant wave heights of the spectra of the sea.
 float hs_sum() {
     const IrregularSeaDataBlock& s = IRREGULAR_SEA_DATA;
@@ -146,9 +159,22 @@ void MLOA84_FFT(int& IERR) {
     int iext = 0;
     float A = 0.0f;
     if (rc.IMODE > 0) {
-        int type = 0, nnod = 0;
-        std::array<int, GEOELE_MAX_NODES> nodes{};
-        GEOELE(ms.IBELM, iext, type, nnod, nodes);
+        // The element's number and type from the model, read once per member in the driver's steps.
+        FftMemberConstantsBlock& kept = FFT_MEMBER_CONSTANTS;
+        int type = 0;
+        if (kept.keep && kept.element_read) {
+            iext = kept.external_number;
+            type = kept.element_type;
+        } else {
+            int nnod = 0;
+            std::array<int, GEOELE_MAX_NODES> nodes{};
+            GEOELE(ms.IBELM, iext, type, nnod, nodes);
+            if (kept.keep) {
+                kept.external_number = iext;
+                kept.element_type = type;
+                kept.element_read = true;
+            }
+        }
         if (type == BEAM_ELEMENT_TYPE) {
             if (ms.IFLOO != 1 && ss.IWBUOY != 1 && D >= 0.0f) A = tot.GROSS_AREA;
             else A = rc.OPTI(7) != 0 || ss.IWBUOY == 1 ? 0.0f : tot.STEEL_AREA;
@@ -269,7 +295,8 @@ void MLOA84_FFT(int& IERR) {
     const int nfiles = std::clamp(LOADS_FILE_TABLE.SPLIT + 1, 1, 3);
     const float L = Le + ms.DIST1 + ms.DIST2;
     std::vector<float>& vec = ms.MEMBER_LOAD_VECTOR;
-    std::vector<float> loadFileData;
+    PointWork& pw = point_work();
+    std::vector<float>& loadFileData = pw.loadFileData;
     try {
         vec.assign(static_cast<std::size_t>(5 + 4 * I), 0.0f);
         loadFileData.assign(static_cast<std::size_t>(I * (3 * nfiles + 1) + 5), 0.0f);
@@ -286,9 +313,15 @@ void MLOA84_FFT(int& IERR) {
 
     // 7. The load calculation points.
     const bool growth = sw.MGRW_CONSIDERED != 0 && CARD_COUNTS.MGRW > 0 && D >= 0.0f;
-    std::vector<float> g_net(static_cast<std::size_t>(I), 0.0f), g_weight(static_cast<std::size_t>(I), 0.0f),
-        g_buoy(static_cast<std::size_t>(I), 0.0f), levels(static_cast<std::size_t>(I), 0.0f);
-    std::vector<Vec3> vel_se(static_cast<std::size_t>(I)), acc_se(static_cast<std::size_t>(I));
+    std::vector<float>& g_net = pw.g_net;
+    std::vector<float>& g_weight = pw.g_weight;
+    std::vector<float>& g_buoy = pw.g_buoy;
+    std::vector<float>& levels = pw.levels;
+    for (std::vector<float>* v : {&g_net, &g_weight, &g_buoy, &levels}) v->assign(static_cast<std::size_t>(I), 0.0f);
+    std::vector<Vec3>& vel_se = pw.vel_se;
+    std::vector<Vec3>& acc_se = pw.acc_se;
+    vel_se.assign(static_cast<std::size_t>(I), Vec3{});
+    acc_se.assign(static_cast<std::size_t>(I), Vec3{});
     double cd[3]{}, cm[3]{}, di_sum = 0.0, dd_sum = 0.0;
     const float dx = ms.COSB, dy = ms.SINB;
     for (int k = 1; k <= I; ++k) {
@@ -477,7 +510,8 @@ void MLOA84_FFT(int& IERR) {
                     for (int c = 0; c < 3; ++c) loadFileData[base + static_cast<std::size_t>(c)] = fse[static_cast<std::size_t>(c)];
                 }
             }
-            std::vector<float> record(static_cast<std::size_t>(5 + 4 * I));
+            std::vector<float>& record = pw.record;
+            record.assign(static_cast<std::size_t>(5 + 4 * I), 0.0f);
             for (int fidx = 0; fidx < nfiles; ++fidx) {
                 std::copy_n(loadFileData.begin(), 5 + I, record.begin());
                 std::copy_n(loadFileData.begin() + 5 + I + fidx * 3 * I, 3 * I, record.begin() + 5 + I);
@@ -494,7 +528,8 @@ void MLOA84_FFT(int& IERR) {
         }
         if (opt5 != 0) {
             // The kinematics record: per point the water level, velocity and acceleration.
-            std::vector<float> kin(static_cast<std::size_t>(5 + 8 * I), 0.0f);
+            std::vector<float>& kin = pw.kin;
+            kin.assign(static_cast<std::size_t>(5 + 8 * I), 0.0f);
             std::copy_n(vec.begin(), 5 + I, kin.begin());
             for (int k = 1; k <= I; ++k) {
                 const auto ik = static_cast<std::size_t>(k - 1);

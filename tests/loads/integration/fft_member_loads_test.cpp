@@ -186,6 +186,23 @@ TEST_F(FftMemberLoads, VerticalMemberBuoyancyIsArchimedesBothWays) {
     }
 }
 
+// A member of the interface model: the element type held for the driver's steps of the member
+// decides, as the model's would, whether the end caps and buoyancy load it (beam type 15 only).
+TEST_F(FftMemberLoads, HeldElementTypeOfTheMemberDecidesItsBuoyancy) {
+    RUN_CONTROL.IMODE = 1;
+    for (int type : {15, 2}) {
+        SCOPED_TRACE(type);
+        pipe({3, 4, 30}, {3, 4, 55}, 2.0f);
+        stations(55.0f, {0, 0, 0}, {0, 0, 0});
+        FFT_MEMBER_CONSTANTS = {true, true, 7, type};
+        ASSERT_EQ(mloa84_fft(), 0);
+        const double V = PI_D * 4.0 / 4.0 * 25.0;
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(3), type == 15 ? RHO * G * V : 0.0, 1e-5 * RHO * G * V);
+    }
+    FFT_MEMBER_CONSTANTS = FftMemberConstantsBlock{};
+    RUN_CONTROL.IMODE = 0;
+}
+
 // No buoyancy for a flooded member, for the load-component option 1 and with steel buoyancy off.
 TEST_F(FftMemberLoads, BuoyancySwitchedOff) {
     for (int c = 0; c < 3; ++c) {
