@@ -93,6 +93,7 @@ struct Work {
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
     std::array<std::vector<float>, 2> Tr, Ti;  // time factors of the two samples, NF each
+    int time_k = 0;                            // the sample k whose pair they hold (0: none)
 
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
@@ -183,6 +184,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             w.zs.resize(m);
         }
         if (second_pass) w.pass.resize(7 * m);
+        if (w.Tr[0].size() != nf || w.roots.size() != static_cast<std::size_t>(N)) w.time_k = 0;
         for (auto& t : w.Tr) t.resize(nf);
         for (auto& t : w.Ti) t.resize(nf);
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
@@ -196,6 +198,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         w.plan = nullptr;
         w.N = 0;
         w.NF = 0;
+        w.time_k = 0;
         allocation_error();
         return false;
     }
@@ -1133,8 +1136,18 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         wheeler ? std::array<float, 2>{w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]}
                 : std::array<float, 2>{};
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
-    for (int m = 0; m < 2; ++m)
-        time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
+    // The time factors of the pair are kept while the sample stays (a crossing search asks for one
+    // instant at several points); the pair of the next sample takes over the later one's.
+    if (w.time_k != k) {
+        const bool next = w.time_k != 0 && w.time_k + 1 == k;
+        if (next) {
+            std::swap(w.Tr[0], w.Tr[1]);
+            std::swap(w.Ti[0], w.Ti[1]);
+        }
+        for (int m = next ? 1 : 0; m < 2; ++m)
+            time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
+        w.time_k = k;
+    }
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     for (unsigned spectra : passes) {
