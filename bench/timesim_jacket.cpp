@@ -6,11 +6,13 @@
 // Every run is the program's own run in a directory of its own (removed at the end), entered
 // through the program's main entry in a child process, so that each run starts from a fresh
 // program state and its peak memory is its own. Prints per run the wall seconds (sea-state set-up
-// and load pass apart), the seconds of the driver's phases (station series, crossing steps,
-// member-load integration) and of writing the histories, the count of surface-crossing
-// member-steps and the peak resident memory; then the same for a run with Wheeler stretching, one
-// in a sea of five directions, and one that writes the loads file (its size too; with fewer steps
-// when the steps are many, as the formatted file holds every member-step).
+// and load pass apart) with the processor seconds of the run beside them (on a shared machine the
+// wall seconds grow with the other work, the processor seconds much less), the wall seconds of the
+// driver's phases (station series, crossing steps, member-load integration, the rest of the pass)
+// and of writing the histories, the count of surface-crossing member-steps and the peak resident
+// memory; then the same for a run with Wheeler stretching, one in a sea of five directions, and
+// one that writes the loads file (its size too; with fewer steps when the steps are many, as the
+// file holds every member-step).
 //
 //   timesim_jacket [--members M] [--steps S] [--loads-steps L]
 #include <fcntl.h>
@@ -370,7 +372,7 @@ void print(const Variant& v, int members, int steps, const Result& x) {
                 x.series ? "written" : "missing");
     std::printf("  wall %.2f s (processor %.2f s): sea-state set-up %.3f s, load pass %.2f s, histories written %.3f s\n",
                 x.wall, x.cpu, x.r.setup, x.r.pass, x.r.histories);
-    std::printf("  load pass: station series %.2f s, crossing steps %.2f s, integration %.2f s, other %.2f s\n",
+    std::printf("  load pass (wall): station series %.2f s, crossing steps %.2f s, integration %.2f s, other %.2f s\n",
                 x.r.station_series, x.r.crossing, x.r.integration,
                 x.r.pass - x.r.station_series - x.r.crossing - x.r.integration);
     std::printf("  %lld surface-crossing member-steps (%.1f %%), %.2f us per member-step in the load pass\n",
@@ -411,8 +413,9 @@ int main(int argc, char** argv) {
         print(v, members, n, x);
         ok = ok && x.code == 0 && x.series && (!v.loads_file || x.loads_bytes > 0);
         if (&v == &variants[0])
-            std::printf("  target: the long-crested run in at most 60 s on one core, peak memory independent of the "
-                        "member count\n");
+            std::printf("  target: the long-crested run of 2000 members and 10000 steps in at most 60 s on one core "
+                        "(here %.1f s of processor time), peak memory independent of the member count\n",
+                        x.cpu);
         std::fflush(stdout);
     }
     return ok ? 0 : 1;
