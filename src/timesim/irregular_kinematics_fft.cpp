@@ -90,6 +90,8 @@ struct Work {
     std::vector<float> copy;
     std::vector<float> levels;                 // 3 x 6 x (N + 1) level results
     std::vector<float> eta, zs;                // total elevation and stretched heights, N + 1
+    bool eta_held = false;                     // eta is the elevation at the point of Z ...
+    int eta_meta = 0;                          // ... over this many lines
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
     std::array<std::vector<float>, 2> Tr, Ti;  // time factors of the two samples, NF each
@@ -163,6 +165,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
                     cf(static_cast<float>(std::cos(turn * k)), static_cast<float>(std::sin(turn * k)));
             w.N = N;
             w.roots.clear();
+            w.eta_held = false;
         }
         const auto nf = static_cast<std::size_t>(NF);
         const auto m = static_cast<std::size_t>(N + 1);
@@ -199,6 +202,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         w.N = 0;
         w.NF = 0;
         w.time_k = 0;
+        w.eta_held = false;
         allocation_error();
         return false;
     }
@@ -507,6 +511,7 @@ void phase_factors(float x, float y, int ndir, std::span<const float> offsets, i
         w.sea_key = key;
     }
     if (w.point_valid && w.point_x == x && w.point_y == y) return;
+    w.eta_held = false;
     w.Z.resize(w.contributions.size() * nf);
     const float* k = a.WAVE_NUMBERS.data();
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
@@ -1020,8 +1025,14 @@ PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const fl
     p.wheeler = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
     p.zl = z - p.d;
     if (p.wheeler) {
-        elevation_coefficients(3u, NF, p.meta);
-        synthesise(w.eta_coefficients.get(), w.eta.data());
+        // The elevation series of the point is kept while the point and the sea stay (the
+        // single-instant entry is asked at one point for several levels).
+        if (!w.eta_held || w.eta_meta != p.meta) {
+            elevation_coefficients(3u, NF, p.meta);
+            synthesise(w.eta_coefficients.get(), w.eta.data());
+            w.eta_held = true;
+            w.eta_meta = p.meta;
+        }
         p.lv = stretching_levels(w.eta.data(), w.N + 1, p.d, p.zl, w.zs.data());
     }
     return p;
