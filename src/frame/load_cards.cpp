@@ -304,6 +304,12 @@ void LOAD_CARD(int row, const int& card_number, const CardImage& card, int& erro
                 return;
             }
             for (long j = 1; j <= 7; ++j) nw.NEWWAVE(first_of_pair ? j : 7 + j) = v(j);
+            if (!first_of_pair) {
+                // ADDEP and ADPRI (values 9 and 10): the A/D coefficient option and its listing
+                // option, whole numbers as the data check reads them, for every water depth.
+                WATER_DEPTH_STATE.ROUGHNESS_OPTION = static_cast<float>(card_int_round(v(2)));
+                WATER_DEPTH_STATE.AD_LISTING_OPTION = static_cast<float>(card_int_round(v(3)));
+            }
             break;
         }
         case OMEG: newwave_list(nw.OMEG, nw.NOMEG, nw.OMEG_POSITION, card_number, error_status); break;

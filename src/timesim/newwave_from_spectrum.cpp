@@ -16,6 +16,7 @@
 #include "waves/current_profiles.hpp"
 #include "waves/doppler_shift.hpp"
 #include "waves/irregular_sea_arrays.hpp"
+#include "waves/newwave_state.hpp"
 #include "waves/table_limits.hpp"
 #include "waves/wave_number.hpp"
 #include "waves/wave_spectra.hpp"
@@ -140,6 +141,7 @@ void EVAKIN_CONSTRAINED_SPECTRUM(const int& type, const int& mode, const float& 
         tb.WEIGHT(n) = v * dw;
     }
     // Moments of the velocity spectrum over depth.
+    static_assert(VELOCITY_LEVELS == NEWWAVE_LEVELS);
     std::vector<float> V(static_cast<std::size_t>(NF));
     for (int j = 1; j <= VELOCITY_LEVELS; ++j) {
         const float z = -d + static_cast<float>(j - 1) * d / 100.0f;
@@ -154,6 +156,11 @@ void EVAKIN_CONSTRAINED_SPECTRUM(const int& type, const int& mode, const float& 
         tb.VELOCITY_MOMENTS(j, 1) = m0;
         tb.VELOCITY_MOMENTS(j, 2) = m1;
         tb.VELOCITY_MOMENTS(j, 3) = m2;
+        // The same profile is the one the A/D coefficients of the member loads read.
+        NEWWAVE_LEVEL_MOMENTS.Z(j) = z;
+        NEWWAVE_LEVEL_MOMENTS.M0(j) = m0;
+        NEWWAVE_LEVEL_MOMENTS.M1(j) = m1;
+        NEWWAVE_LEVEL_MOMENTS.M2(j) = m2;
     }
 }
 

@@ -89,6 +89,7 @@ protected:
         FREQUENCY_SEA_PARAMETERS = FrequencySeaParametersBlock{};
         SEGMENTATION_TABLE = SegmentationTableBlock{};
         NEWWAVE_CARD = NewwaveCardBlock{};
+        WATER_DEPTH_STATE = WaterDepthStateBlock{};
         TANK_PARAMETERS = TankParametersBlock{};
         WIND_TABLE = WindTableBlock{};
         MEMBER_SEGMENT_TABLE = MemberSegmentTableBlock{};

@@ -171,6 +171,34 @@ TEST_F(CardCasesTest, GridAndNewwaveComeInPairs) {
     EXPECT_EQ(count_lines(lines, "      *** ERROR CARD NO   6: ALREADY    1 CARD(S) OF TYPE *NEWW* HAVE BEEN INPUT"), 1);
 }
 
+// The second NEWW card carries THETA, ADDEP, ADPRI and OFFSET (values 8 to 11): ADDEP and ADPRI
+// become the water depth's A/D coefficient option and A/D listing option, as whole numbers.
+TEST_F(CardCasesTest, NewwaveSecondCardSetsTheRoughnessOptions) {
+    struct Case {
+        const char* addep;
+        const char* adpri;
+        float option, listing;
+    };
+    const Case cases[] = {{"1", "1", 1.0f, 1.0f}, {"1.", "", 1.0f, 0.0f}, {"0.4", "0.6", 0.0f, 1.0f},
+                          {"", "2", 0.0f, 2.0f}, {"0", "0", 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.addep) + "/" + c.adpri);
+        SetUp();
+        WATER_DEPTH_STATE.ROUGHNESS_OPTION = WATER_DEPTH_STATE.AD_LISTING_OPTION = -7.0f;
+        ASSERT_EQ(interpret(LOAD, card10("NEWW", {"2", "0", "3.3", "1.0", "0.5", "0", "0"})), 0);
+        // The first card of the pair leaves the options alone.
+        EXPECT_EQ(WATER_DEPTH_STATE.ROUGHNESS_OPTION, -7.0f);
+        ASSERT_EQ(interpret(LOAD, card10("NEWW", {"30", c.addep, c.adpri, "5"}), 2), 0);
+        EXPECT_EQ(WATER_DEPTH_STATE.ROUGHNESS_OPTION, c.option);
+        EXPECT_EQ(WATER_DEPTH_STATE.AD_LISTING_OPTION, c.listing);
+        EXPECT_EQ(NEWWAVE_CARD.NEWWAVE(8), 30.0f);
+        EXPECT_EQ(NEWWAVE_CARD.NEWWAVE(11), 5.0f);
+    }
+    // A refused third card changes nothing.
+    ASSERT_EQ(interpret(LOAD, card10("NEWW", {"0", "1", "1"}), 3), -1);
+    EXPECT_EQ(WATER_DEPTH_STATE.ROUGHNESS_OPTION, 0.0f);
+}
+
 TEST_F(CardCasesTest, AppendedListsDropValuesPastTheirRoom) {
     const std::vector<std::string> seven{"1", "2", "3", "4", "5", "6", "7"};
     // AMP: 28 cards of 7 values, room 196.

@@ -183,9 +183,9 @@ TEST_F(FrameTest, ProgramRunsTheSampleDeck) {
 
 // The member-range cards of the single-pile deck name the pile, member 11.
 TEST_F(FrameTest, ProgramListsThePileDeckMemberCards) {
-    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/pile.inp", dir_ + "/pile.inp");
+    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/pile-cards.inp", dir_ + "/pile-cards.inp");
     std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel-T1.FEM", dir_ + "/Tuvel-T1.FEM");
-    const RunResult r = run_program(dir_, "/INPUT=pile.inp /OUTPUT=pile.lis");
+    const RunResult r = run_program(dir_, "/INPUT=pile-cards.inp /OUTPUT=pile.lis");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const auto lines = read_lines(dir_ + "/pile.lis");
     for (const char* heading : {" FLOODED MEMBERS:", " ELIMINATED MEMBERS:"}) {

@@ -94,7 +94,8 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         const char* model;
         const std::string& banner;
     } cases[] = {
-        {"Tuvel.inp", "jacketT1.FEM", normal_end},      {"pile.inp", "Tuvel-T1.FEM", normal_end},
+        {"Tuvel.inp", "jacketT1.FEM", normal_end},      {"pile-cards.inp", "Tuvel-T1.FEM", normal_end},
+        {"pile.inp", "pileT1.FEM", normal_end},
         {"interface-model.inp", "T1.FEM", normal_end},
         {"control-cards.inp", "", check_end},           {"frequency-domain.inp", "", check_end},
         {"frequency-heights.inp", "", check_end},       {"jacket-cards.inp", "", check_end},
@@ -122,7 +123,7 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
 
 // The pile deck's marine growth: both definitions merged and listed, then the structure data.
 TEST(SampleDecks, PileDeckListsItsMarineGrowth) {
-    const DeckRun r = run_deck(example("pile.inp"), [](const std::string& d) { copy_pile_model(d); });
+    const DeckRun r = run_deck(example("pile-cards.inp"), [](const std::string& d) { copy_pile_model(d); });
     EXPECT_EQ(r.exit_code, 0);
     for (const char* line : {"    MARINE GROWTH DEFINITION    0", "    MARINE GROWTH DEFINITION    1",
                              "    STRUCTURE DATA", "    NUM_MEMBERS_TOTAL    =           1"})
@@ -138,7 +139,7 @@ TEST(SampleDecks, PileDeckListsItsMarineGrowth) {
 // The pile deck loads its one pile in each of its two water depths: the structure-loads block
 // with the type and occurrence lines and the member count line.
 TEST(SampleDecks, PileDeckRunsItsLoadPassOverTheModel) {
-    const DeckRun r = run_deck(example("pile.inp"), copy_pile_model);
+    const DeckRun r = run_deck(example("pile-cards.inp"), copy_pile_model);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, " STRUCTURE LOADS:"), 2);
     EXPECT_EQ(count_containing(r.listing, "    THE INITIAL LOAD CASE NUMBER ON THE LOAD FILE IS          :         1"), 2);
@@ -363,7 +364,7 @@ TEST(SampleDecks, ARefusedCardEndsTheRunWithInputErrors) {
 // truncated number: step counts of two SEA cards at one depth whose sum passes the int range, and
 // DBUG values past it.
 TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
-    std::string steps = example("pile.inp");
+    std::string steps = example("pile-cards.inp");
     const std::size_t at = steps.find("SEA ");
     steps.replace(at, steps.find('\n', at) + 1 - at,
                   "SEA    1.0  0.0 10.0      12.0       0.0       0.0      30.0     -1E9        0.0\n"
@@ -391,7 +392,7 @@ TEST(SampleDecks, ValuesPastTheIntRangeAreInputErrors) {
 TEST(SampleDecks, WaveTableFileThatCannotBeWrittenFailsTheRun) {
     struct stat st {};
     if (::stat("/dev/full", &st) != 0 || !S_ISCHR(st.st_mode)) GTEST_SKIP() << "no /dev/full";
-    const DeckRun r = run_deck(example("pile.inp"), [](const std::string& d) {
+    const DeckRun r = run_deck(example("pile-cards.inp"), [](const std::string& d) {
         copy_pile_model(d);
         ASSERT_EQ(::symlink("/dev/full", (d + "/TRF.out").c_str()), 0);
     });

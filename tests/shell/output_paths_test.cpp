@@ -29,7 +29,7 @@ protected:
     // The pile deck, one pile in two depths, and its interface model.
     void SetUp() override {
         const std::string examples = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
-        fio_test::spit(d + "/deck.inp", fio_test::slurp(examples + "pile.inp"));
+        fio_test::spit(d + "/deck.inp", fio_test::slurp(examples + "pile-cards.inp"));
         fio_test::spit(d + "/Tuvel-T1.FEM", fio_test::slurp(examples + "Tuvel-T1.FEM"));
     }
 

@@ -16,39 +16,15 @@
 #include <vector>
 
 #include "../frame/listing_lines.hpp"
+#include "deck_run.hpp"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using deck_run::records;
 using listing_lines::find_line;
 
 const std::string EXAMPLES = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
-
-// The records of a formatted interface file: name and values (text lines are left out).
-std::vector<std::pair<std::string, std::vector<double>>> records(const std::string& path) {
-    std::vector<std::pair<std::string, std::vector<double>>> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() < 72) line.resize(72, ' ');
-        std::vector<double> v;
-        bool numbers = true;
-        for (int k = 0; k < 4 && numbers; ++k) {
-            try {
-                v.push_back(std::stod(line.substr(8 + 16 * static_cast<std::size_t>(k), 16)));
-            } catch (...) {
-                numbers = false;
-            }
-        }
-        if (!numbers) continue;   // a text line
-        const std::string name = line.substr(0, 8);
-        if (name.find_first_not_of(' ') == std::string::npos && !out.empty()) {
-            out.back().second.insert(out.back().second.end(), v.begin(), v.end());
-        } else {
-            out.push_back({name.substr(0, name.find(' ')), v});
-        }
-    }
-    return out;
-}
 
 // g times the steel mass of the tubular members of the model file.
 double steel_weight(const std::string& path) {
@@ -116,9 +92,7 @@ TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
     const std::string d = mkdtemp(tmpl.data());
     fs::copy_file(EXAMPLES + "Tuvel.inp", d + "/Tuvel.inp");
     fs::copy_file(EXAMPLES + "jacketT1.FEM", d + "/jacketT1.FEM");
-    const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
-                            "/tuvel' /INPUT=Tuvel.inp /OUTPUT=Tuvel.lis >stdout.txt 2>stderr.txt";
-    const int rc = std::system(cmd.c_str());
+    const int rc = deck_run::run_program(d, "Tuvel.inp", "Tuvel.lis");
     const Lines lis = listing_lines::read_lines(d + "/Tuvel.lis");
     const Lines trf = listing_lines::read_lines(d + "/TRF.out");
     const bool loads_written = fs::exists(d + "/jacketL1.FEM");

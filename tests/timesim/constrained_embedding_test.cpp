@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "constrained_wave_fixture.hpp"
+#include "loads/integration/orbital_amplitude_coefficients.hpp"
 #include "timesim/constrained_stream_function.hpp"
+#include "waves/newwave_state.hpp"
 
 using namespace tuvel;
 
@@ -90,6 +92,33 @@ TEST_F(Embedding, ComponentTableLimitsAndTypes) {
     const Nw n = newwave(100.0f, 0.0f, -10.0f);
     EXPECT_EQ(n.status, -1);
     EXPECT_NE(text().find("INTEGRAL OF WAVE SPECTRUM IS ZERO\n VAR2="), std::string::npos) << text();
+}
+
+// The velocity moments over depth are also the NewWave profile that the A/D coefficients of the
+// member loads read: at and above still water the orbital amplitude is the crest amplitude itself.
+TEST_F(Embedding, VelocityMomentsAreTheProfileOfTheAdCoefficients) {
+    NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
+    ASSERT_EQ(spectrum(), 0);
+    const ConstrainedSpectrumTablesBlock& tb = CONSTRAINED_SPECTRUM_TABLES;
+    const NewwaveLevelMomentsBlock& p = NEWWAVE_LEVEL_MOMENTS;
+    for (int j = 1; j <= 101; ++j) {
+        EXPECT_EQ(p.Z(j), tb.LEVEL(j));
+        EXPECT_EQ(p.M0(j), tb.VELOCITY_MOMENTS(j, 1));
+        EXPECT_EQ(p.M1(j), tb.VELOCITY_MOMENTS(j, 2));
+        EXPECT_EQ(p.M2(j), tb.VELOCITY_MOMENTS(j, 3));
+    }
+    float cd = 0, cm = 0, ad = 0;
+    int st = 5;
+    FCOF84(1, 0.5f, 2.0f, 0.0f, 6.0f, cd, cm, ad, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_FLOAT_EQ(ad, 3.0f);   // A / D = 6 / 2
+    EXPECT_FLOAT_EQ(cm, 2.0f - 0.3f * 2.0f / 4.0f);
+    // Below still water the amplitude falls off with depth.
+    float ad_deep = 0;
+    FCOF84(1, -20.0f, 2.0f, 0.0f, 6.0f, cd, cm, ad_deep, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_LT(ad_deep, ad);
+    EXPECT_GT(ad_deep, 0.0f);
 }
 
 TEST_F(Embedding, NewwaveIsTheAutocorrelationOfTheSpectrum) {

@@ -197,7 +197,8 @@ void StepTable::write(float phase, bool with_wind) {
     // Reynolds or Keulegan-Carpenter number of the drag and of the inertia look-up.
     const float ncd = mean(layout == KC ? mk.FLOW_NUMBER_SUMS(3) : mk.FLOW_NUMBER_SUMS(2));
     const float ncm = mean(layout == KC ? mk.FLOW_NUMBER_SUMS(5) : mk.FLOW_NUMBER_SUMS(4));
-    const float a_over_d = 0.0f;   // no relative roughness is kept for the step
+    // The A/D ratio of the NewWave coefficients by orbital amplitude (0 where none were used).
+    const float a_over_d = mean(LCP_COEFFICIENT_STATE.AD_INTEGRAL);
     const bool wind_values = s.WIND_PROFILE_INDEX >= 1;
     const float cdx = mt.WIND_CD(1), cdz = mt.WIND_CD(3), diaw = mt.WIND_DIAMETER;
 
@@ -441,6 +442,7 @@ bool run_step(const KeptPart& kept, int position_class, int selector, Failure& f
     ms.VMOMT = Vec3{};
     mk.COEFFICIENT_INTEGRALS = Table1<float, 8>{};
     mk.FLOW_NUMBER_SUMS = Table1<float, 5>{};
+    LCP_COEFFICIENT_STATE.AD_INTEGRAL = 0.0f;
     restore(kept, position_class);
     SURFACE_CROSSING.WET_LENGTH = 0.0f;
 

@@ -19,6 +19,7 @@ struct LcpCoefficientStateBlock {
     Table1<float, 2> RW{};            // wake amplification factor Rw, normal directions 1 and 3
     float WAKE_ANGLE = 0.0f;          // member angle compared with the API angle limit, degrees
     float AD_INTEGRAL = 0.0f;         // running integral of the A/D ratio along the wet parts
+    float AD_MEAN = 0.0f;             // mean A/D ratio over the load points of a time-simulation step
 };
 
 inline LcpCoefficientStateBlock LCP_COEFFICIENT_STATE;

@@ -28,6 +28,7 @@
 #include "loads/integration/morison_point.hpp"
 #include "loads/integration/mseg_settings.hpp"
 #include "loads/integration/nodal_loads.hpp"
+#include "loads/integration/orbital_amplitude_coefficients.hpp"
 #include "loads/integration/station_kinematics.hpp"
 #include "model/interface_records.hpp"
 #include "model/model_access.hpp"
@@ -94,6 +95,39 @@ float hs_sum() {
     const int n = std::min<int>(s.NSPEC, static_cast<int>(s.SPECTRUM.size()));
     for (int l = 1; l <= n; ++l) sum += s.SPECTRUM(l).HS;
     return sum;
+}
+
+// Drag and inertia coefficients of load point k by the A/D ratio where the coefficient routine gave
+// none (given_cd, given_cm), its row of the A/D table (the header at the first point), the ratio
+// added to ad_sum. false when FCOF84 fails.
+bool roughness_coefficients(int k, int iext, float zseg, float diad, float cvel, float acrest, bool given_cd,
+                            bool given_cm, bool ad_list, double& ad_sum) {
+    MemberStateBlock& ms = MEMBER_STATE;
+    if (ad_list && k == 1) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/,10X,A,2X,A,5X,A)", "           MEMBER   POINT NO.  A/D TYPE  A/D ratio", "   CD", "CM");
+    }
+    if (given_cd && given_cm) return true;
+    const int type = ms.ROUGH < 1.0e-10f ? 1 : 2;
+    float cd = 0.0f, cm = 0.0f, ad = 0.0f;
+    int ist = 0;
+    FCOF84(type, zseg, diad, cvel, acrest, cd, cm, ad, ist);
+    if (ist < 0) return false;
+    if (!given_cd) ms.CD1 = ms.CD3 = cd;
+    if (!given_cm) ms.CM1 = ms.CM3 = cm;
+    ad_sum += ad;
+    if (ad_list) {
+        // The ratio and coefficients in fixed point: the A/D table of the deterministic loads.
+        const char* word = type == 1 ? "  Smooth" : "  Rough ";
+        ADVANCE_LISTING_LINES(1);
+        if (given_cd)
+            fio::write(lu(), "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,A5,2X,F5.3)", iext, k, word, ad, "Fixed", ms.CM1);
+        else if (given_cm)
+            fio::write(lu(), "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,A5)", iext, k, word, ad, ms.CD1, "Fixed");
+        else
+            fio::write(lu(), "(19X,I6,4X,I6,5X,A8,4X,F7.3,5X,F5.3,2X,F5.3)", iext, k, word, ad, ms.CD1, ms.CM1);
+    }
+    return true;
 }
 
 }  // namespace
@@ -313,6 +347,11 @@ void MLOA84_FFT(int& IERR) {
 
     // 7. The load calculation points.
     const bool growth = sw.MGRW_CONSIDERED != 0 && CARD_COUNTS.MGRW > 0 && D >= 0.0f;
+    // NewWave coefficients by the A/D ratio, from the significant wave height of the first spectrum.
+    const bool roughness = WATER_DEPTH_STATE.ROUGHNESS_OPTION > 0.0f && ss.IWTHE == 8;
+    const bool ad_list = roughness && WATER_DEPTH_STATE.AD_LISTING_OPTION > 0.0f;
+    const float acrest = IRREGULAR_SEA_DATA.SPECTRUM(1).HS;
+    double ad_sum = 0.0;
     std::vector<float>& g_net = pw.g_net;
     std::vector<float>& g_weight = pw.g_weight;
     std::vector<float>& g_buoy = pw.g_buoy;
@@ -336,8 +375,10 @@ void MLOA84_FFT(int& IERR) {
         if (growth) {
             int inert = 0, ist = 0;
             float thick = 0.0f, rough = 0.0f, densf = 0.0f;
+            // With the A/D coefficients the end points look just inside the member.
+            const float zoff = !roughness ? 0.0f : k == 1 ? 1.0e-4f : k == I ? -1.0e-4f : 0.0f;
             const auto& table = HYDRODYNAMIC_CARDS.XMGRW;
-            MEMBER_DRIVER_CALLEES.GETMGR(CARD_COUNTS.MGRW, static_cast<int>(table.rows()), ms.IMEMGR, lu(), P[2], 0.0f,
+            MEMBER_DRIVER_CALLEES.GETMGR(CARD_COUNTS.MGRW, static_cast<int>(table.rows()), ms.IMEMGR, lu(), P[2], zoff,
                                          std::span<const float>(table.data(), table.v.size()), inert, thick, rough,
                                          densf, ist);
             if (ist < 0) return fail(-1);
@@ -403,6 +444,9 @@ void MLOA84_FFT(int& IERR) {
         float diai = 0.0f, diad = 0.0f;
         MEMBER_DRIVER_CALLEES.CHYD84(P, iscd, iscm, diai, diad, ist);
         if (ist < 0) return fail(-1);
+        if (roughness && !roughness_coefficients(k, iext, P[2] - depth, diad, std::hypot(cg[0], cg[1]), acrest,
+                                                 iscd != 0, iscm != 0, ad_list, ad_sum))
+            return fail(-1);
         cd[0] += ms.CD1;
         cd[1] += ms.CD2;
         cd[2] += ms.CD3;
@@ -434,6 +478,7 @@ void MLOA84_FFT(int& IERR) {
     }
     mk.DIAI_MEAN = static_cast<float>(di_sum) / n;
     mk.DIAD_MEAN = static_cast<float>(dd_sum) / n;
+    LCP_COEFFICIENT_STATE.AD_MEAN = static_cast<float>(ad_sum) / n;
     for (int c = 1; c <= 5; ++c) mk.FLOW_NUMBER_SUMS(c) /= n;
 
     // 9. Trapezoidal integration along the wet part.

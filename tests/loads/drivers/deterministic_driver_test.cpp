@@ -676,6 +676,8 @@ TEST_F(Detl84TableTest, LayoutsAndWindColumnsAgainstGfortran) {
         float start;
         int step;
         const char* line;
+        float ad = 0.0f;   // A/D ratio of the step (its integral over the wet length of 10)
+        int wind = 1;      // the sea state's wind profile index
     };
     const Case cases[] = {
         {"CDIR", 0.0f, 2, -120.0f, 3,
@@ -690,6 +692,21 @@ TEST_F(Detl84TableTest, LayoutsAndWindColumnsAgainstGfortran) {
         {"COEF", 0.0f, 0, 0.0f, 1,
          "           1        0.0 -1.2345E+03  1.2000E-02  7.0000E+00 1.200E+00 1.250E+00 0.90 0.80 2.00 1.50-----   "
          "1.20  0.80  2.50"},
+        // A/D positive: its column after CML, then the wind values or their dashes.
+        {"COEF", 0.0f, 0, 0.0f, 1,
+         "           1        0.0 -1.2345E+03  1.2000E-02  7.0000E+00 1.200E+00 1.250E+00 0.90 0.80 2.00 1.50 3.456E+00",
+         3.456f, 0},
+        {"COEF", 0.0f, 0, 0.0f, 1,
+         "           1        0.0 -1.2345E+03  1.2000E-02  7.0000E+00 1.200E+00 1.250E+00 0.90 0.80 2.00 1.50 3.456E+00 "
+         "1.20 0.80 2.50",
+         3.456f},
+        {"COEF", 0.0f, 2, -120.0f, 3,
+         "           3      -60.0 -1.2345E+03  1.2000E-02  7.0000E+00 1.200E+00 1.250E+00 0.90 0.80 2.00 1.50 3.456E+00  "
+         "---------------",
+         3.456f},
+        {"COEF", 0.0f, 0, 0.0f, 2,
+         "           2       30.0 -1.2345E+03  1.2000E-02  7.0000E+00 1.200E+00 1.250E+00 0.90 0.80 2.00 1.50 2.600E+01",
+         26.0f, 0},
     };
     static const Case* current = nullptr;
     for (const Case& k : cases) {
@@ -700,7 +717,7 @@ TEST_F(Detl84TableTest, LayoutsAndWindColumnsAgainstGfortran) {
         SEA_STATE_LIST.COL.set_R4(1, 5, k.start);
         SEA_STATE_LIST.COL.I(1, 7) = k.step;
         SEA_STATE_LIST.COL.I(1, 9) = k.iwbuoy;
-        SEA_STATE_LIST.COL.I(1, 18) = 1;
+        SEA_STATE_LIST.COL.I(1, 18) = k.wind;
         member(10.0f, 20.0f);   // one wet part of length 10
         mprt(1, k.step);
         MEMBER_DRIVER_CALLEES.MWINLO = [](int& st) { st = 0; };
@@ -714,6 +731,8 @@ TEST_F(Detl84TableTest, LayoutsAndWindColumnsAgainstGfortran) {
             for (int i = 1; i <= 8; ++i) mk.COEFFICIENT_INTEGRALS(i) = 10.0f * means[i - 1];
             const float flow[5] = {0.01234f, 1.25e5f, 12.5f, 3.4e6f, 3.4f};
             for (int i = 1; i <= 5; ++i) mk.FLOW_NUMBER_SUMS(i) = 10.0f * flow[i - 1];
+            // Added to, as the load routines do: the driver clears it at every step.
+            LCP_COEFFICIENT_STATE.AD_INTEGRAL += 10.0f * current->ad;
             MEMBER_LOAD_TOTALS.WIND_CD(1) = 1.2f, MEMBER_LOAD_TOTALS.WIND_CD(3) = 0.8f;
             MEMBER_LOAD_TOTALS.WIND_DIAMETER = 2.5f;
         };

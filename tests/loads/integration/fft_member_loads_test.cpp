@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "../../frame/listing_lines.hpp"
 #include "frame/irregular_sea_data.hpp"
+#include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/integration/fft_member_loads.hpp"
 #include "loads/integration/station_kinematics.hpp"
 #include "member_loads_fixture.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 #include "timesim/constrained_wave_settings.hpp"
+#include "waves/newwave_state.hpp"
 #include "waves/sea_state_lists.hpp"
 
 namespace {
@@ -26,7 +31,9 @@ constexpr double RHO = 1025.0, G = 9.81, PI_D = 3.14159265358979;
 // Coefficients the fake coefficient routine hands out, and its segment count.
 float g_cd = 0.0f, g_cm = 0.0f, g_cm2 = 0.0f, g_dia = 1.0f;
 int g_nseg = 4;
-float g_thick = 0.0f, g_densf = 0.0f;
+float g_thick = 0.0f, g_densf = 0.0f, g_rough = 0.0f;
+int g_iscd = -1, g_iscm = -1;        // the coefficient routine's "given" flags
+std::vector<float> g_zoff;           // level offsets handed to the growth look-up
 
 void fake_chyd84(std::span<const float, 3>, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {
     MemberStateBlock& ms = MEMBER_STATE;
@@ -35,7 +42,8 @@ void fake_chyd84(std::span<const float, 3>, int& ISCD, int& ISCM, float& DIAI, f
     ms.CD2 = 0.0f;
     ms.CM2 = g_cm2;
     DIAI = DIAD = g_dia;
-    ISCD = ISCM = -1;
+    ISCD = g_iscd;
+    ISCM = g_iscm;
     IERR = 0;
 }
 
@@ -45,12 +53,13 @@ void fake_getseg(int, int, int, int, std::span<const float, 3>, float, float, st
     IERR = WLEN > 1e-6f ? 0 : -1;
 }
 
-void fake_getmgr(const int&, const int&, const int&, const int&, const float&, const float&, std::span<const float>,
+void fake_getmgr(const int&, const int&, const int&, const int&, const float&, const float& ZOFF, std::span<const float>,
                  int& INERT, float& THICK, float& ROUGH, float& DENSF, int& IERR) {
     INERT = 0;
     THICK = g_thick;
-    ROUGH = 0.0f;
+    ROUGH = g_rough;
     DENSF = g_densf;
+    g_zoff.push_back(ZOFF);
     IERR = 0;
 }
 
@@ -65,7 +74,9 @@ protected:
         g_cd = g_cm = g_cm2 = 0.0f;
         g_dia = 1.0f;
         g_nseg = 4;
-        g_thick = g_densf = 0.0f;
+        g_thick = g_densf = g_rough = 0.0f;
+        g_iscd = g_iscm = -1;
+        g_zoff.clear();
         IRREGULAR_SEA_DATA.NSPEC = 1;
         IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 5.0f;
         CONSTRAINED_WAVE_SETTINGS = ConstrainedWaveSettingsBlock{};
@@ -364,6 +375,161 @@ TEST_F(FftMemberLoads, SplitModesShareTheLoadsOut) {
         for (int u : {4, 1004, 2004}) fio::close_unit(u);
         for (const auto& name : c.files) std::filesystem::remove(name);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// NewWave coefficients by the A/D ratio on a vertical member wholly under water (points at 20,
+// 26.25, ..., 45 above the sea bed, still water at 50). The level profile m0 = 0.5 e^(2 k z), m1 =
+// 0.7 m0, m2 = 0.49 m0 makes the orbital amplitude A(z) = HS e^(k z): A/D = 5 e^(0.05 z) / 1, between
+// 1 and 5 at every point, where the tables run linearly (smooth CD 0.7, CM 2.0 - 0.075 (A/D - 1);
+// rough CD 1.5 - 0.05 (A/D - 1), CM 2.0 - 0.125 (A/D - 1)).
+class FftRoughness : public FftMemberLoads {
+protected:
+    static constexpr double KZ = 0.05;
+    void SetUp() override {
+        FftMemberLoads::SetUp();
+        for (int i = 1; i <= NEWWAVE_LEVELS; ++i) {
+            const float z = -static_cast<float>(101 - i) * 0.5f;
+            NEWWAVE_LEVEL_MOMENTS.Z(i) = z;
+            NEWWAVE_LEVEL_MOMENTS.M0(i) = 0.5f * std::exp(2.0f * static_cast<float>(KZ) * z);
+            NEWWAVE_LEVEL_MOMENTS.M1(i) = 0.7f * NEWWAVE_LEVEL_MOMENTS.M0(i);
+            NEWWAVE_LEVEL_MOMENTS.M2(i) = 0.49f * NEWWAVE_LEVEL_MOMENTS.M0(i);
+        }
+        WATER_DEPTH_STATE.ROUGHNESS_OPTION = 1.0f;
+        WATER_DEPTH_STATE.AD_LISTING_OPTION = 1.0f;
+        SEA_STEP_STATE.IWTHE = 8;
+        CARD_COUNTS.MGRW = 1;   // growth rows: the look-up gives the roughness
+        LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
+        pipe({0, 0, 20}, {0, 0, 45}, 1.0f);
+        stations(55.0f, {0, 0, 0}, {0.5f, 0, 0});
+        g_cd = 0.9f;
+        g_cm = 1.9f;
+    }
+    void TearDown() override {
+        NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
+        SEA_STEP_STATE.IWTHE = 0;
+        CARD_COUNTS.MGRW = 0;
+        FftMemberLoads::TearDown();
+    }
+    static double ad(int k) { return 5.0 * std::exp(KZ * (20.0 + 6.25 * (k - 1) - 50.0)); }
+    // Inertia force of a uniform acceleration 0.5 in x with the point coefficients cm(k).
+    template <class F>
+    static double inertia(F cm) {
+        double f = 0.0;
+        for (int k = 1; k <= 4; ++k) f += 6.25 * 0.5 * (cm(k) + cm(k + 1));
+        return RHO * (PI_D / 4.0) * 0.5 * f;
+    }
+};
+
+TEST_F(FftRoughness, CoefficientsByTheAdRatioWhereNoneWereGiven) {
+    struct Case {
+        const char* name;
+        float rough;
+        int iscd, iscm;
+        bool table;   // the coefficients come from the A/D table
+    };
+    const Case cases[] = {{"smooth, CD given", 0.0f, -1, 0, true},
+                          {"rough, none given", 0.01f, 0, 0, true},
+                          {"both given", 0.01f, -1, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_listing();   // a new listing for the case
+        g_rough = c.rough;
+        g_iscd = c.iscd;
+        g_iscm = c.iscm;
+        g_zoff.clear();
+        pipe({0, 0, 20}, {0, 0, 45}, 1.0f);
+        ASSERT_EQ(mloa84_fft(), 0);
+        const bool rough = c.rough > 0.0f;
+        auto cm = [&](int k) { return !c.table ? 1.9 : rough ? 2.0 - 0.125 * (ad(k) - 1.0) : 2.0 - 0.075 * (ad(k) - 1.0); };
+        auto cd = [&](int k) { return c.iscd != 0 ? 0.9 : rough ? 1.5 - 0.05 * (ad(k) - 1.0) : 0.7; };
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(1), inertia(cm), 1e-4 * inertia(cm));
+        double cm_mean = 0.0, cd_mean = 0.0, ad_mean = 0.0;
+        for (int k = 1; k <= 5; ++k) {
+            cm_mean += cm(k) / 5.0;
+            cd_mean += cd(k) / 5.0;
+            ad_mean += (c.table ? ad(k) : 0.0) / 5.0;
+        }
+        // The profile is linear between its levels 0.5 apart: the exponential is met within 3e-4.
+        EXPECT_NEAR(MEMBER_KINEMATICS.CM_MEAN(1), cm_mean, 1e-4);
+        EXPECT_NEAR(MEMBER_KINEMATICS.CM_MEAN(3), cm_mean, 1e-4);
+        EXPECT_NEAR(MEMBER_KINEMATICS.CD_MEAN(1), cd_mean, 1e-4);
+        EXPECT_NEAR(LCP_COEFFICIENT_STATE.AD_MEAN, ad_mean, 1e-3);
+        // The growth look-up sees the end points just inside the member.
+        EXPECT_EQ(g_zoff, (std::vector<float>{1.0e-4f, 0.0f, 0.0f, 0.0f, -1.0e-4f}));
+
+        // The A/D table: its header at the first point, one row per point unless both were given.
+        const std::vector<std::string> out = listing();
+        const long h = find_line(out, "                     MEMBER   POINT NO.  A/D TYPE  A/D ratio     CD     CM");
+        ASSERT_GE(h, 1) << [&] { std::string t; for (auto& l : out) t += l + "\n"; return t; }();
+        EXPECT_EQ(out[static_cast<std::size_t>(h - 1)], "");
+        const std::size_t rows = out.size() - static_cast<std::size_t>(h) - 1;
+        ASSERT_EQ(rows, c.table ? 5u : 0u);
+        for (int k = 1; k <= static_cast<int>(rows); ++k) {
+            SCOPED_TRACE(k);
+            const std::string& row = out[static_cast<std::size_t>(h + k)];
+            char head[64];
+            std::snprintf(head, sizeof head, "%19s%6d%4s%6d%5s%s%4s", "", 7, "", k, "", rough ? "  Rough " : "  Smooth", "");
+            ASSERT_EQ(row.size(), 76u) << row;
+            EXPECT_EQ(row.substr(0, 52), head);
+            EXPECT_NEAR(std::stod(row.substr(52, 7)), ad(k), 1.5e-3);
+            EXPECT_EQ(row.substr(59, 5), "     ");
+            if (c.iscd != 0) {
+                EXPECT_EQ(row.substr(64, 5), "Fixed");
+            } else {
+                EXPECT_NEAR(std::stod(row.substr(64, 5)), cd(k), 1.5e-3);
+            }
+            EXPECT_EQ(row.substr(69, 2), "  ");
+            EXPECT_NEAR(std::stod(row.substr(71, 5)), cm(k), 1.5e-3);
+        }
+    }
+}
+
+// The option off, another wave theory, or the table not asked for: no look-up offsets, no table;
+// with the listing option off the coefficients still come from the A/D table.
+TEST_F(FftRoughness, OptionTheoryAndListingSwitches) {
+    g_iscd = g_iscm = 0;
+    struct Case {
+        float option, listing;
+        int theory;
+        bool coefficients, table;
+    };
+    const Case cases[] = {{0.0f, 1.0f, 8, false, false}, {1.0f, 1.0f, 1, false, false}, {1.0f, 0.0f, 8, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theory);
+        open_listing();
+        WATER_DEPTH_STATE.ROUGHNESS_OPTION = c.option;
+        WATER_DEPTH_STATE.AD_LISTING_OPTION = c.listing;
+        SEA_STEP_STATE.IWTHE = c.theory;
+        g_zoff.clear();
+        pipe({0, 0, 20}, {0, 0, 45}, 1.0f);
+        ASSERT_EQ(mloa84_fft(), 0);
+        auto cm = [&](int k) { return c.coefficients ? 2.0 - 0.075 * (ad(k) - 1.0) : 1.9; };
+        EXPECT_NEAR(MEMBER_STATE.VLOAD(1), inertia(cm), 1e-4 * inertia(cm));
+        if (!c.coefficients) {
+            EXPECT_EQ(g_zoff, std::vector<float>(5, 0.0f));
+        }
+        EXPECT_TRUE(listing().empty()) << "no A/D table";
+    }
+}
+
+// A profile without moments: FCOF84 fails, the member ends with -1 and nothing is added.
+TEST_F(FftRoughness, FailingCoefficientLookUpEndsTheMember) {
+    g_iscd = g_iscm = 0;
+    NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
+    MEMBER_STATE.VLOAD(1) = 3.0f;
+    ASSERT_EQ(mloa84_fft(), -1);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(1), 3.0f);
+    const auto lines = listing();
+    const long at = find_line(lines, "*** ERROR FROM FCOF84 ***");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "    ISTAT =   -1");
+    const long ret = find_line(lines, " *** ERROR RETURN FROM MLOA84");
+    ASSERT_GT(ret, at);
+    EXPECT_EQ(lines[static_cast<std::size_t>(ret + 1)], "     ERROR FLAG =    -1");
 }
 
 }  // namespace
