@@ -25,21 +25,3 @@ inline Table2<float, MAX_FREQUENCY_SEA_STATES, 8> SEASTF{};
 inline Table1<float, 20> WAVGEN_freq{};
 
 }  // namespace tuvel
-
-namespace tuvel {
-
-// Most periods of a frequency-domain sea.
-inline constexpr int MAX_FREQUENCY_PERIODS = 30;
-
-// Headings and periods of the frequency-domain sea of a water depth as the load summary reads
-// them; load entry n = (heading - 1) x NP + period.
-struct FrequencyDomainSeaDataBlock {
-    Table1<float, MAX_FREQUENCY_SEA_STATES> HEADING{};   // heading angle per heading, degrees
-    int NP = 0;                                          // number of periods
-    Table1<float, MAX_FREQUENCY_PERIODS> OMEGA{};        // angular frequency per period, rad/s
-    Table1<float, MAX_FREQUENCY_PERIODS> AMPLITUDE{};    // wave amplitude per period (1, or H/2)
-    Table1<float, MAX_FREQUENCY_PERIODS> WAVE_NUMBER{};  // wave number per period, rad per length unit
-};
-inline FrequencyDomainSeaDataBlock FREQUENCY_DOMAIN_SEA_DATA;
-
-}  // namespace tuvel

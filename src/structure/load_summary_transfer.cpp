@@ -10,12 +10,14 @@
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/sea_state_layout.hpp"
+#include "frame/simulation_control.hpp"
 #include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/load_summary.hpp"
 #include "structure/load_totals.hpp"
+#include "waves/frequency_sea_state.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "waves/vector_angle.hpp"
 
@@ -133,16 +135,27 @@ void deterministic_transfer_functions() {
     fio::write(TRF_UNIT, "(A)", "");
 }
 
+// The frequency-domain sea as its sea input and the depth's sea set-up leave it: headings in
+// degrees (SEASTF column 8), the NP periods of every heading with their angular frequency
+// (WAVFRQ words 4..NP + 3), amplitude (WAVAMP) and wave number (WAVNUM).
+struct FrequencySea {
+    int nh = 0, np = 0;
+    float heading(int h) const { return SEASTF(h, 8); }
+    float omega(int j) const { return WAVFRQ(3 + j); }
+    float amplitude(int j) const { return WAVAMP(j); }
+    float wave_number(int j) const { return WAVNUM(j); }
+};
+
 int frequency_domain_summary() {
-    const FrequencyDomainSeaDataBlock& fd = FREQUENCY_DOMAIN_SEA_DATA;
-    const int np = fd.NP;
-    const int nh = NUMBER_OF_SEA_STATES;
-    if (np > MAX_FREQUENCY_PERIODS) {
-        runtime::write_limit_error("FREQUENCY_DOMAIN_SEA_DATA", MAX_FREQUENCY_PERIODS, np);
+    const FrequencySea fd{NUMBER_OF_SEA_STATES, static_cast<int>(WAVFRQ(1) + 0.1f)};
+    const int np = fd.np;
+    const int nh = fd.nh;
+    if (np > AMP_ROOM) {
+        runtime::write_limit_error("WAVAMP", AMP_ROOM, np);
         return -1;
     }
     if (nh > MAX_FREQUENCY_SEA_STATES) {
-        runtime::write_limit_error("FREQUENCY_DOMAIN_SEA_DATA", MAX_FREQUENCY_SEA_STATES, nh);
+        runtime::write_limit_error("SEASTF", MAX_FREQUENCY_SEA_STATES, nh);
         return -1;
     }
     if (nh > 0 && np > 0 && static_cast<long>(nh) * np > HARMONIC_LOAD_ENTRIES) {
@@ -167,14 +180,14 @@ int frequency_domain_summary() {
     long n = 0;
     for (int h = 1; h <= nh; ++h) {
         ADVANCE_LISTING_LINES(-16);
-        fio::write(lu(), "(//A,I2,A,F5.1)", "    HEADING NO.", h, "   BETA=", fd.HEADING(h));
+        fio::write(lu(), "(//A,I2,A,F5.1)", "    HEADING NO.", h, "   BETA=", fd.heading(h));
         ADVANCE_LISTING_LINES(5);
         for (int j = 1; j <= np; ++j) {
             ++n;
             ADVANCE_LISTING_LINES(11);
-            const float w = fd.OMEGA(j);
+            const float w = fd.omega(j);
             fio::write(lu(), period_format, "       PERIOD NO.", j, "   T=", TWO_PI / w, "   OMEGA=", w,
-                       "   WAVE LENGTH =", TWO_PI / fd.WAVE_NUMBER(j), "HARMONIC FORCE", "CONSTANT FORCE",
+                       "   WAVE LENGTH =", TWO_PI / fd.wave_number(j), "HARMONIC FORCE", "CONSTANT FORCE",
                        "HARMONIC MOMENT", "CONSTANT MOMENT", "REAL", "IMAG", "REAL", "IMAG");
             for (int r = 1; r <= 3; ++r) {
                 fio::write(lu(), row_format, labels[r - 1], F(n, r).real(), F(n, r).imag(), L(n, r),
@@ -193,7 +206,7 @@ int frequency_domain_summary() {
                "      ----------      ----------       ---------      ----------");
     n = 0;
     for (int h = 1; h <= nh; ++h) {
-        const float angle = fd.HEADING(h);
+        const float angle = fd.heading(h);
         const float beta = angle * 0.017453292f;
         const float cb = std::cos(beta), sb = std::sin(beta);
         MEMBER_STATE.COSB = cb;
@@ -201,7 +214,7 @@ int frequency_domain_summary() {
         LCP_COEFFICIENT_STATE.BETA = beta;
         for (int j = 1; j <= np; ++j) {
             ++n;
-            const float A = fd.AMPLITUDE(j), w = fd.OMEGA(j);
+            const float A = fd.amplitude(j), w = fd.omega(j);
             const Extremes x = sample_period(n, cb, sb, A, w);
             fio::write(TRF_UNIT, "(7X,I5,2(1PE16.4),7(1PE16.4))", h, angle, w, TWO_PI / w,
                        (x.bmax - x.bmin) * 0.5f / A, (x.omax - x.omin) * 0.5f / A, x.bmin, x.omin, x.bmax, x.omax);

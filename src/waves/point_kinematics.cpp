@@ -9,6 +9,7 @@
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/run_control.hpp"
+#include "frame/simulation_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "impact/impact_switches.hpp"
 #include "loads/drivers/lcp_coefficient_state.hpp"
@@ -43,7 +44,15 @@ void limit_error(const char* table, int limit, int index) {
                ", index ", index);
 }
 
-bool wave_index_valid(int iw) {
+bool wave_index_valid(int iw, int code) {
+    // The linear waves of a frequency-domain sea of wave heights are the rows the depth's
+    // frequency-domain set-up filled, one per frequency; there are no deterministic waves then.
+    if (code == AIRY && RUN_CONTROL.LOADFS == 2 && RUN_CONTROL.LINMET == 2) {
+        const int n = std::clamp(static_cast<int>(WAVFRQ(1) + 0.1f), 0, std::min(AMP_ROOM, MAX_DISTINCT_WAVES));
+        if (iw >= 1 && iw <= n) return true;
+        limit_error("WAVE_THEORY_COEFFICIENTS", n, iw);
+        return false;
+    }
     const int nwaves = WAVE_LIST_COUNTERS.NWAVES;
     if (iw >= 1 && iw <= nwaves && nwaves <= MAX_DISTINCT_WAVES) return true;
     limit_error("DETERMINISTIC_WAVE_TABLE", std::min(nwaves, MAX_DISTINCT_WAVES), iw);
@@ -224,7 +233,11 @@ void WSUR84(std::span<const float, 3> XP, float& ZW, int& IERR) {
 
     const float d = WATER_DEPTH_STATE.DEPTH;
     const float t = MEMBER_STATE.TIME;
-    if (!wave_index_valid(iw)) {
+    if (code == CALM_SEA) {
+        // The still-water level needs no wave row: the frequency-domain driver cuts its members
+        // on the calm sea with no deterministic wave at all.
+        ZW = d;
+    } else if (!wave_index_valid(iw, code)) {
         IERR = -1;
     } else {
         const float x_along = along_wave(XP);
@@ -393,7 +406,7 @@ void WKIN84(std::span<const float, 3> XP, const float& TIME_IN, int& IERR) {
     bool failed = false;
     PlaneKinematics p;
 
-    if (!wave_index_valid(iw)) {
+    if (!wave_index_valid(iw, code)) {
         IERR = -1;
         failed = true;
     } else {

@@ -97,8 +97,8 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         {"Tuvel.inp", "jacketT1.FEM", normal_end},      {"pile-cards.inp", "Tuvel-T1.FEM", normal_end},
         {"pile.inp", "pileT1.FEM", normal_end},
         {"interface-model.inp", "T1.FEM", normal_end},
-        {"control-cards.inp", "", check_end},           {"frequency-domain.inp", "", check_end},
-        {"frequency-heights.inp", "", check_end},       {"jacket-cards.inp", "", check_end},
+        {"control-cards.inp", "", check_end},           {"frequency-domain.inp", "jacketT1.FEM", normal_end},
+        {"frequency-heights.inp", "jacketT1.FEM", normal_end}, {"jacket-cards.inp", "", check_end},
         {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
         {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
         {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "Tuvel-T1.FEM", normal_end},
@@ -408,8 +408,15 @@ std::string with_card(std::string deck, const std::string& card, const std::stri
     return deck.replace(at, card.size(), replacement);
 }
 
+// Runs a deck as shipped beside the jacket model of the main job.
+DeckRun run_with_jacket(const std::string& deck) {
+    return run_deck(deck, [](const std::string& d) {
+        std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM", d + "/jacketT1.FEM");
+    });
+}
+
 TEST(SampleDecks, FrequencyDomainSeaOfTwoHeadings) {
-    const DeckRun r = run_with_model(example("frequency-domain.inp"));
+    const DeckRun r = run_with_jacket(example("frequency-domain.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
@@ -419,13 +426,13 @@ TEST(SampleDecks, FrequencyDomainSeaOfTwoHeadings) {
                                           "     1.2566     1.5708"), 2);
     EXPECT_EQ(count_containing(r.listing, "    SEASTF:     0.0000     0.0000     0.0000     0.0000     0.0000     0.0000"
                                           "     5.0000    45.0000"), 1);
-    EXPECT_EQ(count_containing(r.listing, "    WAVNUM:     0.0120     0.0403     0.0905     0.1610     0.2515"), 1);
+    EXPECT_EQ(count_containing(r.listing, "    WAVNUM:     0.0155     0.0415     0.0906     0.1610     0.2515"), 1);
     EXPECT_EQ(count_containing(r.listing, "         I  Z(I)       HPVMO(I)  VPVMO(I)"), 1);
-    EXPECT_EQ(count_containing(r.listing, "       101 0.100E+03"), 1);
+    EXPECT_EQ(count_containing(r.listing, "       101 0.500E+02"), 1);
 }
 
 TEST(SampleDecks, FrequencyDomainSeaOfWaveHeights) {
-    const DeckRun r = run_with_model(example("frequency-heights.inp"));
+    const DeckRun r = run_with_jacket(example("frequency-heights.inp"));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
     EXPECT_EQ(count_containing(r.listing, "    LINMET=2"), 1);
@@ -439,7 +446,7 @@ TEST(SampleDecks, FrequencyDomainInputErrorAndFailedDepth) {
                                  "SEAF   1.0       7.0      45.0");
     deck = with_card(deck, "DBUG             1.0       5.0", "DBUG             1.0      -1.0");
     ASSERT_FALSE(deck.empty());
-    const DeckRun r = run_with_model(deck);
+    const DeckRun r = run_with_jacket(deck);
     EXPECT_EQ(r.exit_code, 2);
     // The load data check reports it, so the run ends before the frequency-domain sea input.
     EXPECT_EQ(count_containing(r.listing, "    *** ERROR: NO SUCH CURRENT TABLE SPECIFIED, CURRENT TABLE NO.   7 ***"), 1);
@@ -447,7 +454,7 @@ TEST(SampleDecks, FrequencyDomainInputErrorAndFailedDepth) {
 
     // A zero period of the spectrum fails the discretisation and the water depth.
     const std::string spec = "SPEC     1       6.0      10.0";
-    const DeckRun f = run_with_model(with_card(example("frequency-domain.inp"), spec, "SPEC     1       6.0       0.0"));
+    const DeckRun f = run_with_jacket(with_card(example("frequency-domain.inp"), spec, "SPEC     1       6.0       0.0"));
     EXPECT_EQ(f.exit_code, 3);
     EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM EQINIT"), 1);
     EXPECT_EQ(count_containing(f.listing, " *** ERROR RETURN FROM SEAF83"), 1);

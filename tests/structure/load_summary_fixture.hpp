@@ -18,6 +18,7 @@
 #include "frame/run_control.hpp"
 #include "frame/run_options.hpp"
 #include "frame/sea_state_layout.hpp"
+#include "frame/simulation_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "impact/load_time_vector.hpp"
 #include "loads/drivers/member_load_totals.hpp"
@@ -28,6 +29,7 @@
 #include "structure/load_summary.hpp"
 #include "structure/load_totals.hpp"
 #include "structure/structure_weight.hpp"
+#include "waves/frequency_sea_state.hpp"
 #include "waves/sea_state_lists.hpp"
 #include "listing_fixture.hpp"
 
@@ -75,7 +77,7 @@ public:
         CHARACTERISTIC_PHASES.INCREMENT.fill(0.0f);
         CHARACTERISTIC_STEP_STATE = CharacteristicStepStateBlock{};
         DPTH.IDENTIFIER_FLAG = 0;
-        FREQUENCY_DOMAIN_SEA_DATA.NP = 0;
+        WAVFRQ(1) = 0.0f;
         LOAD_TIME_VECTOR_STATE = LoadTimeVectorStateBlock{};
         TIMe_vec_load.clear();
         SEA_STEP_STATE.NSTEP = 0;

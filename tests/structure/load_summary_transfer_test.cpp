@@ -28,12 +28,12 @@ std::vector<std::string> tokens(const std::string& line) {
 void frequency_sea(float angle, int np, float A) {
     RUN_CONTROL.LOADFS = 2;
     NUMBER_OF_SEA_STATES = 1;
-    FREQUENCY_DOMAIN_SEA_DATA.HEADING(1) = angle;
-    FREQUENCY_DOMAIN_SEA_DATA.NP = np;
+    SEASTF(1, 8) = angle;
+    WAVFRQ(1) = static_cast<float>(np);
     for (int j = 1; j <= np; ++j) {
-        FREQUENCY_DOMAIN_SEA_DATA.OMEGA(j) = 0.5f * static_cast<float>(j);
-        FREQUENCY_DOMAIN_SEA_DATA.AMPLITUDE(j) = A;
-        FREQUENCY_DOMAIN_SEA_DATA.WAVE_NUMBER(j) = 0.1f * static_cast<float>(j);
+        WAVFRQ(3 + j) = 0.5f * static_cast<float>(j);
+        WAVAMP(j) = A;
+        WAVNUM(j) = 0.1f * static_cast<float>(j);
     }
 }
 
@@ -124,14 +124,15 @@ TEST_F(LoadSummaryTransfer, FrequencyDomainTableLimits) {
         std::string line;
     };
     const Case cases[] = {
-        {1, 31, " *** ERROR: FREQUENCY_DOMAIN_SEA_DATA exceeds its limit of 30, index 31"},
+        {1, 197, " *** ERROR: WAVAMP exceeds its limit of 196, index 197"},
+        {3001, 1, " *** ERROR: SEASTF exceeds its limit of 3000, index 3001"},
         {33, 30, " *** ERROR: HARMONIC_LOAD_TOTALS exceeds its limit of 960, index 961"},
     };
     for (const Case& c : cases) {
         reset();
         frequency_sea(0.0f, 1, 1.0f);
         NUMBER_OF_SEA_STATES = c.nh;
-        FREQUENCY_DOMAIN_SEA_DATA.NP = c.np;
+        WAVFRQ(1) = static_cast<float>(c.np);
         EXPECT_EQ(run(), -1);
         const Lines got = listing();
         EXPECT_EQ(count_lines(got, c.line), 1) << c.line;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "frame/simulation_control.hpp"
 #include "point_query_fixture.hpp"
 #include "waves/point_kinematics.hpp"
 
@@ -94,6 +95,7 @@ TEST_F(PointQueryTest, FrequencyDomainSecondMethodTakesThePhaseFromWaveNumberAnd
     };
     const float x = 40, t = 3;
     const std::array<float, 3> xp{x, 0, 42};
+    WAVFRQ(1) = 1.0f;   // the frequency-domain sea of one frequency, whose row is 1
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "LOADFS " << c.loadfs << " LINMET " << c.linmet);
         RUN_CONTROL.LOADFS = c.loadfs;
@@ -107,6 +109,31 @@ TEST_F(PointQueryTest, FrequencyDomainSecondMethodTakesThePhaseFromWaveNumberAnd
         WKIN84(xp, t, ierr);
         expect_kinematics(airy_at(w, 42, theta, 0), wvel(), wacc(), w.omega * w.A * 2, w.omega * w.omega * w.A * 2);
     }
+    WAVFRQ(1) = 0.0f;
+}
+
+// The linear waves of a frequency-domain sea of wave heights are its frequencies, one row each,
+// with no deterministic wave at all; a row past the frequencies is an error.
+TEST_F(PointQueryTest, FrequencyDomainWavesAreTheRowsOfTheFrequencies) {
+    const LinearWave w = set_airy(3, 10, 12, 50);
+    WAVE_LIST_COUNTERS.NWAVES = 0;
+    RUN_CONTROL.LOADFS = 2;
+    RUN_CONTROL.LINMET = 2;
+    WAVFRQ(1) = 2.95f;   // three frequencies
+    const std::array<float, 3> xp{0, 0, 42};
+    int ierr = 0;
+    SEA_STEP_STATE.IW = 3;
+    WKIN84(xp, 0.0f, ierr);
+    EXPECT_EQ(ierr, 0);
+    expect_kinematics(airy_at(w, 42, 0, 0), wvel(), wacc(), w.omega * w.A * 2, w.omega * w.omega * w.A * 2);
+    EXPECT_TRUE(listing().empty());
+    SEA_STEP_STATE.IW = 4;
+    WKIN84(xp, 0.0f, ierr);
+    EXPECT_EQ(ierr, -1);
+    const auto lines = listing();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], " *** ERROR: WAVE_THEORY_COEFFICIENTS exceeds its limit of 3, index 4");
+    WAVFRQ(1) = 0.0f;
 }
 
 TEST_F(PointQueryTest, EvaluationHeightByKinematicsOption) {

@@ -327,6 +327,15 @@ TEST_F(DispatchTest, CalmSeaAndCodesWithoutABranch) {
         EXPECT_EQ(wacc(), (std::array<float, 3>{}));
         EXPECT_EQ(ierr, 0);
     }
+    // The calm sea of a run without deterministic waves (the frequency domain): no wave row.
+    set_theory(9);
+    WAVE_LIST_COUNTERS.NWAVES = 0;
+    SEA_STEP_STATE.IW = 0;
+    float zw = -1;
+    int ierr = 0;
+    WSUR84(std::array<float, 3>{3, 4, 5}, zw, ierr);
+    EXPECT_EQ(zw, D);
+    EXPECT_EQ(ierr, 0);
     EXPECT_TRUE(listing().empty());
 }
 

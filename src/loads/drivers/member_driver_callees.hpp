@@ -16,6 +16,7 @@
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "loads/integration/segment_lookup.hpp"
 #include "loads/integration/surface_intersection.hpp"
+#include "model/model_access.hpp"
 
 namespace tuvel {
 
@@ -27,6 +28,7 @@ struct MemberDriverCallees {
     void (*GETMGR)(const int&, const int&, const int&, const int&, const float&, const float&,
                    std::span<const float>, int&, float&, float&, float&, int&) = tuvel::GETMGR;
     void (*CHYD84)(std::span<const float, 3>, int&, int&, float&, float&, int&) = tuvel::CHYD84;
+    void (*GEOELE)(int, int&, int&, int&, std::span<int>) = tuvel::GEOELE;   // time-simulation member loads
     void (*MGRW_SEGMENTATION)(int&) = tuvel::MGRW_SEGMENTATION;
     void (*MMAS84)(int&) = tuvel::MMAS84;
     void (*MMAS84_NEWMGRW)(int, int, int, int, int, int&) = tuvel::MMAS84_NEWMGRW;

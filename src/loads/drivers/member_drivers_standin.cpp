@@ -16,12 +16,6 @@ void say_once(bool& said, const char* text) {
 
 }  // namespace
 
-void FRQL84(int& status) {
-    static bool said = false;
-    say_once(said, " *** WARNING: FREQUENCY-DOMAIN MEMBER LOADS ARE NOT COMPUTED IN THIS VERSION");
-    status = 0;
-}
-
 void DETL84_grid(int& IERR) {
     static bool said = false;
     say_once(said, " *** WARNING: MEMBER LOADS ON THE GRID SEA ARE NOT COMPUTED IN THIS VERSION");

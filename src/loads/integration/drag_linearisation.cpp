@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 
 #include "frame/listing_control.hpp"
@@ -153,21 +154,53 @@ void EQUIVALENT_DRAG_COEFFICIENT() {
     w.C2 = w.EU2 - w.M2 * w.ALFA;
 }
 
+namespace {
+
+// The last linearisations, whole. A point's velocity statistics do not change with the wave
+// frequency, so the frequencies of a heading ask for the same points again; an entry serves only
+// inputs that are bit for bit those it was made from, so it holds what the steps would give.
+struct LinearisationMemo {
+    static constexpr int SIZE = 32;
+    std::array<StochasticLinearisationWork, SIZE> work{};
+    int used = 0;   // entries filled
+    int next = 0;   // entry to fill next
+};
+LinearisationMemo LINEARISATION_MEMO;
+
+bool same_bits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+}  // namespace
+
 void STOCHASTIC_LINEARISATION(std::span<const float, 3> U, const Table2<float, 3, 3>& S,
                               std::span<const float, 3> EVEC, float& ALFA, std::span<float, 3> C) {
     StochasticLinearisationWork& w = STOCHASTIC_LINEARISATION_WORK;
-    w = StochasticLinearisationWork{};
-    for (int i = 0; i < 3; ++i) {
-        w.U[i] = U[i];
-        w.EVEC[i] = EVEC[i];
+    LinearisationMemo& memo = LINEARISATION_MEMO;
+    int found = -1;
+    for (int e = 0; e < memo.used && found < 0; ++e) {
+        const StochasticLinearisationWork& m = memo.work[static_cast<std::size_t>(e)];
+        if (same_bits(m.S.data(), S.data(), sizeof(float) * 9) && same_bits(m.U.data(), U.data(), sizeof(float) * 3) &&
+            same_bits(m.EVEC.data(), EVEC.data(), sizeof(float) * 3))
+            found = e;
     }
-    w.S = S;
-    MEMBER_FRAME();
-    ROTATE_COVARIANCE();
-    NORMAL_PRINCIPAL_AXES();
-    NORMAL_VELOCITY_STATISTICS();
-    GAUSS_HERMITE_DRAG_MOMENTS();
-    EQUIVALENT_DRAG_COEFFICIENT();
+    if (found >= 0) {
+        w = memo.work[static_cast<std::size_t>(found)];
+    } else {
+        w = StochasticLinearisationWork{};
+        for (int i = 0; i < 3; ++i) {
+            w.U[i] = U[i];
+            w.EVEC[i] = EVEC[i];
+        }
+        w.S = S;
+        MEMBER_FRAME();
+        ROTATE_COVARIANCE();
+        NORMAL_PRINCIPAL_AXES();
+        NORMAL_VELOCITY_STATISTICS();
+        GAUSS_HERMITE_DRAG_MOMENTS();
+        EQUIVALENT_DRAG_COEFFICIENT();
+        memo.work[static_cast<std::size_t>(memo.next)] = w;
+        memo.next = (memo.next + 1) % LinearisationMemo::SIZE;
+        memo.used = std::min(memo.used + 1, LinearisationMemo::SIZE);
+    }
     ALFA = w.ALFA;
     for (int j = 1; j <= 3; ++j) C[j - 1] = w.C1 * w.Q(2, j) + w.C2 * w.Q(3, j);
 }

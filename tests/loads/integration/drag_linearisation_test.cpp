@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,53 @@ TEST_F(DragLinearisation, ZeroVarianceAndMemberAlongGlobalX) {
     EXPECT_EQ(w.R(2, 2), 0.0f);
     EXPECT_NEAR(std::abs(w.R(2, 3)), 1.0f, 1e-6f);
     EXPECT_NEAR(alfa, std::sqrt(8 / PI) * 2.0, 4e-3);
+}
+
+// A point asked for again (the next frequency of a heading) gets bit for bit what the steps give
+// for it, also after many other points in between; so does the work block the traces print.
+TEST_F(DragLinearisation, RepeatedPointsGetTheSameBitsAsTheSteps) {
+    const std::array<float, 3> evec = {0.6f, 0.0f, 0.8f}, u = {0.3f, -0.2f, 0.05f};
+    auto covariance = [](int i) {
+        Table2<float, 3, 3> s{};
+        s(1, 1) = 0.5f + 0.01f * static_cast<float>(i);
+        s(1, 2) = s(2, 1) = 0.1f;
+        s(2, 2) = 0.3f;
+        s(3, 3) = 0.2f + 0.003f * static_cast<float>(i);
+        return s;
+    };
+    // What the steps give, run one by one.
+    auto by_steps = [&](int i) {
+        StochasticLinearisationWork& w = STOCHASTIC_LINEARISATION_WORK;
+        w = StochasticLinearisationWork{};
+        w.U = u;
+        w.EVEC = evec;
+        w.S = covariance(i);
+        MEMBER_FRAME();
+        ROTATE_COVARIANCE();
+        NORMAL_PRINCIPAL_AXES();
+        NORMAL_VELOCITY_STATISTICS();
+        GAUSS_HERMITE_DRAG_MOMENTS();
+        EQUIVALENT_DRAG_COEFFICIENT();
+        return w;
+    };
+    for (const int gap : {0, 5, 31, 40}) {
+        SCOPED_TRACE(gap);
+        float alfa = 0;
+        std::array<float, 3> c{};
+        STOCHASTIC_LINEARISATION(u, covariance(0), evec, alfa, c);
+        for (int i = 1; i <= gap; ++i) STOCHASTIC_LINEARISATION(u, covariance(i), evec, alfa, c);
+        float again = 0;
+        std::array<float, 3> c_again{};
+        STOCHASTIC_LINEARISATION(u, covariance(0), evec, again, c_again);
+        const StochasticLinearisationWork served = STOCHASTIC_LINEARISATION_WORK;
+        const StochasticLinearisationWork ref = by_steps(0);
+        EXPECT_EQ(std::memcmp(&served, &ref, sizeof ref), 0);
+        EXPECT_EQ(std::memcmp(&again, &ref.ALFA, sizeof again), 0);
+        for (int j = 1; j <= 3; ++j) {
+            const float cj = ref.C1 * ref.Q(2, j) + ref.C2 * ref.Q(3, j);
+            EXPECT_EQ(std::memcmp(&c_again[static_cast<std::size_t>(j - 1)], &cj, sizeof cj), 0) << j;
+        }
+    }
 }
 
 TEST_F(DragLinearisation, EqcoefInterpolatesAndUsesTheTopLevelAbove) {

@@ -14,7 +14,7 @@
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/integration/fft_member_loads.hpp"
 #include "loads/integration/station_kinematics.hpp"
-#include "member_loads_fixture.hpp"
+#include "time_step_loads_fixture.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 #include "waves/newwave_state.hpp"
@@ -26,85 +26,15 @@ using namespace tuvel;
 using namespace member_loads_test;
 using listing_lines::find_line;
 
-constexpr double RHO = 1025.0, G = 9.81, PI_D = 3.14159265358979;
-
-// Coefficients the fake coefficient routine hands out, and its segment count.
-float g_cd = 0.0f, g_cm = 0.0f, g_cm2 = 0.0f, g_dia = 1.0f;
-int g_nseg = 4;
-float g_thick = 0.0f, g_densf = 0.0f, g_rough = 0.0f;
-int g_iscd = -1, g_iscm = -1;        // the coefficient routine's "given" flags
-std::vector<float> g_zoff;           // level offsets handed to the growth look-up
-
-void fake_chyd84(std::span<const float, 3>, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {
-    MemberStateBlock& ms = MEMBER_STATE;
-    ms.CD1 = ms.CD3 = g_cd;
-    ms.CM1 = ms.CM3 = g_cm;
-    ms.CD2 = 0.0f;
-    ms.CM2 = g_cm2;
-    DIAI = DIAD = g_dia;
-    ISCD = g_iscd;
-    ISCM = g_iscm;
-    IERR = 0;
-}
-
-void fake_getseg(int, int, int, int, std::span<const float, 3>, float, float, std::span<const float>, float WLEN,
-                 int& NSEG, int& IERR) {
-    NSEG = WLEN > 1e-6f ? g_nseg : 0;
-    IERR = WLEN > 1e-6f ? 0 : -1;
-}
-
-void fake_getmgr(const int&, const int&, const int&, const int&, const float&, const float& ZOFF, std::span<const float>,
-                 int& INERT, float& THICK, float& ROUGH, float& DENSF, int& IERR) {
-    INERT = 0;
-    THICK = g_thick;
-    ROUGH = g_rough;
-    DENSF = g_densf;
-    g_zoff.push_back(ZOFF);
-    IERR = 0;
-}
-
-class FftMemberLoads : public MemberLoadsTest {
+class FftMemberLoads : public TimeStepLoadsTest {
 protected:
     void SetUp() override {
-        MemberLoadsTest::SetUp();
-        RUN_CONTROL.WRITE_LOADS = 0;
-        MEMBER_DRIVER_CALLEES.CHYD84 = fake_chyd84;
-        MEMBER_DRIVER_CALLEES.GETSEG = fake_getseg;
-        MEMBER_DRIVER_CALLEES.GETMGR = fake_getmgr;
-        g_cd = g_cm = g_cm2 = 0.0f;
-        g_dia = 1.0f;
-        g_nseg = 4;
-        g_thick = g_densf = g_rough = 0.0f;
-        g_iscd = g_iscm = -1;
-        g_zoff.clear();
-        IRREGULAR_SEA_DATA.NSPEC = 1;
-        IRREGULAR_SEA_DATA.SPECTRUM(1).HS = 5.0f;
-        CONSTRAINED_WAVE_SETTINGS = ConstrainedWaveSettingsBlock{};
-        SEA_STEP_STATE.IW = 1;
-        DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 150.0f;
-        SLOA84_WORK_ARRAYS.CPERM.allocate(1, 1, 1.0f);
-        SLOA84_WORK_ARRAYS.MEMBEX.allocate(1, 1, 7);
-        SLOA84_WORK_ARRAYS.INOD1.allocate(1, 1, 1);
-        SLOA84_WORK_ARRAYS.INOD2.allocate(1, 1, 2);
+        TimeStepLoadsTest::SetUp();
         FFT_STATION_KINEMATICS = FftStationKinematicsBlock{};
     }
     void TearDown() override {
-        MEMBER_DRIVER_CALLEES = MemberDriverCallees{};
-        IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};
-        DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 0.0f;
-        SLOA84_WORK_ARRAYS = Sloa84WorkArraysBlock{};
-        STRUCTURE_MEMBER_ARRAYS.DIAMETER.clear();
         FFT_STATION_KINEMATICS = FftStationKinematicsBlock{};
-        MemberLoadsTest::TearDown();
-    }
-    // Member 1 of diameter D from p1 to p2 with its gross area.
-    static void pipe(std::array<float, 3> p1, std::array<float, 3> p2, float D) {
-        member(p1, p2, D);
-        MEMBER_STATE.MEMBER_INDEX = 1;
-        STRUCTURE_MEMBER_ARRAYS.DIAMETER.assign(1, D);
-        MEMBER_LOAD_TOTALS.GROSS_AREA = static_cast<float>(PI_D * D * D / 4.0);
-        MEMBER_LOAD_TOTALS.STEEL_AREA = 0.1f * MEMBER_LOAD_TOTALS.GROSS_AREA;
-        g_dia = D;
+        TimeStepLoadsTest::TearDown();
     }
     // The three stations share surface level s (above the sea bed), velocity u and acceleration a.
     static void stations(float s, std::array<float, 3> u, std::array<float, 3> a) {
@@ -134,8 +64,8 @@ TEST_F(FftMemberLoads, HorizontalMemberAcrossTheFlowMatchesMorisonClosedForm) {
         const double D = 1.2, Le = 10.0;
         pipe({0, 0, 20}, {0, 10, 20}, static_cast<float>(D));
         stations(51.0f, {c.u, 0, 0}, {c.a, 0, 0});
-        g_cd = c.cd;
-        g_cm = c.cm;
+        FAKES.cd = c.cd;
+        FAKES.cm = c.cm;
         ASSERT_EQ(mloa84_fft(), 0);
         const double A = PI_D * D * D / 4.0;
         const double Fx = Le * (RHO * c.cm * A * c.a + 0.5 * RHO * c.cd * D * c.u * std::abs(c.u));
@@ -162,8 +92,8 @@ TEST_F(FftMemberLoads, InertiaForceFollowsTheStationInterpolation) {
     FFT_STATION_KINEMATICS.END1(5) = 1.0f;
     FFT_STATION_KINEMATICS.MIDPOINT(5) = 3.0f;
     FFT_STATION_KINEMATICS.END2(5) = 2.0f;
-    g_cm = 2.0f;
-    g_nseg = 6;
+    FAKES.cm = 2.0f;
+    FAKES.nseg = 6;
     ASSERT_EQ(mloa84_fft(), 0);
     const double k = RHO * 2.0 * PI_D / 4.0;
     // Mean acceleration over the member: (1 + 3) / 2 on the first half, (3 + 2) / 2 on the second.
@@ -234,8 +164,8 @@ TEST_F(FftMemberLoads, BuoyancySwitchedOff) {
 // weight only, +w buoyancy only.
 TEST_F(FftMemberLoads, MarineGrowthByComponent) {
     CARD_COUNTS.MGRW = 1;
-    g_thick = 0.1f;
-    g_densf = 0.3f;
+    FAKES.thick = 0.1f;
+    FAKES.densf = 0.3f;
     const double D = 1.0, Le = 10.0, w = RHO * G * PI_D * (D + 0.1) * 0.1;
     struct Case {
         int both, weight_only, buoy_only;
@@ -263,8 +193,8 @@ TEST_F(FftMemberLoads, CalmSeaTakesNoWaveKinematics) {
     SEA_STEP_STATE.IW = 0;
     pipe({0, 0, 20}, {0, 10, 20}, 1.0f);
     stations(50.0f, {2, 0, 0}, {1, 0, 0});
-    g_cd = 1.0f;
-    g_cm = 2.0f;
+    FAKES.cd = 1.0f;
+    FAKES.cm = 2.0f;
     LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
     ASSERT_EQ(mloa84_fft(), 0);
     EXPECT_EQ(MEMBER_STATE.VLOAD(1), 0.0f);
@@ -275,7 +205,7 @@ TEST_F(FftMemberLoads, NotANumberEndsWithMinusFour) {
     pipe({0, 0, 20}, {0, 10, 20}, 1.0f);
     stations(51.0f, {1, 0, 0}, {0, 0, 0});
     FFT_STATION_KINEMATICS.MIDPOINT(5) = std::numeric_limits<float>::quiet_NaN();
-    g_cm = 2.0f;
+    FAKES.cm = 2.0f;
     MEMBER_STATE.VLOAD(1) = 5.0f;
     ASSERT_EQ(mloa84_fft(), -4);
     EXPECT_EQ(MEMBER_STATE.VLOAD(1), 5.0f);
@@ -284,6 +214,24 @@ TEST_F(FftMemberLoads, NotANumberEndsWithMinusFour) {
     const long at = find_line(lines, " *** ERROR RETURN FROM MLOA84");
     ASSERT_GE(at, 0);
     EXPECT_EQ(lines[static_cast<std::size_t>(at + 1)], "     ERROR FLAG =    -4");
+}
+
+// A surface level over an end that is not a number ends with -4 before any end-cap node load is
+// written.
+TEST_F(FftMemberLoads, NotANumberEndPressureWritesNoNodeLoad) {
+    RUN_CONTROL.WRITE_LOADS = 1;
+    pipe({0, 0, 20}, {0, 10, 20}, 1.0f);
+    stations(51.0f, {0, 0, 0}, {0, 0, 0});
+    FFT_STATION_KINEMATICS.END1(1) = std::numeric_limits<float>::quiet_NaN();
+    RUN_CONTROL.OPTI(6) = 1;
+    MEMBER_STATE.NNOD = 2;
+    ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
+    ASSERT_FALSE(NODe_loads_data.DATA.empty());
+    EXPECT_EQ(mloa84_fft(), -4);
+    for (float v : NODe_loads_data.DATA) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
+    ASSERT_EQ(loads_test::endtyp(1, 1, 6, 2), 0);
+    EXPECT_TRUE(beload1("L1.FEM").empty());
 }
 
 // Records of the step: OPTI(5) 0 BELOAD1 only, 1 the kinematics record only, 2 both. The axial
@@ -296,8 +244,8 @@ TEST_F(FftMemberLoads, RecordsByKinematicsOption) {
         const double D = 1.0, Le = 10.0, A = PI_D / 4.0;
         pipe({0, 0, 20}, {0, 10, 20}, static_cast<float>(D));
         stations(51.0f, {0, 0, 0}, {0.5f, 0.25f, 0});
-        g_cm = 2.0f;
-        g_cm2 = 1.0f;
+        FAKES.cm = 2.0f;
+        FAKES.cm2 = 1.0f;
         MEMBER_STATE.NNOD = 2;
         ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
         ASSERT_EQ(mloa84_fft(), 0);
@@ -338,8 +286,8 @@ TEST_F(FftMemberLoads, RecordsByKinematicsOption) {
 // 2 Morison, buoyancy and growth weight each in its own file.
 TEST_F(FftMemberLoads, SplitModesShareTheLoadsOut) {
     CARD_COUNTS.MGRW = 1;
-    g_thick = 0.1f;
-    g_densf = 0.3f;
+    FAKES.thick = 0.1f;
+    FAKES.densf = 0.3f;
     const double D = 1.0, Le = 10.0, A = PI_D / 4.0;
     const double morison = Le * RHO * 2.0 * A * 0.5, buoyancy = RHO * G * A * Le;
     const double w = RHO * G * PI_D * (D + 0.1) * 0.1;
@@ -358,7 +306,7 @@ TEST_F(FftMemberLoads, SplitModesShareTheLoadsOut) {
         RUN_CONTROL.WRITE_LOADS = 1;
         pipe({0, 0, 20}, {0, 10, 20}, static_cast<float>(D));
         stations(51.0f, {0, 0, 0}, {0.5f, 0, 0});
-        g_cm = 2.0f;
+        FAKES.cm = 2.0f;
         MEMBER_STATE.NNOD = 2;
         ASSERT_EQ(loads_test::newtyp(1, 6, 2), 0);
         ASSERT_EQ(mloa84_fft(), 0);
@@ -405,8 +353,8 @@ protected:
         LOAD_COMPONENT_SWITCHES.STEEL_BUOYANCY = 0;
         pipe({0, 0, 20}, {0, 0, 45}, 1.0f);
         stations(55.0f, {0, 0, 0}, {0.5f, 0, 0});
-        g_cd = 0.9f;
-        g_cm = 1.9f;
+        FAKES.cd = 0.9f;
+        FAKES.cm = 1.9f;
     }
     void TearDown() override {
         NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
@@ -437,10 +385,10 @@ TEST_F(FftRoughness, CoefficientsByTheAdRatioWhereNoneWereGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open_listing();   // a new listing for the case
-        g_rough = c.rough;
-        g_iscd = c.iscd;
-        g_iscm = c.iscm;
-        g_zoff.clear();
+        FAKES.rough = c.rough;
+        FAKES.iscd = c.iscd;
+        FAKES.iscm = c.iscm;
+        FAKES.zoff.clear();
         pipe({0, 0, 20}, {0, 0, 45}, 1.0f);
         ASSERT_EQ(mloa84_fft(), 0);
         const bool rough = c.rough > 0.0f;
@@ -459,7 +407,7 @@ TEST_F(FftRoughness, CoefficientsByTheAdRatioWhereNoneWereGiven) {
         EXPECT_NEAR(MEMBER_KINEMATICS.CD_MEAN(1), cd_mean, 1e-4);
         EXPECT_NEAR(LCP_COEFFICIENT_STATE.AD_MEAN, ad_mean, 1e-3);
         // The growth look-up sees the end points just inside the member.
-        EXPECT_EQ(g_zoff, (std::vector<float>{1.0e-4f, 0.0f, 0.0f, 0.0f, -1.0e-4f}));
+        EXPECT_EQ(FAKES.zoff, (std::vector<float>{1.0e-4f, 0.0f, 0.0f, 0.0f, -1.0e-4f}));
 
         // The A/D table: its header at the first point, one row per point unless both were given.
         const std::vector<std::string> out = listing();
@@ -491,7 +439,7 @@ TEST_F(FftRoughness, CoefficientsByTheAdRatioWhereNoneWereGiven) {
 // The option off, another wave theory, or the table not asked for: no look-up offsets, no table;
 // with the listing option off the coefficients still come from the A/D table.
 TEST_F(FftRoughness, OptionTheoryAndListingSwitches) {
-    g_iscd = g_iscm = 0;
+    FAKES.iscd = FAKES.iscm = 0;
     struct Case {
         float option, listing;
         int theory;
@@ -504,13 +452,13 @@ TEST_F(FftRoughness, OptionTheoryAndListingSwitches) {
         WATER_DEPTH_STATE.ROUGHNESS_OPTION = c.option;
         WATER_DEPTH_STATE.AD_LISTING_OPTION = c.listing;
         SEA_STEP_STATE.IWTHE = c.theory;
-        g_zoff.clear();
+        FAKES.zoff.clear();
         pipe({0, 0, 20}, {0, 0, 45}, 1.0f);
         ASSERT_EQ(mloa84_fft(), 0);
         auto cm = [&](int k) { return c.coefficients ? 2.0 - 0.075 * (ad(k) - 1.0) : 1.9; };
         EXPECT_NEAR(MEMBER_STATE.VLOAD(1), inertia(cm), 1e-4 * inertia(cm));
         if (!c.coefficients) {
-            EXPECT_EQ(g_zoff, std::vector<float>(5, 0.0f));
+            EXPECT_EQ(FAKES.zoff, std::vector<float>(5, 0.0f));
         }
         EXPECT_TRUE(listing().empty()) << "no A/D table";
     }
@@ -518,7 +466,7 @@ TEST_F(FftRoughness, OptionTheoryAndListingSwitches) {
 
 // A profile without moments: FCOF84 fails, the member ends with -1 and nothing is added.
 TEST_F(FftRoughness, FailingCoefficientLookUpEndsTheMember) {
-    g_iscd = g_iscm = 0;
+    FAKES.iscd = FAKES.iscm = 0;
     NEWWAVE_LEVEL_MOMENTS = NewwaveLevelMomentsBlock{};
     MEMBER_STATE.VLOAD(1) = 3.0f;
     ASSERT_EQ(mloa84_fft(), -1);

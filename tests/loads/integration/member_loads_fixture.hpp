@@ -3,11 +3,13 @@
 // loads file L1.FEM in the test's own directory, load case 101 at the first load record.
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "../../output/loads_fixture.hpp"
 #include "frame/card_counts.hpp"
+#include "frame/current_profile_table.hpp"
 #include "frame/depth_table.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
@@ -22,6 +24,8 @@
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "structure/load_pass_state.hpp"
 #include "structure/structure_member_arrays.hpp"
+#include "waves/sea_state_lists.hpp"
+#include "waves/wave_theory_coefficients.hpp"
 
 namespace member_loads_test {
 
@@ -41,6 +45,13 @@ inline std::vector<loads_test::TextRecord> beload1(const std::string& file, int 
         if (r.name == "BELOAD1" && (lc == 0 || static_cast<int>(r.v[0]) == lc)) out.push_back(r);
     }
     return out;
+}
+
+// A record writer that writes nothing and returns the status WRITER_STATUS.
+inline int WRITER_STATUS = 0;
+inline void failing_writer(int, int, TextIn, std::span<const float>, int, const TextList&, int& NLINES, int& IOSTAT) {
+    NLINES = 0;
+    IOSTAT = WRITER_STATUS;
 }
 
 class MemberLoadsTest : public loads_test::LoadsFileTest {
@@ -119,6 +130,47 @@ protected:
         ms.P1P2 = mk.LENGTH = ms.EXPOSED_LENGTH = static_cast<float>(L);
         ms.DIA = dia;
         ms.IBELM = 1;
+    }
+    // An Airy wave in row 1 of the wave table from the test's own dispersion solve (g 9.81) over
+    // depth d; returns the wave number k.
+    static double airy(double H, double T, double d, int option = 0) {
+        constexpr double PI = 3.14159265358979323846, GRAV = 9.81;
+        const double w = 2 * PI / T;
+        double k = w * w / GRAV;
+        for (int i = 0; i < 100; ++i) {
+            const double t = std::tanh(k * d);
+            k -= (GRAV * k * t - w * w) / (GRAV * t + GRAV * k * d * (1 - t * t));
+        }
+        WATER_DEPTH_STATE.DEPTH = static_cast<float>(d);
+        auto& row = DETERMINISTIC_WAVE_TABLE.WAVE;
+        WAVE_LIST_COUNTERS.NWAVES = 1;
+        row(1, 1) = 1.0f;
+        row(1, 4) = static_cast<float>(H);
+        row(1, 5) = static_cast<float>(T);
+        row(1, 9) = static_cast<float>(w / k);
+        row(1, 13) = static_cast<float>(2 * PI / k);
+        SEA_STEP_STATE.IW = 1;
+        SEA_STEP_STATE.IWTHE = 1;
+        SEA_STEP_STATE.AIRY_KINEMATICS_OPTION = option;
+        MEMBER_STATE.H = static_cast<float>(H);
+        MEMBER_STATE.T = static_cast<float>(T);
+        WAVE_THEORY_COEFFICIENTS.OMEGA(1) = static_cast<float>(w);
+        WAVE_THEORY_COEFFICIENTS.WAVENUMBER(1) = static_cast<float>(k);
+        WAVE_THEORY_COEFFICIENTS.AMPLITUDE(1) = static_cast<float>(H / 2);
+        WAVE_THEORY_COEFFICIENTS.SINHKD(1) = static_cast<float>(std::sinh(k * d));
+        return k;
+    }
+    // Current table 1: 1 m/s along x from z0 to z1.
+    static void current(float z0, float z1) {
+        CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
+        c.NTABLES = 1;
+        c.NUMBER(1) = 1.0f;
+        c.OPTION(1) = 1.0f;
+        c.NLEVELS(1) = 2;
+        c.Z(1, 1) = z0;
+        c.Z(2, 1) = z1;
+        for (int j = 1; j <= 2; ++j) c.SPEED(j, 1) = c.VX(j, 1) = 1.0f;
+        SEA_STEP_STATE.ICUR = 1;
     }
     // Wind profile 1: formula, mean speed U0 at level zr, angle (degrees), exponent, gust 1, force
     // calculation method fm.

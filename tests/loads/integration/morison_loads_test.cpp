@@ -51,12 +51,6 @@ void fixed_coefficients(std::span<const float, 3>, int& ISCD, int& ISCM, float& 
     (void)IERR;
 }
 
-int WRITER_STATUS = 0;
-void failing_writer(int, int, TextIn, std::span<const float>, int, const TextList&, int& NLINES, int& IOSTAT) {
-    NLINES = 0;
-    IOSTAT = WRITER_STATUS;
-}
-
 class MorisonLoads : public MemberLoadsTest {
 protected:
     void SetUp() override {
@@ -120,33 +114,6 @@ protected:
         SEA_STEP_STATE.IWTHE = 9;
         MEMBER_STATE.H = 0.0f;
     }
-    // An Airy wave from the test's own dispersion solve; returns k.
-    static double airy(double H, double T, double d, int option = 0) {
-        const double w = 2 * PI / T;
-        double k = w * w / GRAV;
-        for (int i = 0; i < 100; ++i) {
-            const double t = std::tanh(k * d);
-            k -= (GRAV * k * t - w * w) / (GRAV * t + GRAV * k * d * (1 - t * t));
-        }
-        WATER_DEPTH_STATE.DEPTH = static_cast<float>(d);
-        auto& row = DETERMINISTIC_WAVE_TABLE.WAVE;
-        WAVE_LIST_COUNTERS.NWAVES = 1;
-        row(1, 1) = 1.0f;
-        row(1, 4) = static_cast<float>(H);
-        row(1, 5) = static_cast<float>(T);
-        row(1, 9) = static_cast<float>(w / k);
-        row(1, 13) = static_cast<float>(2 * PI / k);
-        SEA_STEP_STATE.IW = 1;
-        SEA_STEP_STATE.IWTHE = 1;
-        SEA_STEP_STATE.AIRY_KINEMATICS_OPTION = option;
-        MEMBER_STATE.H = static_cast<float>(H);
-        MEMBER_STATE.T = static_cast<float>(T);
-        WAVE_THEORY_COEFFICIENTS.OMEGA(1) = static_cast<float>(w);
-        WAVE_THEORY_COEFFICIENTS.WAVENUMBER(1) = static_cast<float>(k);
-        WAVE_THEORY_COEFFICIENTS.AMPLITUDE(1) = static_cast<float>(H / 2);
-        WAVE_THEORY_COEFFICIENTS.SINHKD(1) = static_cast<float>(std::sinh(k * d));
-        return k;
-    }
     // A closed tube of diameter D and wall thickness wall, member 1 of the occurrence.
     static void tube(std::array<float, 3> p1, std::array<float, 3> p2, float D, float wall) {
         const MemberStateBlock wave = MEMBER_STATE;
@@ -169,18 +136,6 @@ protected:
             MEMBER_NODE_COORDS.NODE(k, 1) = p1[static_cast<std::size_t>(k - 1)];
             MEMBER_NODE_COORDS.NODE(k, 2) = p2[static_cast<std::size_t>(k - 1)];
         }
-    }
-    // Current table 1: 1 m/s along x from z0 to z1.
-    static void current(float z0, float z1) {
-        CurrentProfileTableBlock& c = CURRENT_PROFILE_TABLE;
-        c.NTABLES = 1;
-        c.NUMBER(1) = 1.0f;
-        c.OPTION(1) = 1.0f;
-        c.NLEVELS(1) = 2;
-        c.Z(1, 1) = z0;
-        c.Z(2, 1) = z1;
-        for (int j = 1; j <= 2; ++j) c.SPEED(j, 1) = c.VX(j, 1) = 1.0f;
-        SEA_STEP_STATE.ICUR = 1;
     }
     // Growth rows of member 1 (X, Y, Z, RL, THICK, ROUGH, DENSF, INERT, EQ), in pairs.
     static void growth_rows(const std::vector<std::array<float, 9>>& rows) {
@@ -351,7 +306,8 @@ TEST_F(MorisonLoads, ANanLoadEndsTheMemberWithMinusFour) {
 TEST_F(MorisonLoads, AFailedSurfaceQueryAtTheEndsGivesMinus101) {
     tube({0, 0, 10}, {6, 0, 18}, 1.2f, 0.03f);
     TANK_PARAMETERS.ACTIVE = 1;
-    SEA_STEP_STATE.IW = 7;   // no such wave
+    SEA_STEP_STATE.IWTHE = 1;
+    SEA_STEP_STATE.IW = 7;   // no such wave (the calm sea needs none)
     RUN_CONTROL.WRITE_LOADS = 0;
     EXPECT_EQ(run(), -101);
     EXPECT_EQ(MEMBER_STATE.VLOAD(3), 0.0f);
