@@ -15,6 +15,9 @@
 // file holds every member-step).
 //
 //   timesim_jacket [--members M] [--steps S] [--loads-steps L]
+//
+// A run that fails keeps its directory (its name is printed); with KEEP set in the environment
+// every run keeps it.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
