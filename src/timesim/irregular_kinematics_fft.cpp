@@ -90,9 +90,12 @@ struct Work {
     std::vector<float> copy;
     std::vector<float> levels;                 // 3 x 6 x (N + 1) level results
     std::vector<float> eta, zs;                // total elevation and stretched heights, N + 1
+    bool eta_held = false;                     // eta is the elevation at the point of Z ...
+    int eta_meta = 0;                          // ... over this many lines
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
     std::array<std::vector<float>, 2> Tr, Ti;  // time factors of the two samples, NF each
+    int time_k = 0;                            // the sample k whose pair they hold (0: none)
 
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
@@ -162,6 +165,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
                     cf(static_cast<float>(std::cos(turn * k)), static_cast<float>(std::sin(turn * k)));
             w.N = N;
             w.roots.clear();
+            w.eta_held = false;
         }
         const auto nf = static_cast<std::size_t>(NF);
         const auto m = static_cast<std::size_t>(N + 1);
@@ -183,6 +187,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             w.zs.resize(m);
         }
         if (second_pass) w.pass.resize(7 * m);
+        if (w.Tr[0].size() != nf || w.roots.size() != static_cast<std::size_t>(N)) w.time_k = 0;
         for (auto& t : w.Tr) t.resize(nf);
         for (auto& t : w.Ti) t.resize(nf);
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
@@ -196,6 +201,8 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         w.plan = nullptr;
         w.N = 0;
         w.NF = 0;
+        w.time_k = 0;
+        w.eta_held = false;
         allocation_error();
         return false;
     }
@@ -504,6 +511,7 @@ void phase_factors(float x, float y, int ndir, std::span<const float> offsets, i
         w.sea_key = key;
     }
     if (w.point_valid && w.point_x == x && w.point_y == y) return;
+    w.eta_held = false;
     w.Z.resize(w.contributions.size() * nf);
     const float* k = a.WAVE_NUMBERS.data();
     for (std::size_t c = 0; c < w.contributions.size(); ++c) {
@@ -1017,8 +1025,14 @@ PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const fl
     p.wheeler = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
     p.zl = z - p.d;
     if (p.wheeler) {
-        elevation_coefficients(3u, NF, p.meta);
-        synthesise(w.eta_coefficients.get(), w.eta.data());
+        // The elevation series of the point is kept while the point and the sea stay (the
+        // single-instant entry is asked at one point for several levels).
+        if (!w.eta_held || w.eta_meta != p.meta) {
+            elevation_coefficients(3u, NF, p.meta);
+            synthesise(w.eta_coefficients.get(), w.eta.data());
+            w.eta_held = true;
+            w.eta_meta = p.meta;
+        }
         p.lv = stretching_levels(w.eta.data(), w.N + 1, p.d, p.zl, w.zs.data());
     }
     return p;
@@ -1133,8 +1147,18 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         wheeler ? std::array<float, 2>{w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]}
                 : std::array<float, 2>{};
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
-    for (int m = 0; m < 2; ++m)
-        time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
+    // The time factors of the pair are kept while the sample stays (a crossing search asks for one
+    // instant at several points); the pair of the next sample takes over the later one's.
+    if (w.time_k != k) {
+        const bool next = w.time_k != 0 && w.time_k + 1 == k;
+        if (next) {
+            std::swap(w.Tr[0], w.Tr[1]);
+            std::swap(w.Ti[0], w.Ti[1]);
+        }
+        for (int m = next ? 1 : 0; m < 2; ++m)
+            time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
+        w.time_k = k;
+    }
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     for (unsigned spectra : passes) {

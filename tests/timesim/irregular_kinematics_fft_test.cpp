@@ -488,6 +488,41 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
     }
 }
 
+// The single-instant entry called as a crossing search calls it: the same sample at several
+// levels of one point, the next sample, an earlier one, another sea at the same point and a grid
+// of another length in between, without and with Wheeler stretching; every call equals the whole
+// series of its own sea, made afresh after it.
+TEST_F(KinematicsTest, SingleInstantCallsInARowEachEqualTheWholeSeries) {
+    struct Call {
+        int n, k;
+        float z, hs;
+    };
+    const Call calls[] = {{10, 5, 30.0f, 3.0f},  {10, 5, 20.0f, 3.0f},    {10, 6, 30.0f, 3.0f}, {10, 7, 25.0f, 3.0f},
+                          {10, 3, 30.0f, 3.0f},  {10, 1024, 30.0f, 3.0f}, {10, 1024, 30.0f, 2.0f},
+                          {9, 4, 30.0f, 2.0f},   {9, 5, 30.0f, 2.0f},     {10, 5, 30.0f, 2.0f}, {10, 6, 35.0f, 2.0f},
+                          {10, 6, 38.0f, 2.0f},  {10, 6, 41.0f, 2.0f}};
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+    for (int wheeler : {0, -1}) {
+        for (const Call& c : calls) {
+            SCOPED_TRACE(testing::Message() << "Wheeler " << wheeler << " n " << c.n << " k " << c.k << " z " << c.z
+                                            << " hs " << c.hs);
+            grid(c.n, 0.5f, 40.0f);
+            random_sea(c.hs);
+            LOAD_LOGICALS.WHEELER_STRETCHING = wheeler;
+            std::vector<float> v(14, 7.0f);
+            int status = 5;
+            IRREGULAR_KINEMATICS_FFT_AT(3.0f, 4.0f, c.z, 1, std::vector<float>{0.0f}, NF, n, N, dw, c.k, v, status);
+            ASSERT_EQ(status, 0);
+            run(-50.0f, 7.0f, c.z);   // another point first: nothing kept from the call enters the series
+            const std::vector<float> s = run(3.0f, 4.0f, c.z);
+            for (int ch = 1; ch <= 7; ++ch)
+                for (int m = 0; m < 2; ++m)
+                    EXPECT_NEAR(v[static_cast<std::size_t>(2 * (ch - 1) + m)], at(s, c.k + m, ch), 1e-5 * rms(s, ch))
+                        << "channel " << ch << " sample " << c.k + m;
+        }
+    }
+}
+
 // The constrained stream-function wave (OPT 3) through the point kinematics: at the reference
 // point and the peak time the elevation is the stream-function crest; far from it the irregular
 // sea is untouched; the single-instant entry reads the embedded series.

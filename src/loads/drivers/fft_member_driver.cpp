@@ -3,6 +3,7 @@
 // member loads and their sums into the load histories of the pass.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <new>
 #include <span>
@@ -56,6 +57,11 @@ void set_point(Table1<float, 3>& t, const Vec3& p) {
     for (int k = 1; k <= 3; ++k) t(k) = p[static_cast<std::size_t>(k - 1)];
 }
 
+// Seconds on the steady clock, read only for the phase times.
+double now_if(bool enabled) {
+    return enabled ? std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() : 0.0;
+}
+
 // Value between samples a and b at fraction f; equal neighbours give a.
 float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a : a + f * (b - a); }
 
@@ -72,6 +78,7 @@ void DETL84_FFT(int& IERR) {
 
     auto leave = [&] {
         MACCAMY_FUCHS_SWITCH.SWITCH = 0;
+        FFT_MEMBER_CONSTANTS.keep = false;
         TIME_DRIVER_LEAVING_TRACES("DETL84");
     };
     auto fail = [&](int flag) {
@@ -96,16 +103,21 @@ void DETL84_FFT(int& IERR) {
         for (int k = 0; k < 5; ++k) offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
     const std::span<const float> directions(offsets.data(), static_cast<std::size_t>(ndir));
 
-    // 2. Work series of the three stations.
+    // 2. Work series of the three stations, kept from member to member (every member's series
+    // fill them whole).
     const std::size_t samples = static_cast<std::size_t>(N) + 1;
-    std::array<std::vector<float>, 3> station;
+    static std::array<std::vector<float>, 3> station;
     try {
-        for (auto& s : station) s.assign(samples * 7, 0.0f);
+        for (auto& s : station) s.resize(samples * 7);
     } catch (const std::bad_alloc&) {
         ADVANCE_LISTING_LINES(1);
         fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
         return fail(-1);
     }
+
+    // The member loads keep what does not change from step to step of this member.
+    FFT_MEMBER_CONSTANTS = FftMemberConstantsBlock{};
+    FFT_MEMBER_CONSTANTS.keep = true;
 
     // 3. Traces.
     TIME_DRIVER_ENTRY_TRACES("DETL84");
@@ -245,6 +257,8 @@ void DETL84_FFT(int& IERR) {
         if (mf != 0 && !mf_factors({at[0][2], at[1][2], at[2][2]})) return fail(-1);
 
         // 12. Station series at the clipped ends and their midpoint.
+        FftDriverPhaseTimes& times = FFT_DRIVER_PHASE_TIMES;
+        const double series_start = now_if(times.enabled);
         FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
         for (std::size_t s = 0; s < 3; ++s) {
             if (mf != 0 && !mf_point(static_cast<int>(s) + 1, at[s])) return fail(-1);
@@ -252,6 +266,7 @@ void DETL84_FFT(int& IERR) {
             IRREGULAR_KINEMATICS_FFT(at[s][0], at[s][1], at[s][2], ndir, directions, NF, n, N, dw, station[s], st);
             if (st < 0) return fail(-1);
         }
+        if (times.enabled) times.station_series += now_if(true) - series_start;
 
         // 13. Saved member history.
         bool saved = false;
@@ -358,6 +373,8 @@ void DETL84_FFT(int& IERR) {
                 } else if (x1[2] <= zwp1 && x2[2] <= zwp2) {
                     exposure = -1;
                 } else {
+                    ++times.crossing_steps;
+                    const double crossing_start = now_if(times.enabled);
                     const bool end1_wet = zwp1 > x1[2];
                     MEMBER_END_WET(1) = end1_wet ? -1 : 0;
                     MEMBER_END_WET(2) = end1_wet ? 0 : -1;
@@ -458,6 +475,7 @@ void DETL84_FFT(int& IERR) {
                     const Vec3 mid{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
                     if (mf != 0 && !mf_point(3, mid)) return fail(-1);
                     if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
+                    if (times.enabled) times.crossing += now_if(true) - crossing_start;
                 }
             }
             ss.IMDRY = dry ? 1 : exposure;
@@ -465,7 +483,9 @@ void DETL84_FFT(int& IERR) {
                 if (exposure == -1) record_of(station[2], sk.MIDPOINT);
                 // 23. Loads of the step.
                 int st = 0;
+                const double loads_start = now_if(times.enabled);
                 MLOA84_FFT(st);
+                if (times.enabled) times.integration += now_if(true) - loads_start;
                 if (st == -4) return fail(-4);
                 if (st < 0) return fail(-1);
             }

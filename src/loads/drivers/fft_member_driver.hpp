@@ -25,4 +25,16 @@ struct FftDriverImpactCallees {
 
 inline FftDriverImpactCallees FFT_DRIVER_IMPACT_CALLEES;
 
+// Where the driver's time goes, summed over the run: the clock is read only when a benchmark sets
+// `enabled`; the count of surface-crossing member-steps is kept always.
+struct FftDriverPhaseTimes {
+    bool enabled = false;
+    double station_series = 0.0;   // seconds of the three station series of the members
+    double crossing = 0.0;         // seconds of the crossing steps: search, kinematics at P and midpoint
+    double integration = 0.0;      // seconds of the member loads of the steps (MLOA84_FFT)
+    long long crossing_steps = 0;  // member-steps on which a member crosses the surface
+};
+
+inline FftDriverPhaseTimes FFT_DRIVER_PHASE_TIMES;
+
 }  // namespace tuvel

@@ -49,6 +49,19 @@ using namespace step_loads;
 
 namespace {
 
+// Work storage of the member loads, kept between calls so that a load step allocates nothing: the
+// load-file record data and, per load calculation point, the marine-growth line loads, the water
+// level and the kinematics in superelement axes.
+struct PointWork {
+    std::vector<float> loadFileData, g_net, g_weight, g_buoy, levels, record;
+    std::vector<Vec3> vel_se, acc_se;
+};
+
+PointWork& point_work() {
+    static PointWork w;
+    return w;
+}
+
 // Sum of the significant wave heights of the spectra of the sea.
 float hs_sum() {
     const IrregularSeaDataBlock& s = IRREGULAR_SEA_DATA;
@@ -119,7 +132,8 @@ void MLOA84_FFT(int& IERR) {
     // 6. The member load vector and the records of the load files.
     const int nfiles = std::clamp(LOADS_FILE_TABLE.SPLIT + 1, 1, 3);
     std::vector<float>& vec = ms.MEMBER_LOAD_VECTOR;
-    std::vector<float> loadFileData;
+    PointWork& pw = point_work();
+    std::vector<float>& loadFileData = pw.loadFileData;
     try {
         vec.assign(static_cast<std::size_t>(5 + 4 * I), 0.0f);
         loadFileData.assign(static_cast<std::size_t>(I * (3 * nfiles + 1) + 5), 0.0f);
@@ -132,9 +146,15 @@ void MLOA84_FFT(int& IERR) {
 
     // 7. The load calculation points.
     const bool growth = sw.MGRW_CONSIDERED != 0 && CARD_COUNTS.MGRW > 0 && D >= 0.0f;
-    std::vector<float> g_net(static_cast<std::size_t>(I), 0.0f), g_weight(static_cast<std::size_t>(I), 0.0f),
-        g_buoy(static_cast<std::size_t>(I), 0.0f), levels(static_cast<std::size_t>(I), 0.0f);
-    std::vector<Vec3> vel_se(static_cast<std::size_t>(I)), acc_se(static_cast<std::size_t>(I));
+    std::vector<float>& g_net = pw.g_net;
+    std::vector<float>& g_weight = pw.g_weight;
+    std::vector<float>& g_buoy = pw.g_buoy;
+    std::vector<float>& levels = pw.levels;
+    for (std::vector<float>* v : {&g_net, &g_weight, &g_buoy, &levels}) v->assign(static_cast<std::size_t>(I), 0.0f);
+    std::vector<Vec3>& vel_se = pw.vel_se;
+    std::vector<Vec3>& acc_se = pw.acc_se;
+    vel_se.assign(static_cast<std::size_t>(I), Vec3{});
+    acc_se.assign(static_cast<std::size_t>(I), Vec3{});
     CoefficientSums sums;
     const bool morison = ss.IWBUOY != 2 && LOAD_LOGICALS.WAVE_CURRENT_OFF == 0;
     for (int k = 1; k <= I; ++k) {
@@ -228,7 +248,8 @@ void MLOA84_FFT(int& IERR) {
                     for (int c = 0; c < 3; ++c) loadFileData[base + static_cast<std::size_t>(c)] = fse[static_cast<std::size_t>(c)];
                 }
             }
-            std::vector<float> record(static_cast<std::size_t>(5 + 4 * I));
+            std::vector<float>& record = pw.record;
+            record.assign(static_cast<std::size_t>(5 + 4 * I), 0.0f);
             for (int fidx = 0; fidx < nfiles; ++fidx) {
                 std::copy_n(loadFileData.begin(), 5 + I, record.begin());
                 std::copy_n(loadFileData.begin() + 5 + I + fidx * 3 * I, 3 * I, record.begin() + 5 + I);

@@ -13,4 +13,16 @@ namespace tuvel {
 // and nothing written).
 void MLOA84_FFT(int& IERR);
 
+// Values of the member in work that do not change from step to step, kept over the steps of one
+// member while `keep` is set: DETL84_FFT sets it, with nothing held yet, before the member's first
+// step and clears it when it leaves; every other caller reads them anew on each call.
+struct FftMemberConstantsBlock {
+    bool keep = false;
+    bool element_read = false;   // the element's external number and type below are held
+    int external_number = 0;
+    int element_type = 0;
+};
+
+inline FftMemberConstantsBlock FFT_MEMBER_CONSTANTS;
+
 }  // namespace tuvel

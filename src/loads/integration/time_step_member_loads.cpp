@@ -16,6 +16,7 @@
 #include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "loads/integration/fft_member_loads.hpp"
 #include "loads/integration/local_data_listings.hpp"
 #include "loads/integration/morison_point.hpp"
 #include "loads/integration/mseg_settings.hpp"
@@ -125,6 +126,13 @@ Vec3 end1_arm(const Vec3& xp1) {
 }
 
 void element_of_member(int& iext, int& type) {
+    // Read once per member over the FFT driver's steps.
+    FftMemberConstantsBlock& kept = FFT_MEMBER_CONSTANTS;
+    if (kept.keep && kept.element_read) {
+        iext = kept.external_number;
+        type = kept.element_type;
+        return;
+    }
     iext = 0;
     type = 0;
     if (RUN_CONTROL.IMODE > 0) {
@@ -134,6 +142,11 @@ void element_of_member(int& iext, int& type) {
     } else {
         const WorkArray<int>& ex = SLOA84_WORK_ARRAYS.MEMBEX;
         if (MEMBER_STATE.IBELM >= 1 && MEMBER_STATE.IBELM <= ex.rows) iext = ex(MEMBER_STATE.IBELM);
+    }
+    if (kept.keep) {
+        kept.external_number = iext;
+        kept.element_type = type;
+        kept.element_read = true;
     }
 }
 

@@ -127,6 +127,40 @@ TEST_F(FftMemberLoads, VerticalMemberBuoyancyIsArchimedesBothWays) {
     }
 }
 
+// A member of the interface model: while the driver keeps the member's constants the element is
+// read from the model on the first step only, and the held type decides the end caps and buoyancy
+// on every step as the model's would (beam type 15 only); without keeping, every call reads it.
+int g_geoele_reads = 0, g_geoele_type = 15;
+void fake_geoele(int, int& IEXT, int& ITYPE, int& NNOD, std::span<int>) {
+    ++g_geoele_reads;
+    IEXT = 7;
+    ITYPE = g_geoele_type;
+    NNOD = 2;
+}
+
+TEST_F(FftMemberLoads, ElementOfTheMemberIsReadOncePerMemberWhileKept) {
+    RUN_CONTROL.IMODE = 1;
+    MEMBER_DRIVER_CALLEES.GEOELE = fake_geoele;
+    const double V = PI_D * 4.0 / 4.0 * 25.0;
+    for (bool keep : {true, false})
+        for (int type : {15, 2}) {
+            SCOPED_TRACE(testing::Message() << "keep " << keep << " type " << type);
+            g_geoele_reads = 0;
+            g_geoele_type = type;
+            FFT_MEMBER_CONSTANTS = FftMemberConstantsBlock{};
+            FFT_MEMBER_CONSTANTS.keep = keep;
+            for (int step = 1; step <= 3; ++step) {
+                pipe({3, 4, 30}, {3, 4, 55}, 2.0f);
+                stations(55.0f, {0, 0, 0}, {0, 0, 0});
+                ASSERT_EQ(mloa84_fft(), 0);
+                EXPECT_NEAR(MEMBER_STATE.VLOAD(3), type == 15 ? RHO * G * V : 0.0, 1e-5 * RHO * G * V) << step;
+            }
+            EXPECT_EQ(g_geoele_reads, keep ? 1 : 3);
+        }
+    FFT_MEMBER_CONSTANTS = FftMemberConstantsBlock{};
+    RUN_CONTROL.IMODE = 0;
+}
+
 // No buoyancy for a flooded member, for the load-component option 1 and with steel buoyancy off.
 TEST_F(FftMemberLoads, BuoyancySwitchedOff) {
     for (int c = 0; c < 3; ++c) {
