@@ -46,6 +46,27 @@ bool write_items(std::FILE* f, Items items) {
     return true;
 }
 
+// Records up to this size (markers included) are gathered and handed to the stream in one piece.
+constexpr std::int64_t GATHERED_RECORD_BYTES = 512;
+
+// A short sequential record of n bytes, its markers and items gathered in one buffer and written
+// at once (the stream is the program's own, used by one thread: no stream lock is needed).
+bool write_gathered(std::FILE* f, Items items, std::int64_t n) {
+    unsigned char buf[GATHERED_RECORD_BYTES];
+    const std::int32_t marker = static_cast<std::int32_t>(n);
+    std::memcpy(buf, &marker, 4);
+    std::size_t at = 4;
+    for (const Item& it : items) {
+        const std::int64_t m = item_bytes(it);
+        if (m <= 0) continue;
+        std::memcpy(buf + at, it.element(0), static_cast<std::size_t>(m));
+        at += static_cast<std::size_t>(m);
+    }
+    std::memcpy(buf + at, &marker, 4);
+    at += 4;
+    return fwrite_unlocked(buf, 1, at, f) == at;
+}
+
 // Fills the items from the next `available` bytes of the stream, item by item while they fit;
 // consumed gets the bytes read. False on a read failure or a short file.
 bool read_items(std::FILE* f, Items items, std::int64_t available, std::int64_t& consumed) {
@@ -117,6 +138,10 @@ int write_unf(int unit, Items items) {
     if (int st = detail::begin_write(*u); st != IOS_OK) return st;
     const std::int32_t marker = static_cast<std::int32_t>(n);
     std::FILE* f = u->fp();
+    if (n + 8 <= detail::GATHERED_RECORD_BYTES) {
+        if (!detail::write_gathered(f, items, n)) return detail::failed_write(*u);
+        return IOS_OK;
+    }
     if (!detail::write_bytes(f, &marker, 4) || !detail::write_items(f, items) || !detail::write_bytes(f, &marker, 4))
         return detail::failed_write(*u);
     return IOS_OK;
