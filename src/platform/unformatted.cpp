@@ -30,41 +30,66 @@ std::int64_t item_bytes(const Item& item) {
     return item.count() == 0 ? 0 : static_cast<std::int64_t>(element_bytes(item) * item.count());
 }
 
-std::int64_t list_bytes(Items items) {
+std::int64_t list_bytes(std::span<const Item> items) {
     std::int64_t n = 0;
     for (const Item& it : items) n += item_bytes(it);
     return n;
 }
 
+std::span<const Item> as_span(Items items) { return std::span<const Item>(items.begin(), items.size()); }
+
 bool write_bytes(std::FILE* f, const void* p, std::int64_t n) {
     return n == 0 || std::fwrite(p, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);
 }
 
-bool write_items(std::FILE* f, Items items) {
+bool write_items(std::FILE* f, std::span<const Item> items) {
     for (const Item& it : items)
         if (item_bytes(it) > 0 && !write_bytes(f, it.element(0), item_bytes(it))) return false;
     return true;
 }
 
-// Records up to this size (markers included) are gathered and handed to the stream in one piece.
-constexpr std::int64_t GATHERED_RECORD_BYTES = 512;
+// Short sequential records are gathered with their markers in a buffer of this size and handed to
+// the stream in one piece (the stream is the program's own, used by one thread: no stream lock is
+// needed).
+constexpr std::int64_t GATHER_BYTES = 4096;
 
-// A short sequential record of n bytes, its markers and items gathered in one buffer and written
-// at once (the stream is the program's own, used by one thread: no stream lock is needed).
-bool write_gathered(std::FILE* f, Items items, std::int64_t n) {
-    unsigned char buf[GATHERED_RECORD_BYTES];
-    const std::int32_t marker = static_cast<std::int32_t>(n);
-    std::memcpy(buf, &marker, 4);
-    std::size_t at = 4;
-    for (const Item& it : items) {
-        const std::int64_t m = item_bytes(it);
-        if (m <= 0) continue;
-        std::memcpy(buf + at, it.element(0), static_cast<std::size_t>(m));
-        at += static_cast<std::size_t>(m);
+class Gatherer {
+public:
+    explicit Gatherer(std::FILE* f) : f_(f) {}
+    // Whether a record of n bytes fits the buffer beside the records already in it.
+    bool fits(std::int64_t n) const { return n + 8 <= GATHER_BYTES - used_; }
+    void add(std::span<const Item> items, std::int64_t n) {
+        const std::int32_t marker = static_cast<std::int32_t>(n);
+        put(&marker, 4);
+        for (const Item& it : items)
+            if (const std::int64_t m = item_bytes(it); m > 0) put(it.element(0), static_cast<std::size_t>(m));
+        put(&marker, 4);
+        ++records_;
     }
-    std::memcpy(buf + at, &marker, 4);
-    at += 4;
-    return fwrite_unlocked(buf, 1, at, f) == at;
+    int records() const { return records_; }
+    // Writes the gathered records; false when the stream fails. The buffer is empty afterwards.
+    bool flush() {
+        const std::size_t n = static_cast<std::size_t>(used_);
+        used_ = 0;
+        records_ = 0;
+        return n == 0 || fwrite_unlocked(buf_, 1, n, f_) == n;
+    }
+
+private:
+    void put(const void* p, std::size_t n) {
+        std::memcpy(buf_ + used_, p, n);
+        used_ += static_cast<std::int64_t>(n);
+    }
+    std::FILE* f_;
+    unsigned char buf_[GATHER_BYTES];
+    std::int64_t used_ = 0;
+    int records_ = 0;
+};
+
+// One sequential record of n bytes, its markers and items one after the other.
+bool write_record(std::FILE* f, std::span<const Item> items, std::int64_t n) {
+    const std::int32_t marker = static_cast<std::int32_t>(n);
+    return write_bytes(f, &marker, 4) && write_items(f, items) && write_bytes(f, &marker, 4);
 }
 
 // Fills the items from the next `available` bytes of the stream, item by item while they fit;
@@ -129,22 +154,47 @@ int backspace_unformatted(Unit& u) {
 using detail::Unit;
 
 int write_unf(int unit, Items items) {
+    int written = 0;
+    return write_unf_records(unit, detail::as_span(items), 0, written);
+}
+
+int write_unf_records(int unit, std::span<const Item> items, std::size_t per_record, int& written) {
+    written = 0;
     int status = IOS_OK;
     Unit* u = detail::unformatted_unit(unit, false, 0, status);
     if (!u) return status;
-    const std::int64_t n = detail::list_bytes(items);
-    if (u->recl > 0 && n > u->recl) return IOS_RECORD_OVERFLOW;
-    if (n > INT32_MAX) return IOS_WRITE;
-    if (int st = detail::begin_write(*u); st != IOS_OK) return st;
-    const std::int32_t marker = static_cast<std::int32_t>(n);
     std::FILE* f = u->fp();
-    if (n + 8 <= detail::GATHERED_RECORD_BYTES) {
-        if (!detail::write_gathered(f, items, n)) return detail::failed_write(*u);
-        return IOS_OK;
-    }
-    if (!detail::write_bytes(f, &marker, 4) || !detail::write_items(f, items) || !detail::write_bytes(f, &marker, 4))
-        return detail::failed_write(*u);
-    return IOS_OK;
+    detail::Gatherer gathered(f);
+    // The records gathered so far go out before a record that fails its checks, as they would
+    // have gone out record by record; a failed write of them counts none of them as written.
+    const auto flush = [&](int st) {
+        const int pending = gathered.records();
+        if (!gathered.flush()) {
+            written -= pending;
+            return detail::failed_write(*u);
+        }
+        return st;
+    };
+    const std::size_t group = per_record == 0 ? items.size() : per_record;
+    std::size_t first = 0;
+    do {
+        const std::span<const Item> record = items.subspan(first, std::min(group, items.size() - first));
+        const std::int64_t n = detail::list_bytes(record);
+        if (u->recl > 0 && n > u->recl) return flush(IOS_RECORD_OVERFLOW);
+        if (n > INT32_MAX) return flush(IOS_WRITE);
+        if (int st = detail::begin_write(*u); st != IOS_OK) return flush(st);
+        if (!gathered.fits(n)) {
+            if (int st = flush(IOS_OK); st != IOS_OK) return st;
+        }
+        if (gathered.fits(n)) {
+            gathered.add(record, n);
+        } else if (!detail::write_record(f, record, n)) {  // longer than the buffer
+            return detail::failed_write(*u);
+        }
+        ++written;
+        first += record.size();
+    } while (first < items.size());
+    return flush(IOS_OK);
 }
 
 int read_unf(int unit, Items items) {
@@ -180,7 +230,7 @@ int write_unf_rec(int unit, long rec, Items items) {
         return st;
     // The record fills its slot: the bytes after the items are zeros.
     const std::string pad(static_cast<std::size_t>(u->recl - n), '\0');
-    if (!detail::write_items(u->fp(), items) || !detail::write_bytes(u->fp(), pad.data(), u->recl - n))
+    if (!detail::write_items(u->fp(), detail::as_span(items)) || !detail::write_bytes(u->fp(), pad.data(), u->recl - n))
         return detail::failed_write(*u);
     return IOS_OK;
 }

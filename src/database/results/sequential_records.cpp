@@ -2,6 +2,7 @@
 #include "database/results/sequential_records.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "database/results/data_groups.hpp"
@@ -49,6 +50,29 @@ int write_line(int unit, std::string_view NAME, std::span<const float> values, i
 int write_record(int unit, std::string_view NAME, std::span<const float> values) {
     const tuvel::FText<8> name(NAME.empty() ? BLANK8 : NAME);
     return fio::write_unf(unit, {name, values});
+}
+
+int write_records(int unit, std::string_view NAME, std::span<const float> values, int& records) {
+    const tuvel::FText<8> name(NAME.empty() ? BLANK8 : NAME);
+    const tuvel::FText<8> blank(BLANK8);
+    // A name and four values for each record, CHUNK records a transfer.
+    constexpr std::size_t CHUNK = 32;
+    std::array<fio::Item, 2 * CHUNK> items;
+    records = 0;
+    const std::size_t total = values.size() / 4;
+    for (std::size_t first = 0; first < total; first += CHUNK) {
+        const std::size_t count = std::min(CHUNK, total - first);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t r = first + k;
+            items[2 * k] = r == 0 ? fio::Item(name) : fio::Item(blank);
+            items[2 * k + 1] = fio::Item(values.subspan(4 * r, 4));
+        }
+        int written = 0;
+        const int ios = fio::write_unf_records(unit, std::span<const fio::Item>(items.data(), 2 * count), 2, written);
+        records += written;
+        if (ios != 0) return ios;
+    }
+    return 0;
 }
 
 Four four_words(std::span<const float> words, int i, int limit) {
