@@ -64,6 +64,12 @@ void set_list(int N) {
     m.t(N) = 1.0f;
 }
 
+// x = (distance + pL) + shift for the samples of one wave length; x and distance do not overlap
+// (so that the loop runs on vectors: each sample is still its two sums in that order).
+void shifted_samples(const float* __restrict distance, float pL, float shift, float* __restrict x) {
+    for (int i = 0; i < SURFACE_POINTS; ++i) x[i] = (distance[i] + pL) + shift;
+}
+
 }  // namespace
 
 void MWIA_SET_MEMBER(std::span<const float, 3> XE1, std::span<const float, 3> XE2, float A, float B, float T,
@@ -164,8 +170,7 @@ void MWIA_SAMPLE_SURFACE(int TANKON, int& IERR) {
         float* x = X.data();
         float* y = Y.data();
         for (long p = n_lo; p < n_hi; ++p, x += M, y += M) {
-            const float pL = static_cast<float>(p) * L;
-            for (int i = 0; i < M; ++i) x[i] = (distance[i] + pL) + shift;
+            shifted_samples(distance, static_cast<float>(p) * L, shift, x);
             std::copy(elevation, elevation + M, y);
         }
         const float spacing = distance[1] - distance[0];
