@@ -217,7 +217,8 @@ void MorisonLoads(int& status) {
         return;
     }
     const int NP = 2 * NS;
-    std::vector<float> pos, wgt, gbu, fint, coef, kin;
+    // Per-point work arrays, kept from call to call (each call sizes and zeroes them).
+    static std::vector<float> pos, wgt, gbu, fint, coef, kin;
     WorkArray<float> fr_res, fr_int, fr_step;
     try {
         if (MEMBER_LOAD_CALLEES.ALLOCATION_FAILS) {
