@@ -132,7 +132,10 @@ void WRITE_INTERFACE_RECORD(int IUNIT, int IFORM, tuvel::TextIn NAME, std::span<
         long_values.assign(padded, 0.0f);
         v = std::span<float>(long_values);
     }
-    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = VALUES[static_cast<std::size_t>(i)] == 0.0f ? 0.0f : VALUES[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const float x = VALUES[i];
+        v[i] = x == 0.0f ? 0.0f : x;
+    }
 
     const TextPlan plan = plan_text(name, v);
     if (plan.reach > static_cast<long long>(TEXT.size())) {

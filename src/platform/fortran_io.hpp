@@ -96,7 +96,18 @@ public:
     std::size_t count() const { return count_; }
     std::size_t text_length() const { return len_; }
     // Element access for the transfer engine.
-    const void* element(std::size_t k) const;
+    const void* element(std::size_t k) const {
+        const char* base = static_cast<const char*>(ptr_);
+        switch (kind_) {
+            case Kind::Int32:
+            case Kind::Logical: return base + k * sizeof(int);
+            case Kind::Int64: return base + k * sizeof(long long);
+            case Kind::Real4: return base + k * sizeof(float);
+            case Kind::Real8: return base + k * sizeof(double);
+            case Kind::Text: return base + k * len_;
+        }
+        return base;
+    }
     void* writable_element(std::size_t k) const { return const_cast<void*>(element(k)); }
 
 private:

@@ -13,7 +13,7 @@ namespace detail {
 
 namespace {
 
-std::size_t element_bytes(const Item& item) {
+inline std::size_t element_bytes(const Item& item) {
     switch (item.kind()) {
         case Item::Kind::Int32:
         case Item::Kind::Logical: return sizeof(int);
@@ -26,7 +26,7 @@ std::size_t element_bytes(const Item& item) {
 }
 
 // An item's elements lie back to back from element 0.
-std::int64_t item_bytes(const Item& item) {
+inline std::int64_t item_bytes(const Item& item) {
     return item.count() == 0 ? 0 : static_cast<std::int64_t>(element_bytes(item) * item.count());
 }
 
@@ -182,7 +182,10 @@ int write_unf_records(int unit, std::span<const Item> items, std::size_t per_rec
         const std::int64_t n = detail::list_bytes(record);
         if (u->recl > 0 && n > u->recl) return flush(IOS_RECORD_OVERFLOW);
         if (n > INT32_MAX) return flush(IOS_WRITE);
-        if (int st = detail::begin_write(*u); st != IOS_OK) return flush(st);
+        // Once the first record is under way the unit is writing: the preparation is not repeated.
+        if (written == 0) {
+            if (int st = detail::begin_write(*u); st != IOS_OK) return flush(st);
+        }
         if (!gathered.fits(n)) {
             if (int st = flush(IOS_OK); st != IOS_OK) return st;
         }

@@ -56,7 +56,7 @@ int write_records(int unit, std::string_view NAME, std::span<const float> values
     const tuvel::FText<8> name(NAME.empty() ? BLANK8 : NAME);
     const tuvel::FText<8> blank(BLANK8);
     // A name and four values for each record, CHUNK records a transfer.
-    constexpr std::size_t CHUNK = 32;
+    constexpr std::size_t CHUNK = 8;
     std::array<fio::Item, 2 * CHUNK> items;
     records = 0;
     const std::size_t total = values.size() / 4;
