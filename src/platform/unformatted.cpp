@@ -30,7 +30,7 @@ inline std::int64_t item_bytes(const Item& item) {
     return item.count() == 0 ? 0 : static_cast<std::int64_t>(element_bytes(item) * item.count());
 }
 
-std::int64_t list_bytes(std::span<const Item> items) {
+inline std::int64_t list_bytes(std::span<const Item> items) {
     std::int64_t n = 0;
     for (const Item& it : items) n += item_bytes(it);
     return n;

@@ -2,7 +2,7 @@
 #include "database/results/sequential_records.hpp"
 
 #include <algorithm>
-#include <array>
+#include <vector>
 #include <cstring>
 
 #include "database/results/data_groups.hpp"
@@ -55,24 +55,18 @@ int write_record(int unit, std::string_view NAME, std::span<const float> values)
 int write_records(int unit, std::string_view NAME, std::span<const float> values, int& records) {
     const tuvel::FText<8> name(NAME.empty() ? BLANK8 : NAME);
     const tuvel::FText<8> blank(BLANK8);
-    // A name and four values for each record, CHUNK records a transfer.
-    constexpr std::size_t CHUNK = 8;
-    std::array<fio::Item, 2 * CHUNK> items;
+    // A name and four values for each record, all in one transfer; the list's room is kept from
+    // call to call.
+    static std::vector<fio::Item> items;
+    items.clear();
     records = 0;
     const std::size_t total = values.size() / 4;
-    for (std::size_t first = 0; first < total; first += CHUNK) {
-        const std::size_t count = std::min(CHUNK, total - first);
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t r = first + k;
-            items[2 * k] = r == 0 ? fio::Item(name) : fio::Item(blank);
-            items[2 * k + 1] = fio::Item(values.subspan(4 * r, 4));
-        }
-        int written = 0;
-        const int ios = fio::write_unf_records(unit, std::span<const fio::Item>(items.data(), 2 * count), 2, written);
-        records += written;
-        if (ios != 0) return ios;
+    if (total == 0) return 0;
+    for (std::size_t r = 0; r < total; ++r) {
+        items.emplace_back(r == 0 ? name : blank);
+        items.emplace_back(values.subspan(4 * r, 4));
     }
-    return 0;
+    return fio::write_unf_records(unit, items, 2, records);
 }
 
 Four four_words(std::span<const float> words, int i, int limit) {
