@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "platform/unformatted_fixed.hpp"
 #include "platform/units.hpp"
 
 namespace fio {
@@ -58,6 +59,13 @@ public:
     explicit Gatherer(std::FILE* f) : f_(f) {}
     // Whether a record of n bytes fits the buffer beside the records already in it.
     bool fits(std::int64_t n) const { return n + 8 <= GATHER_BYTES - used_; }
+    void add_bytes(const unsigned char* p, std::int64_t n) {
+        const std::int32_t marker = static_cast<std::int32_t>(n);
+        put(&marker, 4);
+        put(p, static_cast<std::size_t>(n));
+        put(&marker, 4);
+        ++records_;
+    }
     void add(std::span<const Item> items, std::int64_t n) {
         const std::int32_t marker = static_cast<std::int32_t>(n);
         put(&marker, 4);
@@ -197,6 +205,47 @@ int write_unf_records(int unit, std::span<const Item> items, std::size_t per_rec
         ++written;
         first += record.size();
     } while (first < items.size());
+    return flush(IOS_OK);
+}
+
+int write_unf_fixed_records(int unit, std::span<const unsigned char> bytes, std::size_t record_bytes, int& written) {
+    written = 0;
+    if (bytes.empty()) return IOS_OK;
+    int status = IOS_OK;
+    Unit* u = detail::unformatted_unit(unit, false, 0, status);
+    if (!u) return status;
+    std::FILE* f = u->fp();
+    const std::size_t size = record_bytes == 0 ? bytes.size() : record_bytes;
+    detail::Gatherer gathered(f);
+    // As in write_unf_records: the gathered records go out before a record that fails its checks.
+    const auto flush = [&](int st) {
+        const int pending = gathered.records();
+        if (!gathered.flush()) {
+            written -= pending;
+            return detail::failed_write(*u);
+        }
+        return st;
+    };
+    for (std::size_t first = 0; first < bytes.size(); first += size) {
+        const std::int64_t n = static_cast<std::int64_t>(std::min(size, bytes.size() - first));
+        if (u->recl > 0 && n > u->recl) return flush(IOS_RECORD_OVERFLOW);
+        if (n > INT32_MAX) return flush(IOS_WRITE);
+        if (written == 0) {
+            if (int st = detail::begin_write(*u); st != IOS_OK) return flush(st);
+        }
+        if (!gathered.fits(n)) {
+            if (int st = flush(IOS_OK); st != IOS_OK) return st;
+        }
+        if (gathered.fits(n)) {
+            gathered.add_bytes(bytes.data() + first, n);
+        } else {  // longer than the buffer
+            const std::int32_t marker = static_cast<std::int32_t>(n);
+            if (!detail::write_bytes(f, &marker, 4) || !detail::write_bytes(f, bytes.data() + first, n) ||
+                !detail::write_bytes(f, &marker, 4))
+                return detail::failed_write(*u);
+        }
+        ++written;
+    }
     return flush(IOS_OK);
 }
 

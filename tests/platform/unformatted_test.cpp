@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unformatted_fixed.hpp"
 #include "temp_dir.hpp"
 
 using namespace fio;
@@ -271,6 +272,51 @@ TEST(Unformatted, SeveralRecordsStopAtTheFirstFailure) {
     EXPECT_EQ(status, IOS_NO_SPACE);
     EXPECT_LT(written, 2000);
     close_unit(U);
+}
+
+// Records of one length from one byte image: the bytes of one write_unf per record, over more
+// than one gathering buffer, with a last shorter piece; records past RECL are not written.
+TEST(Unformatted, FixedLengthRecordsFromOneImage) {
+    std::string image;
+    for (int r = 0; r < 400; ++r) image += "REC" + std::to_string(1000 + r) + "|abcdefghijklmnop";
+    image += "tail";
+    constexpr std::size_t SIZE = 24;
+    ASSERT_EQ(image.size(), 400 * SIZE + 4);
+    TempDir dir;
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("single.unf"), "NEW")), 0);
+    for (std::size_t at = 0; at < image.size(); at += SIZE)
+        ASSERT_EQ(write_unf(U, {std::string_view(image).substr(at, SIZE)}), 0);
+    ASSERT_EQ(close_unit(U), 0);
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("image.unf"), "NEW")), 0);
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(image.data()), image.size());
+    int written = 0;
+    EXPECT_EQ(write_unf_fixed_records(U, bytes, SIZE, written), 0);
+    EXPECT_EQ(written, 401);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes.first(0), SIZE, written), 0);  // nothing
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("image.unf")), fio_test::slurp(dir.file("single.unf")));
+
+    // One record longer than the gathering buffer, between short ones.
+    const std::string big(5000, 'x');
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("big.unf"), "NEW")), 0);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes.first(SIZE), SIZE, written), 0);
+    EXPECT_EQ(write_unf_fixed_records(U, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(big.data()), big.size()), 0, written), 0);
+    EXPECT_EQ(written, 1);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("big.unf")).size(), SIZE + 8 + big.size() + 8);
+
+    OpenOptions o = unformatted(dir.file("recl.unf"), "NEW");
+    o.recl = 20;
+    ASSERT_EQ(open_unit(U, o), 0);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes.first(3 * 16), 16, written), 0);
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes, SIZE, written), IOS_RECORD_OVERFLOW);
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("recl.unf")).size(), 3u * 24u);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes, SIZE, written), IOS_NOT_CONNECTED);
+    EXPECT_EQ(written, 0);
 }
 
 TEST(Unformatted, WriteAfterBackspaceReplacesTheRest) {
