@@ -157,6 +157,47 @@ int backspace_unformatted(Unit& u) {
     return fseeko(f, start, SEEK_SET) == 0 ? IOS_OK : IOS_BACKSPACE;
 }
 
+// Writes count sequential records on the unit: bytes(i) is the byte count of record i, gather(g, i, n)
+// puts it into the gathering buffer, direct(f, i, n) writes a record longer than the buffer. The
+// records gathered so far go out before a record that fails its checks, as they would have gone
+// out record by record; a failed write of them counts none of them as written. The unit is
+// prepared for writing once, before the first record.
+template <class Bytes, class Gather, class Direct>
+int write_sequential(int unit, std::size_t count, Bytes bytes, Gather gather, Direct direct, int& written) {
+    written = 0;
+    int status = IOS_OK;
+    Unit* u = unformatted_unit(unit, false, 0, status);
+    if (!u) return status;
+    std::FILE* f = u->fp();
+    Gatherer gathered(f);
+    const auto flush = [&](int st) {
+        const int pending = gathered.records();
+        if (!gathered.flush()) {
+            written -= pending;
+            return failed_write(*u);
+        }
+        return st;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t n = bytes(i);
+        if (u->recl > 0 && n > u->recl) return flush(IOS_RECORD_OVERFLOW);
+        if (n > INT32_MAX) return flush(IOS_WRITE);
+        if (i == 0) {
+            if (int st = begin_write(*u); st != IOS_OK) return flush(st);
+        }
+        if (!gathered.fits(n)) {
+            if (int st = flush(IOS_OK); st != IOS_OK) return st;
+        }
+        if (gathered.fits(n)) {
+            gather(gathered, i, n);
+        } else if (!direct(f, i, n)) {  // longer than the buffer
+            return failed_write(*u);
+        }
+        ++written;
+    }
+    return flush(IOS_OK);
+}
+
 }  // namespace detail
 
 using detail::Unit;
@@ -167,86 +208,33 @@ int write_unf(int unit, Items items) {
 }
 
 int write_unf_records(int unit, std::span<const Item> items, std::size_t per_record, int& written) {
-    written = 0;
-    int status = IOS_OK;
-    Unit* u = detail::unformatted_unit(unit, false, 0, status);
-    if (!u) return status;
-    std::FILE* f = u->fp();
-    detail::Gatherer gathered(f);
-    // The records gathered so far go out before a record that fails its checks, as they would
-    // have gone out record by record; a failed write of them counts none of them as written.
-    const auto flush = [&](int st) {
-        const int pending = gathered.records();
-        if (!gathered.flush()) {
-            written -= pending;
-            return detail::failed_write(*u);
-        }
-        return st;
-    };
     const std::size_t group = per_record == 0 ? items.size() : per_record;
-    std::size_t first = 0;
-    do {
-        const std::span<const Item> record = items.subspan(first, std::min(group, items.size() - first));
-        const std::int64_t n = detail::list_bytes(record);
-        if (u->recl > 0 && n > u->recl) return flush(IOS_RECORD_OVERFLOW);
-        if (n > INT32_MAX) return flush(IOS_WRITE);
-        // Once the first record is under way the unit is writing: the preparation is not repeated.
-        if (written == 0) {
-            if (int st = detail::begin_write(*u); st != IOS_OK) return flush(st);
-        }
-        if (!gathered.fits(n)) {
-            if (int st = flush(IOS_OK); st != IOS_OK) return st;
-        }
-        if (gathered.fits(n)) {
-            gathered.add(record, n);
-        } else if (!detail::write_record(f, record, n)) {  // longer than the buffer
-            return detail::failed_write(*u);
-        }
-        ++written;
-        first += record.size();
-    } while (first < items.size());
-    return flush(IOS_OK);
+    const std::size_t count = group == 0 ? 1 : (items.size() + group - 1) / group;
+    const auto record = [&](std::size_t i) {
+        const std::size_t first = std::min(i * group, items.size());
+        return items.subspan(first, std::min(group, items.size() - first));
+    };
+    return detail::write_sequential(
+        unit, count, [&](std::size_t i) { return detail::list_bytes(record(i)); },
+        [&](detail::Gatherer& g, std::size_t i, std::int64_t n) { g.add(record(i), n); },
+        [&](std::FILE* f, std::size_t i, std::int64_t n) { return detail::write_record(f, record(i), n); }, written);
 }
 
 int write_unf_fixed_records(int unit, std::span<const unsigned char> bytes, std::size_t record_bytes, int& written) {
     written = 0;
     if (bytes.empty()) return IOS_OK;
-    int status = IOS_OK;
-    Unit* u = detail::unformatted_unit(unit, false, 0, status);
-    if (!u) return status;
-    std::FILE* f = u->fp();
     const std::size_t size = record_bytes == 0 ? bytes.size() : record_bytes;
-    detail::Gatherer gathered(f);
-    // As in write_unf_records: the gathered records go out before a record that fails its checks.
-    const auto flush = [&](int st) {
-        const int pending = gathered.records();
-        if (!gathered.flush()) {
-            written -= pending;
-            return detail::failed_write(*u);
-        }
-        return st;
-    };
-    for (std::size_t first = 0; first < bytes.size(); first += size) {
-        const std::int64_t n = static_cast<std::int64_t>(std::min(size, bytes.size() - first));
-        if (u->recl > 0 && n > u->recl) return flush(IOS_RECORD_OVERFLOW);
-        if (n > INT32_MAX) return flush(IOS_WRITE);
-        if (written == 0) {
-            if (int st = detail::begin_write(*u); st != IOS_OK) return flush(st);
-        }
-        if (!gathered.fits(n)) {
-            if (int st = flush(IOS_OK); st != IOS_OK) return st;
-        }
-        if (gathered.fits(n)) {
-            gathered.add_bytes(bytes.data() + first, n);
-        } else {  // longer than the buffer
+    const std::size_t count = (bytes.size() + size - 1) / size;
+    const auto piece = [&](std::size_t i) { return bytes.data() + i * size; };
+    return detail::write_sequential(
+        unit, count, [&](std::size_t i) { return static_cast<std::int64_t>(std::min(size, bytes.size() - i * size)); },
+        [&](detail::Gatherer& g, std::size_t i, std::int64_t n) { g.add_bytes(piece(i), n); },
+        [&](std::FILE* f, std::size_t i, std::int64_t n) {
             const std::int32_t marker = static_cast<std::int32_t>(n);
-            if (!detail::write_bytes(f, &marker, 4) || !detail::write_bytes(f, bytes.data() + first, n) ||
-                !detail::write_bytes(f, &marker, 4))
-                return detail::failed_write(*u);
-        }
-        ++written;
-    }
-    return flush(IOS_OK);
+            return detail::write_bytes(f, &marker, 4) && detail::write_bytes(f, piece(i), n) &&
+                   detail::write_bytes(f, &marker, 4);
+        },
+        written);
 }
 
 int read_unf(int unit, Items items) {
