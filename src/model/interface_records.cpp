@@ -1,6 +1,7 @@
 #include "model/interface_records.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ namespace {
 constexpr int NUMBER_WIDTH = 16;       // the writer never switches to 24-column numbers
 constexpr int TEXT_LINE_LENGTH = 72;
 constexpr int TD_LINE_LENGTH = 64;
+constexpr std::size_t SHORT_RECORD_VALUES = 64;  // values of a record padded without allocation
 
 // A header value as a count: nearest integer, halves away from zero; NaN and negatives count 0.
 long long header_count(float value) { return std::max(NEAREST_INTEGER(value), 0); }
@@ -43,7 +45,7 @@ struct TextPlan {
     long long reach = 0;        // the last of the caller's lines read
 };
 
-TextPlan plan_text(const tuvel::FText<8>& name, const std::vector<float>& v) {
+TextPlan plan_text(const tuvel::FText<8>& name, std::span<const float> v) {
     TextPlan p;
     if (name == "TEXT" || name == "DATE") {
         p.kind = TextKind::Lines;
@@ -63,7 +65,7 @@ TextPlan plan_text(const tuvel::FText<8>& name, const std::vector<float>& v) {
 }
 
 // One line of four values: the name (or 8 blanks when name is empty) and values first..first+3.
-int write_values(int unit, bool formatted, std::string_view name, const std::vector<float>& v, std::size_t first) {
+int write_values(int unit, bool formatted, std::string_view name, std::span<const float> v, std::size_t first) {
     const std::span<const float> four(v.data() + first, 4);
     return formatted ? results::seq::write_line(unit, name, four, NUMBER_WIDTH)
                      : results::seq::write_record(unit, name, four);
@@ -116,16 +118,38 @@ void WRITE_INTERFACE_RECORD(int IUNIT, int IFORM, tuvel::TextIn NAME, std::span<
         IOSTAT = -1;
         return;
     }
-    // The values padded with zeros to whole lines of four; -0.0 goes out as +0.
+    // The values padded with zeros to whole lines of four; -0.0 goes out as +0. A short record
+    // (the common case) is padded on the stack.
     const int n = std::max(N, 0);
-    std::vector<float> v(static_cast<std::size_t>(std::max((n + 3) / 4, 1) * 4), 0.0f);
-    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = VALUES[static_cast<std::size_t>(i)] == 0.0f ? 0.0f : VALUES[static_cast<std::size_t>(i)];
+    const std::size_t padded = static_cast<std::size_t>(std::max((n + 3) / 4, 1) * 4);
+    std::array<float, SHORT_RECORD_VALUES> short_values;
+    std::vector<float> long_values;
+    std::span<float> v;
+    if (padded <= short_values.size()) {
+        v = std::span<float>(short_values.data(), padded);
+        std::fill(v.begin(), v.end(), 0.0f);
+    } else {
+        long_values.assign(padded, 0.0f);
+        v = std::span<float>(long_values);
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        const float x = VALUES[i];
+        v[i] = x == 0.0f ? 0.0f : x;
+    }
 
     const TextPlan plan = plan_text(name, v);
     if (plan.reach > static_cast<long long>(TEXT.size())) {
         const int reach = static_cast<int>(std::min<long long>(plan.reach, 2147483647LL));
         runtime::write_limit_error("TEXT_LINES", static_cast<int>(TEXT.size()), reach);
         IOSTAT = -1;
+        return;
+    }
+
+    // An unformatted record of numbers alone: its lines as records of four, written together.
+    if (!formatted && plan.kind == TextKind::None && name != "BNWALO" && name != "BEWALO1") {
+        int records = 0;
+        IOSTAT = results::seq::write_records(IUNIT, name.view(), v, records);
+        NLINES += IOSTAT == 0 ? records : records + 1;
         return;
     }
 

@@ -59,6 +59,8 @@ class Item {
 public:
     enum class Kind { Int32, Int64, Real4, Real8, Logical, Text };
 
+    // An empty item: no elements (a slot of a table of items still to be filled).
+    Item() : kind_(Kind::Int32), ptr_(nullptr), count_(0) {}
     Item(const int& x) : kind_(Kind::Int32), ptr_(&x), count_(1) {}
     Item(const long long& x) : kind_(Kind::Int64), ptr_(&x), count_(1) {}
     Item(const long& x) : kind_(Kind::Int64), ptr_(&x), count_(1) { static_assert(sizeof(long) == 8); }
@@ -94,7 +96,18 @@ public:
     std::size_t count() const { return count_; }
     std::size_t text_length() const { return len_; }
     // Element access for the transfer engine.
-    const void* element(std::size_t k) const;
+    const void* element(std::size_t k) const {
+        const char* base = static_cast<const char*>(ptr_);
+        switch (kind_) {
+            case Kind::Int32:
+            case Kind::Logical: return base + k * sizeof(int);
+            case Kind::Int64: return base + k * sizeof(long long);
+            case Kind::Real4: return base + k * sizeof(float);
+            case Kind::Real8: return base + k * sizeof(double);
+            case Kind::Text: return base + k * len_;
+        }
+        return base;
+    }
     void* writable_element(std::size_t k) const { return const_cast<void*>(element(k)); }
 
 private:
@@ -177,6 +190,12 @@ int format_records(std::string_view fmt, Items items, std::vector<std::string>& 
 
 // ---- Unformatted transfers -----------------------------------------------------------------
 int write_unf(int unit, Items items);
+// Several sequential records in one transfer: the items taken per_record at a time (a last group
+// of fewer items is a record too; 0: all items one record), each group one record, the bytes the same as those of as many
+// write_unf calls. written gets the records written before the first one that failed (all of
+// them on success; a failed write of several gathered records counts none of them). Returns the
+// I/O status of the first failure, else 0.
+int write_unf_records(int unit, std::span<const Item> items, std::size_t per_record, int& written);
 int read_unf(int unit, Items items);
 int write_unf_rec(int unit, long rec, Items items);
 int read_unf_rec(int unit, long rec, Items items);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "platform/unformatted_fixed.hpp"
 #include "platform/units.hpp"
 
 namespace fio {
@@ -13,7 +14,7 @@ namespace detail {
 
 namespace {
 
-std::size_t element_bytes(const Item& item) {
+inline std::size_t element_bytes(const Item& item) {
     switch (item.kind()) {
         case Item::Kind::Int32:
         case Item::Kind::Logical: return sizeof(int);
@@ -26,24 +27,77 @@ std::size_t element_bytes(const Item& item) {
 }
 
 // An item's elements lie back to back from element 0.
-std::int64_t item_bytes(const Item& item) {
+inline std::int64_t item_bytes(const Item& item) {
     return item.count() == 0 ? 0 : static_cast<std::int64_t>(element_bytes(item) * item.count());
 }
 
-std::int64_t list_bytes(Items items) {
+inline std::int64_t list_bytes(std::span<const Item> items) {
     std::int64_t n = 0;
     for (const Item& it : items) n += item_bytes(it);
     return n;
 }
 
+std::span<const Item> as_span(Items items) { return std::span<const Item>(items.begin(), items.size()); }
+
 bool write_bytes(std::FILE* f, const void* p, std::int64_t n) {
     return n == 0 || std::fwrite(p, 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);
 }
 
-bool write_items(std::FILE* f, Items items) {
+bool write_items(std::FILE* f, std::span<const Item> items) {
     for (const Item& it : items)
         if (item_bytes(it) > 0 && !write_bytes(f, it.element(0), item_bytes(it))) return false;
     return true;
+}
+
+// Short sequential records are gathered with their markers in a buffer of this size and handed to
+// the stream in one piece (the stream is the program's own, used by one thread: no stream lock is
+// needed).
+constexpr std::int64_t GATHER_BYTES = 4096;
+
+class Gatherer {
+public:
+    explicit Gatherer(std::FILE* f) : f_(f) {}
+    // Whether a record of n bytes fits the buffer beside the records already in it.
+    bool fits(std::int64_t n) const { return n + 8 <= GATHER_BYTES - used_; }
+    void add_bytes(const unsigned char* p, std::int64_t n) {
+        const std::int32_t marker = static_cast<std::int32_t>(n);
+        put(&marker, 4);
+        put(p, static_cast<std::size_t>(n));
+        put(&marker, 4);
+        ++records_;
+    }
+    void add(std::span<const Item> items, std::int64_t n) {
+        const std::int32_t marker = static_cast<std::int32_t>(n);
+        put(&marker, 4);
+        for (const Item& it : items)
+            if (const std::int64_t m = item_bytes(it); m > 0) put(it.element(0), static_cast<std::size_t>(m));
+        put(&marker, 4);
+        ++records_;
+    }
+    int records() const { return records_; }
+    // Writes the gathered records; false when the stream fails. The buffer is empty afterwards.
+    bool flush() {
+        const std::size_t n = static_cast<std::size_t>(used_);
+        used_ = 0;
+        records_ = 0;
+        return n == 0 || fwrite_unlocked(buf_, 1, n, f_) == n;
+    }
+
+private:
+    void put(const void* p, std::size_t n) {
+        std::memcpy(buf_ + used_, p, n);
+        used_ += static_cast<std::int64_t>(n);
+    }
+    std::FILE* f_;
+    unsigned char buf_[GATHER_BYTES];
+    std::int64_t used_ = 0;
+    int records_ = 0;
+};
+
+// One sequential record of n bytes, its markers and items one after the other.
+bool write_record(std::FILE* f, std::span<const Item> items, std::int64_t n) {
+    const std::int32_t marker = static_cast<std::int32_t>(n);
+    return write_bytes(f, &marker, 4) && write_items(f, items) && write_bytes(f, &marker, 4);
 }
 
 // Fills the items from the next `available` bytes of the stream, item by item while they fit;
@@ -103,23 +157,84 @@ int backspace_unformatted(Unit& u) {
     return fseeko(f, start, SEEK_SET) == 0 ? IOS_OK : IOS_BACKSPACE;
 }
 
+// Writes count sequential records on the unit: bytes(i) is the byte count of record i, gather(g, i, n)
+// puts it into the gathering buffer, direct(f, i, n) writes a record longer than the buffer. The
+// records gathered so far go out before a record that fails its checks, as they would have gone
+// out record by record; a failed write of them counts none of them as written. The unit is
+// prepared for writing once, before the first record.
+template <class Bytes, class Gather, class Direct>
+int write_sequential(int unit, std::size_t count, Bytes bytes, Gather gather, Direct direct, int& written) {
+    written = 0;
+    int status = IOS_OK;
+    Unit* u = unformatted_unit(unit, false, 0, status);
+    if (!u) return status;
+    std::FILE* f = u->fp();
+    Gatherer gathered(f);
+    const auto flush = [&](int st) {
+        const int pending = gathered.records();
+        if (!gathered.flush()) {
+            written -= pending;
+            return failed_write(*u);
+        }
+        return st;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t n = bytes(i);
+        if (u->recl > 0 && n > u->recl) return flush(IOS_RECORD_OVERFLOW);
+        if (n > INT32_MAX) return flush(IOS_WRITE);
+        if (i == 0) {
+            if (int st = begin_write(*u); st != IOS_OK) return flush(st);
+        }
+        if (!gathered.fits(n)) {
+            if (int st = flush(IOS_OK); st != IOS_OK) return st;
+        }
+        if (gathered.fits(n)) {
+            gather(gathered, i, n);
+        } else if (!direct(f, i, n)) {  // longer than the buffer
+            return failed_write(*u);
+        }
+        ++written;
+    }
+    return flush(IOS_OK);
+}
+
 }  // namespace detail
 
 using detail::Unit;
 
 int write_unf(int unit, Items items) {
-    int status = IOS_OK;
-    Unit* u = detail::unformatted_unit(unit, false, 0, status);
-    if (!u) return status;
-    const std::int64_t n = detail::list_bytes(items);
-    if (u->recl > 0 && n > u->recl) return IOS_RECORD_OVERFLOW;
-    if (n > INT32_MAX) return IOS_WRITE;
-    if (int st = detail::begin_write(*u); st != IOS_OK) return st;
-    const std::int32_t marker = static_cast<std::int32_t>(n);
-    std::FILE* f = u->fp();
-    if (!detail::write_bytes(f, &marker, 4) || !detail::write_items(f, items) || !detail::write_bytes(f, &marker, 4))
-        return detail::failed_write(*u);
-    return IOS_OK;
+    int written = 0;
+    return write_unf_records(unit, detail::as_span(items), 0, written);
+}
+
+int write_unf_records(int unit, std::span<const Item> items, std::size_t per_record, int& written) {
+    const std::size_t group = per_record == 0 ? items.size() : per_record;
+    const std::size_t count = group == 0 ? 1 : (items.size() + group - 1) / group;
+    const auto record = [&](std::size_t i) {
+        const std::size_t first = std::min(i * group, items.size());
+        return items.subspan(first, std::min(group, items.size() - first));
+    };
+    return detail::write_sequential(
+        unit, count, [&](std::size_t i) { return detail::list_bytes(record(i)); },
+        [&](detail::Gatherer& g, std::size_t i, std::int64_t n) { g.add(record(i), n); },
+        [&](std::FILE* f, std::size_t i, std::int64_t n) { return detail::write_record(f, record(i), n); }, written);
+}
+
+int write_unf_fixed_records(int unit, std::span<const unsigned char> bytes, std::size_t record_bytes, int& written) {
+    written = 0;
+    if (bytes.empty()) return IOS_OK;
+    const std::size_t size = record_bytes == 0 ? bytes.size() : record_bytes;
+    const std::size_t count = (bytes.size() + size - 1) / size;
+    const auto piece = [&](std::size_t i) { return bytes.data() + i * size; };
+    return detail::write_sequential(
+        unit, count, [&](std::size_t i) { return static_cast<std::int64_t>(std::min(size, bytes.size() - i * size)); },
+        [&](detail::Gatherer& g, std::size_t i, std::int64_t n) { g.add_bytes(piece(i), n); },
+        [&](std::FILE* f, std::size_t i, std::int64_t n) {
+            const std::int32_t marker = static_cast<std::int32_t>(n);
+            return detail::write_bytes(f, &marker, 4) && detail::write_bytes(f, piece(i), n) &&
+                   detail::write_bytes(f, &marker, 4);
+        },
+        written);
 }
 
 int read_unf(int unit, Items items) {
@@ -155,7 +270,7 @@ int write_unf_rec(int unit, long rec, Items items) {
         return st;
     // The record fills its slot: the bytes after the items are zeros.
     const std::string pad(static_cast<std::size_t>(u->recl - n), '\0');
-    if (!detail::write_items(u->fp(), items) || !detail::write_bytes(u->fp(), pad.data(), u->recl - n))
+    if (!detail::write_items(u->fp(), detail::as_span(items)) || !detail::write_bytes(u->fp(), pad.data(), u->recl - n))
         return detail::failed_write(*u);
     return IOS_OK;
 }

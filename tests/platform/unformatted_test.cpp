@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unformatted_fixed.hpp"
 #include "temp_dir.hpp"
 
 using namespace fio;
@@ -180,6 +181,142 @@ TEST(Unformatted, BrokenMarkers) {
     ASSERT_EQ(open_unit(U, append), 0);
     EXPECT_EQ(backspace_unit(U), IOS_UNF_MARKERS);
     EXPECT_EQ(close_unit(U), 0);
+}
+
+// Several records in one transfer: the bytes of as many write_unf calls, with short records
+// gathered over more than one buffer, a record longer than the buffer between them and a last
+// group of fewer items.
+TEST(Unformatted, SeveralRecordsInOneTransferAreThoseOfSingleWrites) {
+    constexpr int RECORDS = 300;
+    std::vector<int> number(RECORDS);
+    std::vector<float> values(4 * RECORDS);
+    std::iota(number.begin(), number.end(), 1);
+    std::iota(values.begin(), values.end(), -0.5f);
+    const std::vector<int> a = squares_less_1000();
+    std::vector<double> big(700);
+    std::iota(big.begin(), big.end(), 0.25);
+    const int last = 99;
+    std::vector<Item> items;
+    for (int k = 0; k < RECORDS; ++k) {
+        if (k == 150) {
+            items.push_back(std::span<const int>(a));
+            items.push_back(std::span<const double>(big));
+        }
+        items.push_back(number[k]);
+        items.push_back(std::span<const float>(values).subspan(4 * static_cast<std::size_t>(k), 4));
+    }
+    items.push_back(last);
+
+    TempDir dir;
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("single.unf"), "NEW")), 0);
+    for (std::size_t i = 0; i < items.size(); i += 2) {
+        if (i + 1 < items.size()) ASSERT_EQ(write_unf(U, {items[i], items[i + 1]}), 0);
+        else ASSERT_EQ(write_unf(U, {items[i]}), 0);
+    }
+    ASSERT_EQ(close_unit(U), 0);
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("together.unf"), "NEW")), 0);
+    int written = 0;
+    EXPECT_EQ(write_unf_records(U, items, 2, written), 0);
+    EXPECT_EQ(written, RECORDS + 2);
+    ASSERT_EQ(close_unit(U), 0);
+    const std::string together = fio_test::slurp(dir.file("together.unf"));
+    EXPECT_EQ(together.size(), RECORDS * 28u + (1200u + 5600u + 8u) + 12u);
+    EXPECT_EQ(together, fio_test::slurp(dir.file("single.unf")));
+
+    // No items per record given: all of them one record, as write_unf makes it.
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("one.unf"), "NEW")), 0);
+    EXPECT_EQ(write_unf_records(U, std::span<const Item>(items).first(3), 0, written), 0);
+    EXPECT_EQ(written, 1);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("one.unf")).size(), 4u + 4u + 16u + 4u + 4u);
+}
+
+// A record that fails stops the transfer: the records before it are in the file and counted.
+TEST(Unformatted, SeveralRecordsStopAtTheFirstFailure) {
+    TempDir dir;
+    const float four[4] = {1, 2, 3, 4};
+    const double wide[4] = {1, 2, 3, 4};
+    const int k = 7;
+    const std::vector<Item> items = {k, std::span<const float>(four), k, std::span<const float>(four),
+                                     k, std::span<const float>(four), k, std::span<const double>(wide),
+                                     k, std::span<const float>(four)};
+    OpenOptions o = unformatted(dir.file("recl.unf"), "NEW");
+    o.recl = 20;
+    ASSERT_EQ(open_unit(U, o), 0);
+    int written = -1;
+    EXPECT_EQ(write_unf_records(U, items, 2, written), IOS_RECORD_OVERFLOW);
+    EXPECT_EQ(written, 3);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("recl.unf")).size(), 3u * 28u);
+
+    fio_test::spit(dir.file("ro.unf"), "");
+    o = unformatted(dir.file("ro.unf"), "OLD");
+    o.action = "READ";
+    ASSERT_EQ(open_unit(U, o), 0);
+    EXPECT_EQ(write_unf_records(U, items, 2, written), IOS_WRITE_READONLY);
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(write_unf_records(U, items, 2, written), IOS_NOT_CONNECTED);
+    EXPECT_EQ(written, 0);
+
+    // A full disc: the transfer fails before all its records are counted.
+    o = unformatted("/dev/full", "OLD");
+    o.action = "WRITE";
+    if (open_unit(U, o) != 0) GTEST_SKIP() << "/dev/full cannot be opened";
+    std::vector<Item> many;
+    for (int r = 0; r < 2000; ++r) {
+        many.push_back(k);
+        many.push_back(std::span<const float>(four));
+    }
+    const int status = write_unf_records(U, many, 2, written);
+    EXPECT_EQ(status, IOS_NO_SPACE);
+    EXPECT_LT(written, 2000);
+    close_unit(U);
+}
+
+// Records of one length from one byte image: the bytes of one write_unf per record, over more
+// than one gathering buffer, with a last shorter piece; records past RECL are not written.
+TEST(Unformatted, FixedLengthRecordsFromOneImage) {
+    std::string image;
+    for (int r = 0; r < 400; ++r) image += "REC" + std::to_string(1000 + r) + "|abcdefghijklmnop";
+    image += "tail";
+    constexpr std::size_t SIZE = 24;
+    ASSERT_EQ(image.size(), 400 * SIZE + 4);
+    TempDir dir;
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("single.unf"), "NEW")), 0);
+    for (std::size_t at = 0; at < image.size(); at += SIZE)
+        ASSERT_EQ(write_unf(U, {std::string_view(image).substr(at, SIZE)}), 0);
+    ASSERT_EQ(close_unit(U), 0);
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("image.unf"), "NEW")), 0);
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(image.data()), image.size());
+    int written = 0;
+    EXPECT_EQ(write_unf_fixed_records(U, bytes, SIZE, written), 0);
+    EXPECT_EQ(written, 401);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes.first(0), SIZE, written), 0);  // nothing
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("image.unf")), fio_test::slurp(dir.file("single.unf")));
+
+    // One record longer than the gathering buffer, between short ones.
+    const std::string big(5000, 'x');
+    ASSERT_EQ(open_unit(U, unformatted(dir.file("big.unf"), "NEW")), 0);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes.first(SIZE), SIZE, written), 0);
+    EXPECT_EQ(write_unf_fixed_records(U, std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(big.data()), big.size()), 0, written), 0);
+    EXPECT_EQ(written, 1);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("big.unf")).size(), SIZE + 8 + big.size() + 8);
+
+    OpenOptions o = unformatted(dir.file("recl.unf"), "NEW");
+    o.recl = 20;
+    ASSERT_EQ(open_unit(U, o), 0);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes.first(3 * 16), 16, written), 0);
+    EXPECT_EQ(written, 3);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes, SIZE, written), IOS_RECORD_OVERFLOW);
+    EXPECT_EQ(written, 0);
+    ASSERT_EQ(close_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(dir.file("recl.unf")).size(), 3u * 24u);
+    EXPECT_EQ(write_unf_fixed_records(U, bytes, SIZE, written), IOS_NOT_CONNECTED);
+    EXPECT_EQ(written, 0);
 }
 
 TEST(Unformatted, WriteAfterBackspaceReplacesTheRest) {

@@ -2,12 +2,14 @@
 #include "database/results/sequential_records.hpp"
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 #include "database/results/data_groups.hpp"
 #include "database/results/packed_text.hpp"
 #include "database/vur/vur_report.hpp"
 #include "platform/fortran_io.hpp"
+#include "platform/unformatted_fixed.hpp"
 
 namespace results::seq {
 
@@ -49,6 +51,23 @@ int write_line(int unit, std::string_view NAME, std::span<const float> values, i
 int write_record(int unit, std::string_view NAME, std::span<const float> values) {
     const tuvel::FText<8> name(NAME.empty() ? BLANK8 : NAME);
     return fio::write_unf(unit, {name, values});
+}
+
+int write_records(int unit, std::string_view NAME, std::span<const float> values, int& records) {
+    const tuvel::FText<8> name(NAME.empty() ? BLANK8 : NAME);
+    // The records' bytes, a name and four values each, in one image written at once; the image's
+    // room is kept from call to call.
+    constexpr std::size_t RECORD = 8 + 4 * sizeof(float);
+    static std::vector<unsigned char> image;
+    records = 0;
+    const std::size_t total = values.size() / 4;
+    image.resize(total * RECORD);
+    for (std::size_t r = 0; r < total; ++r) {
+        unsigned char* out = image.data() + r * RECORD;
+        std::memcpy(out, r == 0 ? name.data() : BLANK8.data(), 8);
+        std::memcpy(out + 8, values.data() + 4 * r, 4 * sizeof(float));
+    }
+    return fio::write_unf_fixed_records(unit, image, RECORD, records);
 }
 
 Four four_words(std::span<const float> words, int i, int limit) {

@@ -26,6 +26,11 @@ int number_width(const ResultFileEntry& file);
 int write_line(int unit, std::string_view NAME, std::span<const float> values, int width);
 // An unformatted record of the 8-character NAME (or 8 blanks) and the values.
 int write_record(int unit, std::string_view NAME, std::span<const float> values);
+// The values (a whole number of fours) as unformatted records of four: the first with the
+// 8-character NAME (or 8 blanks), the others with 8 blanks; the same records as one write_record
+// call for each, written in fewer transfers. records gets the records written (see
+// fio::write_unf_records). Returns the I/O status.
+int write_records(int unit, std::string_view NAME, std::span<const float> values, int& records);
 
 // The four values of words i to i + 3 (from 1) of words, 0 for those beyond limit.
 struct Four {

@@ -221,7 +221,9 @@ void MORISON_LOAD_POINTS(int& status) {
     if (!loaded_count(NSA, status)) return;
     lcp.NSA = NSA;
 
-    std::vector<Row> rows;
+    // The rows of the member-step; the buffer is kept from call to call (only its size changes).
+    static std::vector<Row> rows;
+    rows.clear();
     try {
         for (std::size_t k = 0; k < parts.size(); ++k) {
             const SubPart& p = parts[k];
@@ -251,9 +253,13 @@ void MORISON_LOAD_POINTS(int& status) {
                 status = -1;
                 return;
             }
+            // Rows 1..n of S, column-major: the corner element checks the columns once.
+            if (n >= 1) (void)S(n, MGRW_COLUMNS);
+            const std::size_t stride = static_cast<std::size_t>(S.rows);
             for (int r = 1; r <= n; ++r) {
                 Row row{};
-                for (int c = 1; c <= MGRW_COLUMNS; ++c) row[static_cast<std::size_t>(c - 1)] = S(r, c);
+                const float* column = S.v.data() + (r - 1);
+                for (std::size_t c = 0; c < row.size(); ++c) row[c] = column[c * stride];
                 rows.push_back(row);
             }
             if (k == 0) lcp.NS1 = n / 2;
@@ -280,8 +286,10 @@ void MORISON_LOAD_POINTS(int& status) {
         status = -1;
         return;
     }
+    // The table was just allocated with the rows' size and MGRW_COLUMNS columns (column-major).
+    float* table = lcp.TABLE.v.data();
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int c = 1; c <= MGRW_COLUMNS; ++c) lcp.TABLE(static_cast<long>(r + 1), c) = rows[r][static_cast<std::size_t>(c - 1)];
+        for (std::size_t c = 0; c < MGRW_COLUMNS; ++c) table[r + c * rows.size()] = rows[r][c];
     for (int s = 1; s <= lcp.NS; ++s) {
         const Row& a = rows[static_cast<std::size_t>(2 * s - 2)];
         const Row& b = rows[static_cast<std::size_t>(2 * s - 1)];

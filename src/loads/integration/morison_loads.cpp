@@ -217,7 +217,8 @@ void MorisonLoads(int& status) {
         return;
     }
     const int NP = 2 * NS;
-    std::vector<float> pos, wgt, gbu, fint, coef, kin;
+    // Per-point work arrays, kept from call to call (each call sizes and zeroes them).
+    static std::vector<float> pos, wgt, gbu, fint, coef, kin;
     WorkArray<float> fr_res, fr_int, fr_step;
     try {
         if (MEMBER_LOAD_CALLEES.ALLOCATION_FAILS) {
@@ -549,14 +550,21 @@ void MorisonLoads(int& status) {
         }
     }
 
-    // 9. Integrals for the driver.
-    for (int s = first; s <= last; ++s) {
-        const float hl = 0.5f * seglen(s);
-        for (int row : {2 * s - 1, 2 * s}) {
-            const float* cf = &coef[9 * static_cast<std::size_t>(row - 1)];
-            for (int k = 1; k <= 8; ++k) mk.COEFFICIENT_INTEGRALS(k) += hl * cf[k - 1];
-            lc.AD_INTEGRAL += hl * cf[8];
+    // 9. Integrals for the driver, summed in local copies (the same sums in the same order).
+    {
+        std::array<float, 8> integrals;
+        for (int k = 1; k <= 8; ++k) integrals[static_cast<std::size_t>(k - 1)] = mk.COEFFICIENT_INTEGRALS(k);
+        float ad_integral = lc.AD_INTEGRAL;
+        for (int s = first; s <= last; ++s) {
+            const float hl = 0.5f * seglen(s);
+            for (int row : {2 * s - 1, 2 * s}) {
+                const float* cf = &coef[9 * static_cast<std::size_t>(row - 1)];
+                for (std::size_t k = 0; k < integrals.size(); ++k) integrals[k] += hl * cf[k];
+                ad_integral += hl * cf[8];
+            }
         }
+        for (int k = 1; k <= 8; ++k) mk.COEFFICIENT_INTEGRALS(k) = integrals[static_cast<std::size_t>(k - 1)];
+        lc.AD_INTEGRAL = ad_integral;
     }
 
     // 10. Integration along the segments.

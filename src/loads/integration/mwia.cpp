@@ -64,6 +64,12 @@ void set_list(int N) {
     m.t(N) = 1.0f;
 }
 
+// x = (distance + pL) + shift for the samples of one wave length; x and distance do not overlap
+// (so that the loop runs on vectors: each sample is still its two sums in that order).
+void shifted_samples(const float* __restrict distance, float pL, float shift, float* __restrict x) {
+    for (int i = 0; i < SURFACE_POINTS; ++i) x[i] = (distance[i] + pL) + shift;
+}
+
 }  // namespace
 
 void MWIA_SET_MEMBER(std::span<const float, 3> XE1, std::span<const float, 3> XE2, float A, float B, float T,
@@ -147,18 +153,30 @@ void MWIA_SAMPLE_SURFACE(int TANKON, int& IERR) {
             return;
         }
         const std::size_t n = static_cast<std::size_t>(M) * static_cast<std::size_t>(n_hi - n_lo) + 1;
+        const std::size_t column = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(M);
+        if (tables.DISTANCE.size() < column + M || tables.ELEVATION.size() < column + M) {
+            runtime::write_limit_error("WAVE_SURFACE_TABLES",
+                                       static_cast<int>(std::min(tables.DISTANCE.size(), tables.ELEVATION.size())),
+                                       static_cast<int>(column + M));
+            IERR = -1;
+            return;
+        }
         X.resize(n);
         Y.resize(n);
-        std::size_t e = 0;
-        for (long p = n_lo; p < n_hi; ++p)
-            for (int i = 1; i <= M; ++i, ++e) {
-                X[e] = tables.distance(i, j) + static_cast<float>(p) * L;
-                Y[e] = tables.elevation(i, j);
-            }
-        const float spacing = tables.distance(2, j) - tables.distance(1, j);
-        X[e] = X[e - 1] + spacing;
-        Y[e] = tables.elevation(1, j);
-        for (float& x : X) x += shift;
+        // The base profile repeated once per wave length and shifted: x = (distance + p L) + shift,
+        // the two sums rounded in that order. The sample after the last is one spacing further.
+        const float* distance = tables.DISTANCE.data() + column;
+        const float* elevation = tables.ELEVATION.data() + column;
+        float* x = X.data();
+        float* y = Y.data();
+        for (long p = n_lo; p < n_hi; ++p, x += M, y += M) {
+            shifted_samples(distance, static_cast<float>(p) * L, shift, x);
+            std::copy(elevation, elevation + M, y);
+        }
+        const float spacing = distance[1] - distance[0];
+        const float last = distance[M - 1] + static_cast<float>(n_hi - 1) * L;
+        *x = (last + spacing) + shift;
+        *y = elevation[0];
         m.NSAMPLE = static_cast<int>(n);
     } catch (const std::bad_alloc&) {
         X.clear();
