@@ -101,7 +101,7 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         {"frequency-heights.inp", "jacketT1.FEM", normal_end}, {"jacket-cards.inp", "", check_end},
         {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
         {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
-        {"timesim-grid.inp", "", check_end},            {"timesim-pile.inp", "Tuvel-T1.FEM", normal_end},
+        {"timesim-grid.inp", "Tuvel-T1.FEM", normal_end}, {"timesim-pile.inp", "Tuvel-T1.FEM", normal_end},
         {"impact-pile.inp", "Tuvel-T1.FEM", normal_end},
         {"kinematics-print.inp", "Tuvel-T1.FEM", normal_end},
     };
@@ -245,14 +245,25 @@ TEST(SampleDecks, ImpactDeckWritesTheImpactReport) {
 }
 
 // The grid deck's full run: the load data check selects the grid path for its SEASIM card without
-// a time step, and the grid generation fills the MD file.
+// a time step, the grid generation fills the MD file, the members are loaded step by step and the
+// pile named on the MPRT card keeps its load history.
 TEST(SampleDecks, GridDeckRunsOnTheGridPath) {
-    const DeckRun r = run_with_model(example("timesim-grid.inp"));
+    const DeckRun r = run_deck(example("timesim-grid.inp"), copy_pile_model);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
+    EXPECT_EQ(count_containing(r.listing, "NOT COMPUTED IN THIS VERSION"), 0);
     EXPECT_EQ(count_containing(r.listing, "    RADMAX=      20.000"), 1);
     EXPECT_EQ(count_containing(r.listing, "       NUMBER OF WORDS WRITTEN ON MDFILE  : "), 1);
+    EXPECT_EQ(count_containing(r.listing, "    MEMBER        NO      11  SEA-STATE NO   1"), 1);
+    EXPECT_EQ(count_containing(r.listing, "       SAVING OF MEMBER LOAD HISTORY FOR THIS MEMBER"), 1);
+    EXPECT_EQ(count_containing(r.listing, "       NUMBER OF MEMBERS =   1"), 1);
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
+    // The surface at the origin, the six totals and the pile's three forces, 800 steps each.
+    for (int g = 1030; g <= 1039; ++g) {
+        const std::string name = "Tuvel-S" + std::to_string(g) + ".SER";
+        EXPECT_TRUE(std::binary_search(r.files.begin(), r.files.end(), name)) << name;
+    }
+    EXPECT_FALSE(std::binary_search(r.files.begin(), r.files.end(), std::string("Tuvel-S1040.SER")));
 }
 
 TEST(SampleDecks, TankDeckRunsWithTheTankCard) {

@@ -26,6 +26,7 @@
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/member_load_totals.hpp"
 #include "loads/drivers/member_state.hpp"
+#include "loads/drivers/time_driver_steps.hpp"
 #include "loads/integration/fft_member_loads.hpp"
 #include "loads/integration/maccamy_fuchs.hpp"
 #include "loads/integration/station_kinematics.hpp"
@@ -78,27 +79,11 @@ void DETL84_FFT(int& IERR) {
     auto leave = [&] {
         MACCAMY_FUCHS_SWITCH.SWITCH = 0;
         FFT_MEMBER_CONSTANTS.keep = false;
-        if (level >= 5) {
-            ADVANCE_LISTING_LINES(2);
-            fio::write(lu(), "(/A)", " LEAVING SUBROUTINE DETL84");
-        }
-        if (level >= 7) {
-            ADVANCE_LISTING_LINES(2);
-            fio::write(lu(), "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
-            fio::write(lu(), "(A,I4,A,I4,A,I4,A)", "    ISEA=", ss.ISEA, " ISTAT=", ss.ISTAT, " ISTEP=", ss.ISTEP,
-                       " IPEL=");
-        }
+        TIME_DRIVER_LEAVING_TRACES("DETL84");
     };
     auto fail = [&](int flag) {
         IERR = flag;
-        ADVANCE_LISTING_LINES(3);
-        fio::write(lu(), "(/A/A,I5)", " *** ERROR RETURN FROM DETL84", "     ERROR FLAG = ", IERR);
-        if (IERR == -2) {
-            ADVANCE_LISTING_LINES(4);
-            fio::write(lu(), "(/A,A/)", "     TUVEL FAILED AT DETERMINING EXACT INTERSECTION",
-                       " POINT BETWEEN MEMBER AND WATER SURFACE");
-            fio::write(lu(), "(A,A)", "     CONSIDER USING MWIA COMMAND TO MODIFY", " INTERSECTION ALGORITHM PARAMETERS");
-        }
+        TIME_DRIVER_ERROR_LINES(IERR, true);
         leave();
     };
 
@@ -135,16 +120,7 @@ void DETL84_FFT(int& IERR) {
     FFT_MEMBER_CONSTANTS.keep = true;
 
     // 3. Traces.
-    if (level >= 5) {
-        ADVANCE_LISTING_LINES(2);
-        fio::write(lu(), "(/A)", " ENTERING SUBROUTINE DETL84");
-    }
-    if (level >= 6) {
-        ADVANCE_LISTING_LINES(3);
-        fio::write(lu(), "(A)", "    WITH COMMON INPUT PARAMETERS:");
-        fio::write(lu(), "(A,I4)", "    IBELM=", ms.IBELM);
-        fio::write(lu(), "(A,10F11.4)", "    SEASTS:", std::span<const float>(SEASTS.data(), 10));
-    }
+    TIME_DRIVER_ENTRY_TRACES("DETL84");
 
     // 4. Vertical member.
     const Vec3 P1 = point_of(ms.P1), P2 = point_of(ms.P2);
@@ -154,22 +130,7 @@ void DETL84_FFT(int& IERR) {
     const bool adaptive = LOAD_TIME_VECTOR_STATE.ADAPTIVE_TIME_STEPPING != 0;
     const bool impact = IMPACT_SWITCHES.IMPACT_FLAG != 0;
     const bool constrained = CONSTRAINED_WAVE_SETTINGS.OPT > 0;
-    std::array<std::vector<float>*, 6> total{};
-    for (int c = 1; c <= 6; ++c) total[static_cast<std::size_t>(c - 1)] = &STEP_SERIES_ARRAYS.vector(c);
-    auto add_total = [&](int k, const Vec3& f, const Vec3& m) {
-        for (int c = 0; c < 6; ++c) {
-            std::vector<float>& v = *total[static_cast<std::size_t>(c)];
-            if (k < 1 || static_cast<std::size_t>(k) > v.size()) {
-                runtime::write_limit_error("STEP_SERIES_ARRAYS", static_cast<int>(v.size()), k);
-                return false;
-            }
-        }
-        for (int c = 0; c < 3; ++c) {
-            (*total[static_cast<std::size_t>(c)])[static_cast<std::size_t>(k - 1)] += f[static_cast<std::size_t>(c)];
-            (*total[static_cast<std::size_t>(c + 3)])[static_cast<std::size_t>(k - 1)] += m[static_cast<std::size_t>(c)];
-        }
-        return true;
-    };
+    auto add_total = [&](int k, const Vec3& f, const Vec3& m) { return ADD_TO_TOTAL_LOAD_HISTORY(k, f, m); };
 
     // Crossing-search settings: those of the MWIA card as the input completed them, else the
     // defaults the card would get.
@@ -315,9 +276,7 @@ void DETL84_FFT(int& IERR) {
             if (saved) {
                 ++ms.NUMMEM;
                 if (ms.NUMMEM > IRREGULAR_SEA_DATA.MAXMEM) {
-                    ADVANCE_LISTING_LINES(4);
-                    fio::write(lu(), "(/7X,A,A)", "*** WARNING *** NO MORE SPACE FOR SAVING OF", " MEMBER LOAD HISTORY: ");
-                    fio::write(lu(), "(20X,A,I4,A,I4/)", "NUMMEM =", ms.NUMMEM, "  MAXMEM =", IRREGULAR_SEA_DATA.MAXMEM);
+                    MEMBER_HISTORY_SPACE_WARNING(ms.NUMMEM, IRREGULAR_SEA_DATA.MAXMEM);
                     saved = false;
                 }
             }

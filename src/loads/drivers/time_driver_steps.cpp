@@ -1,0 +1,91 @@
+// Listing lines and sums shared by the time-simulation member drivers.
+#include "loads/drivers/time_driver_steps.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "frame/listing_control.hpp"
+#include "frame/simulation_control.hpp"
+#include "loads/drivers/member_state.hpp"
+#include "platform/fortran_io.hpp"
+#include "runtime/listing_messages.hpp"
+#include "structure/load_pass_state.hpp"
+#include "timesim/step_series_arrays.hpp"
+
+namespace tuvel {
+
+namespace {
+
+int lu() { return LISTING_CONTROL.LU; }
+
+}  // namespace
+
+void TIME_DRIVER_ENTRY_TRACES(const char* NAME) {
+    const int level = LISTING_CONTROL.PRINT_LEVEL;
+    if (level >= 5) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/A)", std::string(" ENTERING SUBROUTINE ") + NAME);
+    }
+    if (level >= 6) {
+        ADVANCE_LISTING_LINES(3);
+        fio::write(lu(), "(A)", "    WITH COMMON INPUT PARAMETERS:");
+        fio::write(lu(), "(A,I4)", "    IBELM=", MEMBER_STATE.IBELM);
+        fio::write(lu(), "(A,10F11.4)", "    SEASTS:", std::span<const float>(SEASTS.data(), 10));
+    }
+}
+
+void TIME_DRIVER_LEAVING_TRACES(const char* NAME) {
+    const int level = LISTING_CONTROL.PRINT_LEVEL;
+    const SeaStepStateBlock& ss = SEA_STEP_STATE;
+    if (level >= 5) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/A)", std::string(" LEAVING SUBROUTINE ") + NAME);
+    }
+    if (level >= 7) {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(A)", "    WITH COMMON OUTPUT PARAMETERS:");
+        fio::write(lu(), "(A,I4,A,I4,A,I4,A)", "    ISEA=", ss.ISEA, " ISTAT=", ss.ISTAT, " ISTEP=", ss.ISTEP,
+                   " IPEL=");
+    }
+}
+
+void TIME_DRIVER_ERROR_LINES(int IERR, bool MWIA_ADVICE) {
+    ADVANCE_LISTING_LINES(3);
+    fio::write(lu(), "(/A/A,I5)", " *** ERROR RETURN FROM DETL84", "     ERROR FLAG = ", IERR);
+    if (IERR != -2) return;
+    if (MWIA_ADVICE) {
+        ADVANCE_LISTING_LINES(4);
+        fio::write(lu(), "(/A,A/)", "     TUVEL FAILED AT DETERMINING EXACT INTERSECTION",
+                   " POINT BETWEEN MEMBER AND WATER SURFACE");
+        fio::write(lu(), "(A,A)", "     CONSIDER USING MWIA COMMAND TO MODIFY", " INTERSECTION ALGORITHM PARAMETERS");
+    } else {
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/A,A)", "     TUVEL FAILED AT DETERMINING EXACT INTERSECTION",
+                   " POINT BETWEEN MEMBER AND WATER SURFACE");
+    }
+}
+
+void MEMBER_HISTORY_SPACE_WARNING(int NUMMEM, int MAXMEM) {
+    ADVANCE_LISTING_LINES(4);
+    fio::write(lu(), "(/7X,A,A)", "*** WARNING *** NO MORE SPACE FOR SAVING OF", " MEMBER LOAD HISTORY: ");
+    fio::write(lu(), "(20X,A,I4,A,I4/)", "NUMMEM =", NUMMEM, "  MAXMEM =", MAXMEM);
+}
+
+bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<const float, 3> M) {
+    for (int c = 1; c <= 6; ++c) {
+        const std::vector<float>& v = STEP_SERIES_ARRAYS.vector(c);
+        if (K < 1 || static_cast<std::size_t>(K) > v.size()) {
+            runtime::write_limit_error("STEP_SERIES_ARRAYS", static_cast<int>(v.size()), K);
+            return false;
+        }
+    }
+    const auto k = static_cast<std::size_t>(K - 1);
+    for (std::size_t c = 0; c < 3; ++c) {
+        STEP_SERIES_ARRAYS.vector(static_cast<long>(c) + 1)[k] += F[c];
+        STEP_SERIES_ARRAYS.vector(static_cast<long>(c) + 4)[k] += M[c];
+    }
+    return true;
+}
+
+}  // namespace tuvel
