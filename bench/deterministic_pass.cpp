@@ -103,6 +103,7 @@ const char* const DECK =
     "TITL Benchmark jacket of 2000 members\n"
     "MODE      0.0       1.0       1.0\n"
     "FMOD      Tuvel-\n"
+    "FWAV      Tuvel-                                   FORMATTED\n"
     "HYDR\n"
     "SPEC     1 2000    1    1    1       2.0       0.9       0.0       1.9       0.0    0\n"
     "LOAD\n"

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -28,20 +29,32 @@ std::string print(const char* fmt, int prec, double a) {
     return s;
 }
 
-// a (>= 0) rounded to n significant digits: a ~ 0.D1D2...Dn x 10^x. glibc prints the exact
-// binary value, so the rounding is to nearest, ties to even, on the exact value.
+// a (>= 0) rounded to n significant digits: a ~ 0.D1D2...Dn x 10^x. The conversion is that of
+// printf in the C locale on the exact binary value: to nearest, ties to even.
 void significant(double a, int n, std::string& digits, int& x) {
     if (a == 0) {
         digits.assign(static_cast<std::size_t>(n), '0');
         x = 0;
         return;
     }
-    std::string s = print("%.*e", n - 1, a);
-    std::size_t epos = s.find('e');
+    char buf[512];
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, a, std::chars_format::scientific, n - 1);
+    if (r.ec != std::errc{}) {
+        std::string s = print("%.*e", n - 1, a);
+        std::size_t epos = s.find('e');
+        digits.clear();
+        for (std::size_t i = 0; i < epos; ++i)
+            if (s[i] != '.') digits += s[i];
+        x = std::atoi(s.c_str() + epos + 1) + 1;
+        return;
+    }
+    const char* epos = buf;
+    while (epos < r.ptr && *epos != 'e') ++epos;
     digits.clear();
-    for (std::size_t i = 0; i < epos; ++i)
-        if (s[i] != '.') digits += s[i];
-    x = std::atoi(s.c_str() + epos + 1) + 1;
+    for (const char* c = buf; c < epos; ++c)
+        if (*c != '.') digits += *c;
+    *r.ptr = '\0';
+    x = std::atoi(epos + 1) + 1;
 }
 
 // The digits of a (>= 0) rounded to p places after the point, as one integer digit string.

@@ -170,6 +170,10 @@ int read_fmt(int unit, std::string_view fmt, Items items);
 int write_fmt_rec(int unit, long rec, std::string_view fmt, Items items);
 int read_fmt_rec(int unit, long rec, std::string_view fmt, Items items);
 
+// Records made already (each the text of one formatted record, no line end), written to a
+// sequential formatted unit as write_fmt writes the records it makes.
+int write_records(int unit, const std::vector<std::string>& records);
+
 // List-directed (FMT=*).
 int write_list(int unit, Items items);
 int read_list(int unit, Items items);

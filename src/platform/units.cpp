@@ -519,6 +519,13 @@ int write_fmt(int unit, std::string_view fmt, Items items) {
     return detail::write_lines(*u, records);
 }
 
+int write_records(int unit, const std::vector<std::string>& records) {
+    int status = IOS_OK;
+    Unit* u = detail::formatted_unit(unit, status);
+    if (!u) return status;
+    return detail::write_lines(*u, records);
+}
+
 int write_list(int unit, Items items) {
     int status = IOS_OK;
     Unit* u = detail::formatted_unit(unit, status);

@@ -2,8 +2,10 @@
 #include "database/results/sequential_records.hpp"
 
 #include <algorithm>
-#include <vector>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "database/results/data_groups.hpp"
 #include "database/results/packed_text.hpp"
@@ -21,6 +23,39 @@ std::string_view values_format(bool named, int width) {
 }
 
 constexpr std::string_view BLANK8 = "        ";
+
+// One 1P,E16.8 field of a finite value appended to line: two blanks or a blank and the sign,
+// d.dddddddd, E and the signed two-digit exponent. The digits are those of printf's %.8e on the
+// exact value (to nearest, ties to even), as the format engine rounds; a float's exponent never
+// needs a third digit. False when the value is not finite (the engine writes those).
+bool append_e16_8(double v, std::string& line) {
+    if (!std::isfinite(v)) return false;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 8);
+    // buf: d.dddddddde+XX (the exponent with two digits or more)
+    if (r.ec != std::errc{} || r.ptr - buf != 14) return false;
+    line += ' ';
+    line += std::signbit(v) ? '-' : ' ';
+    line.append(buf, 10);
+    line += 'E';
+    line.append(buf + 11, 3);
+    return true;
+}
+
+// The line of (A8,1P,4E16.8) or (8X,1P,4E16.8) with up to four values; false when a value needs
+// the format engine.
+bool e16_8_line(std::string_view name, std::span<const float> values, std::string& line) {
+    line.clear();
+    if (name.empty()) {
+        line.assign(8, ' ');
+    } else {
+        line.assign(name.substr(0, 8));
+        line.resize(8, ' ');
+    }
+    for (const float x : values)
+        if (!append_e16_8(static_cast<double>(x), line)) return false;
+    return true;
+}
 
 // The words of a packed text at pos, copied as integers (at most a full record's words).
 int copy_text_words(std::span<const float> words, int pos, int n, int* out) {
@@ -43,6 +78,11 @@ int number_width(const ResultFileEntry& file) {
 }
 
 int write_line(int unit, std::string_view NAME, std::span<const float> values, int width) {
+    // The common 16-column line of at most four finite values is made here, without the engine.
+    if (width == 16 && values.size() <= 4) {
+        static std::vector<std::string> line(1);
+        if (e16_8_line(NAME, values, line[0])) return fio::write_records(unit, line);
+    }
     if (NAME.empty()) return fio::write_fmt(unit, values_format(false, width), {values});
     const tuvel::FText<8> name(NAME);
     return fio::write_fmt(unit, values_format(true, width), {name, values});

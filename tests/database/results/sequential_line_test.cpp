@@ -1,0 +1,84 @@
+// The 16-column value lines of a sequential formatted interface file are made without the format
+// engine; they must be the engine's (A8,1P,4E16.8) lines character for character, the engine being
+// checked against gfortran elsewhere.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/results/sequential_records.hpp"
+#include "platform/fortran_io.hpp"
+
+namespace {
+
+std::vector<std::string> engine_lines(std::string_view name, const std::vector<float>& v) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < v.size(); i += 4) {
+        const std::span<const float> four(v.data() + i, std::min<std::size_t>(4, v.size() - i));
+        std::vector<std::string> rec;
+        if (i == 0 && !name.empty()) {
+            std::string n(name.substr(0, 8));  // the writer's eight-character name
+            n.resize(8, ' ');
+            EXPECT_EQ(fio::format_records("(A8,1P,4E16.8)", {n, four}, rec), 0);
+        } else {
+            EXPECT_EQ(fio::format_records("(8X,1P,4E16.8)", {four}, rec), 0);
+        }
+        lines.insert(lines.end(), rec.begin(), rec.end());
+    }
+    return lines;
+}
+
+std::vector<std::string> written_lines(std::string_view name, const std::vector<float>& v) {
+    const std::string file = ::testing::TempDir() + "sequential_line_test.txt";
+    constexpr int UNIT = 61;
+    fio::OpenOptions o;
+    o.file = file;
+    o.status = "REPLACE";
+    o.form = "FORMATTED";
+    EXPECT_EQ(fio::open_unit(UNIT, o), 0);
+    for (std::size_t i = 0; i < v.size(); i += 4) {
+        const std::span<const float> four(v.data() + i, std::min<std::size_t>(4, v.size() - i));
+        EXPECT_EQ(results::seq::write_line(UNIT, i == 0 ? name : "", four, 16), 0);
+    }
+    EXPECT_EQ(fio::close_unit(UNIT), 0);
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::remove(file.c_str());
+    return lines;
+}
+
+TEST(SequentialValueLines, EqualTheFormatEngineForEdgeAndRandomValues) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> v = {0.0f, -0.0f, 1.0f, -1.0f, 1000000.25f, 9.99999999f, 99999999.5f, 0.5f,
+                            1.0e-45f, -1.17549435e-38f, 3.40282347e+38f, 1.0e10f, 123456789.0f,
+                            0.1f, 1.0e-5f, -2.5e-7f, 7.0f, inf, -inf, std::nanf(""), 42.0f, 6.0f};
+    std::mt19937 gen(12345);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 4000; ++i) {
+        const std::uint32_t b = bits(gen);
+        float f;
+        std::memcpy(&f, &b, 4);
+        v.push_back(f);  // every exponent, NaN and infinities included
+    }
+    std::uniform_real_distribution<float> loads(-1.0e6f, 1.0e6f);
+    for (int i = 0; i < 4000; ++i) v.push_back(loads(gen));
+    v.push_back(3.0f);  // a last line of fewer than four values
+
+    for (const char* name : {"BELOAD1", "", "LONGNAMEXYZ"}) {
+        const auto expected = engine_lines(name, v);
+        const auto got = written_lines(name, v);
+        ASSERT_EQ(got.size(), expected.size()) << name;
+        for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << name << " line " << i;
+    }
+}
+
+}  // namespace
