@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -24,21 +25,89 @@ std::string_view values_format(bool named, int width) {
 
 constexpr std::string_view BLANK8 = "        ";
 
+using u128 = unsigned __int128;
+
+// 10^k and 5^k as 128-bit integers, k = 0..38.
+struct Powers {
+    u128 ten[39];
+    u128 five[39];
+    Powers() {
+        ten[0] = five[0] = 1;
+        for (int k = 1; k < 39; ++k) {
+            ten[k] = ten[k - 1] * 10;
+            five[k] = five[k - 1] * 5;
+        }
+    }
+};
+const Powers POW;
+
+// The nine significant digits of a float a (1e-19 <= a < 2^128) rounded to nearest, ties to even,
+// on its exact binary value: a ~ n x 10^(e - 8) with 10^8 <= n < 10^9. Exact integer arithmetic.
+void nine_digits(float a, std::uint32_t& n, int& e) {
+    int q = 0;
+    const float fr = std::frexp(a, &q);  // a = fr 2^q, 0.5 <= fr < 1
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fr, 24));  // a = m 2^(q - 24), exactly
+    q -= 24;
+    e = static_cast<int>(std::floor(std::log10(static_cast<double>(a))));
+    for (;;) {
+        const int p = 8 - e;  // n = a 10^p
+        u128 t = 0, num = 0, den = 1;
+        if (p >= 0) {
+            num = static_cast<u128>(m) * POW.five[p];
+            const int shift = -(p + q);
+            if (shift <= 0) {
+                t = num << (-shift);
+                num = 0;
+                den = 1;
+            } else {
+                den = static_cast<u128>(1) << shift;
+                t = num >> shift;
+                num &= den - 1;  // remainder
+            }
+        } else {
+            const u128 whole = static_cast<u128>(m) << q;  // q >= 0 here: a >= 10^9
+            den = POW.ten[-p];
+            t = whole / den;
+            num = whole % den;
+        }
+        if (t >= POW.ten[9]) { ++e; continue; }
+        if (t < POW.ten[8]) { --e; continue; }
+        const u128 twice = num * 2;
+        if (twice > den || (twice == den && (t & 1) != 0)) ++t;
+        if (t == POW.ten[9]) {
+            t = POW.ten[8];
+            ++e;
+        }
+        n = static_cast<std::uint32_t>(t);
+        return;
+    }
+}
+
 // One 1P,E16.8 field of a finite value appended to line: two blanks or a blank and the sign,
-// d.dddddddd, E and the signed two-digit exponent. The digits are those of printf's %.8e on the
-// exact value (to nearest, ties to even), as the format engine rounds; a float's exponent never
-// needs a third digit. False when the value is not finite (the engine writes those).
-bool append_e16_8(double v, std::string& line) {
+// d.dddddddd, E and the signed two-digit exponent, the digits rounded as the format engine rounds
+// them (to nearest, ties to even, on the exact value). False when the value is not finite or too
+// small for the integer path (the engine writes those).
+bool append_e16_8(float v, std::string& line) {
     if (!std::isfinite(v)) return false;
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 8);
-    // buf: d.dddddddde+XX (the exponent with two digits or more)
-    if (r.ec != std::errc{} || r.ptr - buf != 14) return false;
-    line += ' ';
-    line += std::signbit(v) ? '-' : ' ';
-    line.append(buf, 10);
-    line += 'E';
-    line.append(buf + 11, 3);
+    const float a = std::fabs(v);
+    char field[16] = {' ', std::signbit(v) ? '-' : ' ', '0', '.', '0', '0', '0', '0',
+                      '0', '0', '0', '0', 'E', '+', '0', '0'};
+    if (a != 0.0f) {
+        if (a < 1.0e-19f) return false;
+        std::uint32_t n = 0;
+        int e = 0;
+        nine_digits(a, n, e);
+        for (int i = 11; i >= 4; --i) {
+            field[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        field[2] = static_cast<char>('0' + n);
+        field[13] = e < 0 ? '-' : '+';
+        const int mag = e < 0 ? -e : e;
+        field[14] = static_cast<char>('0' + mag / 10);
+        field[15] = static_cast<char>('0' + mag % 10);
+    }
+    line.append(field, 16);
     return true;
 }
 
@@ -53,7 +122,7 @@ bool e16_8_line(std::string_view name, std::span<const float> values, std::strin
         line.resize(8, ' ');
     }
     for (const float x : values)
-        if (!append_e16_8(static_cast<double>(x), line)) return false;
+        if (!append_e16_8(x, line)) return false;
     return true;
 }
 

@@ -60,7 +60,7 @@ TEST(SequentialValueLines, EqualTheFormatEngineForEdgeAndRandomValues) {
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<float> v = {0.0f, -0.0f, 1.0f, -1.0f, 1000000.25f, 9.99999999f, 99999999.5f, 0.5f,
                             1.0e-45f, -1.17549435e-38f, 3.40282347e+38f, 1.0e10f, 123456789.0f,
-                            0.1f, 1.0e-5f, -2.5e-7f, 7.0f, inf, -inf, std::nanf(""), 42.0f, 6.0f};
+                            0.1f, 1.0e-5f, 1000000.125f, 1000000.375f, -1000000.125f, 9.9999999e-20f, 1.0e-19f, 1.0e9f, 999999999.0f, -2.5e-7f, 7.0f, inf, -inf, std::nanf(""), 42.0f, 6.0f};
     std::mt19937 gen(12345);
     std::uniform_int_distribution<std::uint32_t> bits;
     for (int i = 0; i < 4000; ++i) {
