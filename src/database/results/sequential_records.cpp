@@ -44,11 +44,14 @@ const Powers POW;
 // The nine significant digits of a float a (1e-19 <= a < 2^128) rounded to nearest, ties to even,
 // on its exact binary value: a ~ n x 10^(e - 8) with 10^8 <= n < 10^9. Exact integer arithmetic.
 void nine_digits(float a, std::uint32_t& n, int& e) {
-    int q = 0;
-    const float fr = std::frexp(a, &q);  // a = fr 2^q, 0.5 <= fr < 1
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fr, 24));  // a = m 2^(q - 24), exactly
-    q -= 24;
-    e = static_cast<int>(std::floor(std::log10(static_cast<double>(a))));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &a, 4);
+    const int be = static_cast<int>((bits >> 23) & 0xffu);  // a is normal here (a >= 1e-19)
+    const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;   // a = m 2^q, exactly
+    const int q = be - 150;
+    // floor(log10 a) to within one, from the binary exponent (2^(be - 127) <= a < 2^(be - 126));
+    // the loop below corrects it.
+    e = ((be - 127) * 78913) >> 18;
     for (;;) {
         const int p = 8 - e;  // n = a 10^p
         u128 t = 0, num = 0, den = 1;
