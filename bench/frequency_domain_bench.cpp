@@ -20,6 +20,8 @@
 
 #include "loads/integration/frequency_member_loads.hpp"
 #include "shell/entry.hpp"
+
+#include "model_records.hpp"
 #include "structure/load_pass_callees.hpp"
 
 namespace {
@@ -61,27 +63,9 @@ void timed_writer(const int& iopt8, const int& unit, const int& iform, std::span
     ++FIG.vectors;
 }
 
-struct Element {
-    int n1, n2;
-};
+using bench_model::Element;
 
-std::string e(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%16.8E", v);
-    return buf;
-}
-
-std::string record(const char* name, double a, double b, double c, double d) {
-    char head[16];
-    std::snprintf(head, sizeof head, "%-8s", name);
-    return std::string(head) + e(a) + e(b) + e(c) + e(d) + "\n";
-}
-
-std::string continuation(double a, double b, double c, double d) {
-    return std::string(8, ' ') + e(a) + e(b) + e(c) + e(d) + "\n";
-}
-
-int node(int i, int j, int level) { return (j * NX + i) * NLEVEL + level + 1; }
+int node(int i, int j, int level) { return bench_model::grid_node(NX, NLEVEL, i, j, level); }
 
 void write_model(const std::string& path) {
     std::vector<Element> el;
@@ -96,27 +80,7 @@ void write_model(const std::string& path) {
             }
     el.resize(MEMBERS);
 
-    std::ofstream out(path);
-    out << record("IDENT", 1, 1, 0, 0);
-    for (int j = 0; j < NY; ++j)
-        for (int i = 0; i < NX; ++i)
-            for (int l = 0; l < NLEVEL; ++l) out << record("GNODE", 1000 + node(i, j, l), node(i, j, l), 6, 123456);
-    for (int j = 0; j < NY; ++j)
-        for (int i = 0; i < NX; ++i)
-            for (int l = 0; l < NLEVEL; ++l) out << record("GCOORD", node(i, j, l), 12.0 * i, 12.0 * j, LEVELS[l]);
-    for (std::size_t k = 0; k < el.size(); ++k) {
-        const double id = static_cast<double>(k + 1);
-        out << record("GELMNT1", id, id, 15, 0) << continuation(el[k].n1, el[k].n2, 0, 0);
-    }
-    for (std::size_t k = 0; k < el.size(); ++k) {
-        const double id = static_cast<double>(k + 1);
-        out << record("GELREF1", id, 1, 0, 0) << continuation(0, 0, 0, 0) << continuation(1, 0, 0, 1);
-    }
-    out << record("MISOSEL", 1, 2.1e11, 0.3, 7850);
-    out << record("GPIPE", 1, 1.9, 2.0, 0.05);
-    out << record("GBEAMG", 1, 0, 0.306305284, 0.291372901) << continuation(0.145686451, 0.145686451, 0, 0);
-    out << record("GUNIVEC", 1, 1, 0, 0);
-    out << record("IEND", 0, 0, 0, 0);
+    bench_model::write_grid_model(path, NX, NY, LEVELS, el);
 }
 
 // Four headings, 196 periods from 25 s to 3 s, a JONSWAP spectrum; one segmentation band over the

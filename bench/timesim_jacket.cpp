@@ -42,6 +42,8 @@
 #include "loads/drivers/fft_member_driver.hpp"
 #include "shell/entry.hpp"
 
+#include "model_records.hpp"
+
 using namespace tuvel;
 
 namespace {
@@ -136,21 +138,8 @@ Jacket make_jacket(int members) {
     return j;
 }
 
-std::string e(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%16.8E", v);
-    return buf;
-}
-
-std::string record(const char* name, double a, double b, double c, double d) {
-    char head[16];
-    std::snprintf(head, sizeof head, "%-8s", name);
-    return std::string(head) + e(a) + e(b) + e(c) + e(d) + "\n";
-}
-
-std::string continuation(double a, double b, double c, double d) {
-    return std::string(8, ' ') + e(a) + e(b) + e(c) + e(d) + "\n";
-}
+using bench_model::continuation;
+using bench_model::record;
 
 // The formatted interface file of the jacket; returns the number of members written.
 int write_model(const std::string& path, int members) {
