@@ -15,6 +15,7 @@
 #include "frame/file_prefixes.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
+#include "datacheck/card_count_checks.hpp"
 #include "frame/kinematics_print_cards.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"

@@ -34,8 +34,4 @@ void SET_LISTING_ACCURACY(const int& v) {
     }
 }
 
-int LISTING_REAL_WIDTH() { return LISTING_NUMBER_FORMAT.DECIMALS + 8; }
-
-int LISTING_FIELD_WIDTH(const int& n) { return n + 7; }
-
 }  // namespace tuvel

@@ -19,6 +19,7 @@
 #include "frame/load_cards.hpp"
 #include "frame/load_switches.hpp"
 #include "frame/run_control.hpp"
+#include "datacheck/card_count_checks.hpp"
 #include "frame/sea_card_modules.hpp"
 #include "frame/unit_factors.hpp"
 #include "runtime/listing_messages.hpp"

@@ -7,6 +7,7 @@
 #include "frame/listing_control.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame/run_options.hpp"
+#include "model/windup.hpp"
 #include "runtime/message_module.hpp"
 #include "runtime/program_start.hpp"
 #include "runtime/listing_messages.hpp"
@@ -19,30 +20,15 @@
 
 using namespace tuvel;
 
-namespace {
-
-void fill_text(std::span<char> field, std::string_view value) {
-    std::fill(field.begin(), field.end(), ' ');
-    std::copy_n(value.begin(), std::min(value.size(), field.size()), field.begin());
-}
-
-}  // namespace
-
-void GET_PROGRAM_IDENTITY(std::span<char> name, std::span<char> text, std::span<char> version,
-                          std::span<char> text2, std::span<char> text3, std::span<char> date) {
-    // A fixed build date keeps listings and interface-file headers the same from build to build.
-    fill_text(name, "TUVEL");
-    fill_text(text, " ");
-    fill_text(version, "7.11-01");
-    fill_text(text2, " ");
-    fill_text(text3, " ");
-    fill_text(date, "22-MAR-2024");
-}
-
 void REGISTER_APP_CALLBACKS() {
+    MESSAGE_MODULE_CALLEES.WINDUP = WINDUP;
     REGISTER_VERSION(GET_PROGRAM_IDENTITY);
     int status = 0;
     RegisterRoutineByRef(AppMain, "AppMain", status);
+}
+
+int WinMain(const void* instance, const void* previous_instance, const char* command_line, int show_state) {
+    return RunWinMain(AppMain, REGISTER_APP_CALLBACKS, instance, previous_instance, command_line, show_state);
 }
 
 void AppMain() {

@@ -2,19 +2,18 @@
 // The card interpreter: looks a card's keyword up in its data set's card group, reads the card's
 // values with the row's format, and hands them to the card's case of its group; the error lines
 // of a faulty card; the redefinition of card types by EQVL cards.
-#include <climits>
-#include <cmath>
 #include <string_view>
 
 #include "frame/card_table.hpp"
 #include "platform/table.hpp"
+#include "runtime/card_values.hpp"
+#include "state/deck/keyword_redefinitions.hpp"
 
 namespace tuvel {
 
 using CardImage = FText<100>;
 
 inline constexpr int MAX_CARD_VALUES = 20;
-inline constexpr int MAX_REDEFINITIONS = 10;
 
 // The interpreter's working area for the current card; the card cases read it.
 struct CardInputArea {
@@ -47,21 +46,6 @@ struct CardInputArea {
 
 inline CardInputArea CARD_INPUT_AREA;
 
-// One record per EQVL card, in input order.
-struct KeywordRedefinition {
-    FText<4> DATA_SET;
-    FText<4> OLD_KEYWORD;
-    FText<4> NEW_KEYWORD;
-    FText<40> FORMAT;
-};
-
-struct KeywordRedefinitionTableBlock {
-    int COUNT = 0;  // EQVL cards read (also refused ones)
-    Table1<KeywordRedefinition, MAX_REDEFINITIONS> RECORDS{};
-};
-
-inline KeywordRedefinitionTableBlock KEYWORD_REDEFINITION_TABLE;
-
 // Interprets one card of data set data_set (1 control, 2 geometry, 3 hydrodynamic, 4 load, any
 // other number the auxiliary data set). data_check is set true (-1) by a CHCK card; error_status
 // is set to -1 by every error and never reset here.
@@ -71,6 +55,7 @@ void CARD81(const int& data_set, const FText<4>& keyword, const int& card_number
 // The error lines of a faulty card; each advances the listing one line and sets error_status -1.
 void CARD_FORMAT_ERROR(const FText<40>& format, const int& card_number, int& error_status);
 void CARD_COUNT_ERROR(const int& card_number, const int& limit, const FText<4>& keyword, int& error_status);
+
 // A card value outside what its field can mean (a whole number past the int range, NaN): the card
 // number and the card's text.
 void CARD_VALUE_ERROR(const int& card_number, const CardImage& card, int& error_status);
@@ -90,19 +75,5 @@ bool CARD_FORMAT_USABLE(std::string_view format, bool numbers);
 // Adds a card to the count of its type; past the limit writes CARD_COUNT_ERROR with the keyword of
 // the current card and returns false (the card is then not stored).
 bool COUNT_CARD(int& count, const int& limit, const int& card_number, int& error_status);
-
-// Whether a card value can be taken as a whole number of the int range (NaN cannot).
-inline bool card_value_fits_int(float v) { return v > -2147483904.0f && v < 2147483648.0f; }
-// Card values taken as whole numbers, safe for any value a card can hold (NaN gives 0).
-inline int card_int_trunc(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return INT_MAX;
-    if (v <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(v);
-}
-// Rounded to the nearest whole number, halves away from zero.
-inline int card_int_round(float v) { return card_int_trunc(std::isnan(v) ? v : std::round(v)); }
-// (value + 0.1) truncated.
-inline int card_int_plus_tenth(float v) { return card_int_trunc(v + 0.1f); }
 
 }  // namespace tuvel

@@ -1,4 +1,4 @@
-// Card modules of the kinematics printout and the MFPR listing routines.
+// Card modules of the kinematics printout.
 #include "frame/kinematics_print_cards.hpp"
 
 #include "frame/card_case_rules.hpp"
@@ -74,21 +74,6 @@ void KPRP_CARD_READ(const Table1<float, 20>& card, int& status) {
         }
     }
     if (status == 0) b.KPRP = options;
-}
-
-void PRINT_MFPR_EXCLUSION() {
-    const float d = HYDRODYNAMIC_CARDS.MFPR;
-    if (!(d > 0.0f)) return;
-    fio::write(6, "(/6X,'MEMBERS FOR WHICH DIAMETER IS LESS THAN ',F8.5,"
-                  "' WILL BE EXCLUDED FROM MACCAMY-FUCHS MODIFICATION')", d);
-    ADVANCE_LISTING_LINES(2);
-}
-
-void CHECK_MFPR_CARD() {
-    if (!(HYDRODYNAMIC_CARDS.MFPR < 0.0f)) return;
-    fio::write(6, "(/'  *** ERROR : INCORRECT SPECIFICATION OF 1ST PARAMETER ON CARD MFPR'/"
-                  "14X,'NEGATIVE VALUES ARE NOT ACCEPTED')");
-    ADVANCE_LISTING_LINES(3);
 }
 
 }  // namespace tuvel

@@ -29,23 +29,6 @@ void INIT_PAGE_CONTROL() {
     if (LISTING_CONTROL.LINES_PER_PAGE < 1) LISTING_CONTROL.LINES_PER_PAGE = 63;
 }
 
-void ADVANCE_LISTING_LINES(const int& n) {
-    ListingControlBlock& lc = LISTING_CONTROL;
-    if (n >= 0) {
-        lc.NLINE += n;
-        if (lc.NLINE >= lc.LINES_PER_PAGE) NEW_LISTING_PAGE();
-    } else if (lc.NLINE - n >= lc.LINES_PER_PAGE) {
-        NEW_LISTING_PAGE();
-    }
-}
-
-void NEW_LISTING_PAGE() {
-    ListingControlBlock& lc = LISTING_CONTROL;
-    lc.NPAGE += 1;
-    fio::write(lc.HEADER_UNIT, "(A1,A117,A,I6/)", "1", lc.HEADER, " PAGE :", lc.NPAGE);
-    lc.NLINE = 2;
-}
-
 void RESET_PRINT_LEVEL() {
     LISTING_CONTROL.PRINT_LEVEL = 0;
     SAFE.IPSW08 = 0;

@@ -15,6 +15,7 @@
 #include "structure/load_pass.hpp"
 #include "structure/structure_preparation.hpp"
 #include "timesim/simulation_setup.hpp"
+#include "timesim/simulated_sea_states.hpp"
 #include "waves/sea_states.hpp"
 
 namespace tuvel {

@@ -18,21 +18,18 @@
 #include "shell/arguments.hpp"
 #include "shell/entry.hpp"
 #include "platform/fortran_io.hpp"
+#include "runtime/path_limits.hpp"
 
 
 namespace tuvel {
 
 namespace {
 
-constexpr int PATH_LIMIT = 259;   // longest path the file names may reach
-
 int trimmed_length(std::string_view s) {
     std::size_t n = s.size();
     while (n > 0 && s[n - 1] == ' ') --n;
     return static_cast<int>(n);
 }
-
-int working_directory_length() { return std::max(FILE_SETTINGS.WORKDIR_LENGTH - 1, 0); }
 
 // Lines of an option's error block, written to the listing.
 void write_lines(std::initializer_list<std::string_view> lines) {
@@ -193,7 +190,7 @@ void CHECK_WORK_PATHS(int& status) {
     fio::InquireInfo info;
     const FText<12> listing("tuvel.lis");
     fio::inquire_file(listing.trimmed(), info);
-    status = WORK_PATHS_STATUS(trimmed_length(prefix.view()), working_directory_length(), info.exists);
+    status = WORK_PATHS_STATUS(trimmed_length(prefix.view()), WORKING_DIRECTORY_LENGTH(), info.exists);
 }
 
 void CHECK_INPUT_FILE_EXISTS(int& missing) {
@@ -206,15 +203,11 @@ void CHECK_INPUT_FILE_EXISTS(int& missing) {
     missing = info.exists ? 0 : -1;
 }
 
-void CHECK_CWD_PATH_LENGTH(const int& name_length, int& status) {
-    status = working_directory_length() + 1 + name_length > PATH_LIMIT ? -1 : 0;
-}
-
 void CHECK_FILE_NAME_PATHS(int& status) {
     status = 0;
     const int M = trimmed_length(FILE_PREFIXES.FMOD.view());
     const int N = static_cast<int>(std::to_string(RUN_CONTROL.ISETOP).size());
-    const int W = working_directory_length();
+    const int W = WORKING_DIRECTORY_LENGTH();
     if (M + N + 5 + W + 1 > PATH_LIMIT) {
         status = -1;
         return;

@@ -10,17 +10,6 @@ namespace tuvel {
 namespace {
 
 // "... exceeded." or "... too small." with the cards specified and the number required.
-void write_count_check(std::string_view routine, std::string_view card, int count, int required) {
-    const std::string name(card);
-    ModuleErrorLines()
-        .text("Number of " + name + (count > required ? " commands exceeded." : " commands too small."))
-        .text_i4("Number of cards specified", count)
-        .text_i4("Number of " + name + " commands required is: ", required)
-        .write(routine);
-}
-
-int required_spectra() { return SEA_CARD_MODULES.NBISEA > 0 ? 2 : 1; }
-
 }  // namespace
 
 void SPECTR_CARD_READ(const Table1<float, 20>& card, int& status) {
@@ -96,25 +85,6 @@ void MSEG_SETUP(const Table1<float, 20>& card, int& status) {
     s.VALUE5_FLAG = card(5) <= 0.0f ? -1 : 0;
     s.FACTOR = card(7) > 0.0f ? card(7) : 1.0f;
     s.GIVEN = -1;
-}
-
-void CHECK_NUMBER_OF_SPECTR_CARDS_EXCEEDED(int& status) {
-    status = 0;
-    const int count = SEA_CARD_MODULES.NSPECTR;
-    const int required = required_spectra();
-    if (count == required) return;
-    write_count_check("CHECK_NUMBER_OF_SPECTR_CARDS_EXCEEDED", "SPECTR", count, required);
-    status = -1;
-}
-
-void CHECK_NUMBER_OF_ERG_CARDS_EXCEEDED(int number_of_directions, int& status) {
-    status = 0;
-    if (number_of_directions != 5) return;
-    const int count = SEA_CARD_MODULES.NERG;
-    const int required = required_spectra();
-    if (count == required) return;
-    write_count_check("CHECK_NUMBER_OF_ERG_CARDS_EXCEEDED", "ERG", count, required);
-    status = -1;
 }
 
 }  // namespace tuvel

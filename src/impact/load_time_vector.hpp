@@ -3,19 +3,9 @@
 // uniform grid of the load time axis, or, with adaptive time stepping, that grid refined to the
 // impact time step inside the impact zone (the time the breaking crest needs to cross the plan
 // of the structure, lengthened by the longest impact duration).
-#include <vector>
+#include "state/run/load_time_vector.hpp"
 
 namespace tuvel {
-
-// Load instants, s; allocated only by the stream-function preparation.
-inline std::vector<double> TIMe_vec_load;
-
-struct LoadTimeVectorStateBlock {
-    int ADAPTIVE_TIME_STEPPING = 0;  // logical (-1 true): the impact time step is above 0
-    int NSTEP = 0;                   // number of load instants of TIMe_vec_load
-};
-
-inline LoadTimeVectorStateBlock LOAD_TIME_VECTOR_STATE;
 
 // Test hook: the next allocation of TIMe_vec_load fails (then the hook resets itself).
 inline bool TIME_VEC_LOAD_ALLOCATION_FAILS = false;
@@ -26,7 +16,6 @@ inline bool TIME_VEC_LOAD_ALLOCATION_FAILS = false;
 void IMPACT_ZONE_IN_TIME(const float& t_0, const float& x_0, const float& x_min, const float& x_max,
                          const float& L, const float& T_a, const float& D, const float& RAMPDUR,
                          const float& shift, float& t_z1, float& t_z2);
-
 // Uniform vector: NSTEP = NSTEP_L instants t_L + (k - 1) dt_L of the SEASTS load axis. Status 0,
 // or -1 when the vector cannot be allocated.
 void UNIFORM_LOAD_TIME_VECTOR(int& status);

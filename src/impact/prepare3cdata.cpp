@@ -14,6 +14,7 @@
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/load_time_vector.hpp"
+#include "impact/plan_extent.hpp"
 #include "numerics/matrix_utils.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"

@@ -11,6 +11,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/dates.hpp"
 #include "runtime/listing_messages.hpp"
+#include "runtime/settings.hpp"
 #include "runtime/text_utils.hpp"
 #include "shell/system_services.hpp"
 

@@ -6,6 +6,7 @@
 // file of the name is first moved to the name + ".bak"), "SCRATCH" (the name is not used) and
 // "UNKNOWN"; letter case counts. Forms: "FORMATTED", "UNFORMATTED" or "IEEE-UNFORMATTED",
 // optionally "=" and a record length.
+#include "platform/iostat_text.hpp"
 #include "runtime/text_args.hpp"
 
 // Longest full file name.
@@ -38,16 +39,6 @@ void CLOSE_UNIT_3(int unit, int& iostat);
 // Renames a file, replacing a file of the new name. Status 0 done, 1 the old file does not
 // exist, -1 the rename failed, -2 a name is longer than 255 characters.
 void RENAME_FILE(tuvel::TextIn old_name, tuvel::TextIn new_name, int& status);
-
-// The text of an I/O status: its row of the table ("    29:FILE NOT FOUND"), else
-// "OPERATING SYSTEM MESSAGE NO.:" with the number in columns 31 to 36 when the text has room.
-void IOSTAT_TEXT(int iostat, tuvel::TextField text);
-
-namespace runtime {
-// The line " *** ERROR: <what> <name> could not be written: <IOSTAT_TEXT row>" on standard error,
-// for a file whose records did not all arrive (what: "listing", "file").
-void report_unwritten_file(std::string_view what, std::string_view name, int iostat);
-}  // namespace runtime
 
 // File-announcement hook of the result writers; does nothing.
 void PUT_FILE_IDENT(tuvel::TextIn request, tuvel::TextIn file_class, tuvel::TextIn prefix,

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "model/windup.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/files.hpp"
 #include "runtime/settings.hpp"
@@ -453,7 +452,7 @@ void MSG_SYSTEM_ERROR(std::string_view name) {
     // The error box: one line on standard error; the run does not wait for it.
     MSG_OUTPUT_LINE(102, -1, " ");
     MSG_CLEAR();
-    WINDUP();
+    if (MESSAGE_MODULE_CALLEES.WINDUP) MESSAGE_MODULE_CALLEES.WINDUP();
     WALK();
     EXIT_RUN(1);
 }
@@ -481,7 +480,7 @@ void MSG_ILLEGAL_USE(std::string_view routine, std::string_view text, int value)
     fio::write(print_unit, "(A)", " ");
     if (state.continuation == -1) {
         CLEAR_WINDUP_FLAG();
-        WINDUP();
+        if (MESSAGE_MODULE_CALLEES.WINDUP) MESSAGE_MODULE_CALLEES.WINDUP();
         WALK();
         EXIT_RUN(1);
     }

@@ -31,6 +31,13 @@ struct MessagStateBlock {
 };
 inline MessagStateBlock MESSAG_STATE;
 
+// The toolkit's windup that a fatal end calls before the walk-back; entered by the program's
+// start-up (REGISTER_APP_CALLBACKS), none when null.
+struct MessageModuleCallees {
+    void (*WINDUP)() = nullptr;
+};
+inline MessageModuleCallees MESSAGE_MODULE_CALLEES;
+
 // Shared with the toolkit's WINDUP: 0 clear, -1 a windup has begun.
 inline int WINDUP_FLAG = 0;
 void CLEAR_WINDUP_FLAG();

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "runtime/listing_messages.hpp"
 #include "runtime/text_utils.hpp"
 #include "shell/arguments.hpp"
+#include "shell/system_services.hpp"
 
 using tuvel::ftext_equal;
 using tuvel::FText;
@@ -82,4 +85,17 @@ bool IS_BATCH() {
         if (field == s.batch_value) BATCH_QUERY.cache = 1;
     }
     return BATCH_QUERY.cache == 1;
+}
+
+void USER_AND_ACCOUNT(tuvel::TextField user, tuvel::TextField account, bool& batch) {
+    USER_NAME(user);
+    ACCOUNT_NAME(account);
+    batch = IS_BATCH();
+}
+
+bool LETTER_CASE() {
+    std::vector<std::string> slot(1, std::string(70, ' '));
+    int found = 0;
+    CONFIG_LOOKUP("GET", "LETTER-CASE", slot, 1, found);
+    return found > 0 && TextIn(slot[0]).trimmed() == "UPPER";
 }

@@ -47,3 +47,8 @@ void CONFIG_LOOKUP(tuvel::TextIn mode, tuvel::TextIn name, const tuvel::TextFiel
 // Whether the run counts as a batch run: /RUN-MODE=BATCH, /BATCH=ON, /INTERFACE=LINE, /INTER=LINE
 // or the setting "BATCH" = "ON" (upper-cased before the comparison). Decided on the first call.
 bool IS_BATCH();
+
+// User name, account text and IS_BATCH.
+void USER_AND_ACCOUNT(tuvel::TextField user, tuvel::TextField account, bool& batch);
+// True when the site configuration's "LETTER-CASE" entry is "UPPER"; false in this system.
+bool LETTER_CASE();

@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "frame/app_main.hpp"
 #include "platform/fortran_io.hpp"
-#include "runtime/files.hpp"
+#include "platform/iostat_text.hpp"
 #include "shell/arguments.hpp"
 
 namespace {
@@ -38,21 +37,17 @@ const char* message_caption(int kind) {
 
 }  // namespace
 
-int RunWinMain(void (*app_main)(), const void* instance, const void* previous_instance,
-               const char* command_line, int /*show_state*/) {
+int RunWinMain(void (*app_main)(), void (*register_callbacks)(), const void* instance,
+               const void* previous_instance, const char* command_line, int /*show_state*/) {
     if (previous_instance != nullptr) return 1;
     WINDOW_SHELL.program_name = PROGRAM_NAME;
-    REGISTER_APP_CALLBACKS();
+    if (register_callbacks != nullptr) register_callbacks();
     WINDOW_SHELL.command_text =
         "/NOHEADER /NAME=" + WINDOW_SHELL.program_name + (command_line ? command_line : "");
     Qafmain(instance, WINDOW_SHELL.program_name.c_str(), WINDOW_SHELL.command_text.c_str(), 1);
     app_main();
     WINDOW_SHELL.command_text.clear();
     EXIT_RUN(WINDOW_SHELL.run_end_code);
-}
-
-int WinMain(const void* instance, const void* previous_instance, const char* command_line, int show_state) {
-    return RunWinMain(AppMain, instance, previous_instance, command_line, show_state);
 }
 
 int Qafmain(const void* /*instance*/, const char* program_name, const char* command_text, int batch) {

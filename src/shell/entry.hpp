@@ -26,7 +26,8 @@ inline constexpr const char* PROGRAM_NAME = "TUVEL";
 
 // Starts the process: registers the application's routines, builds the command text, parses it,
 // runs AppMain and ends the process through EXIT_RUN with the run end code. Returns 1 at once
-// when a previous instance is given; otherwise it does not return.
+// when a previous instance is given; otherwise it does not return. The application defines it
+// (frame/app_main.cpp) as RunWinMain with its own main and registration routines.
 int WinMain(const void* instance, const void* previous_instance, const char* command_line, int show_state);
 
 // Reads the command text into the argument store and decides the batch flag. Creates no window
@@ -38,8 +39,10 @@ int Qafmain(const void* instance, const char* program_name, const char* command_
 // written: <status text>"), and then, as after SET_OUTPUT_LOST, a code 0 becomes 3. Does not
 // return.
 [[noreturn]] void EXIT_RUN(const int& code);
+
 // Marks that a written file was lost (already reported): the run's end code is then never 0.
 void SET_OUTPUT_LOST();
+
 // The plain process exit with the code.
 [[noreturn]] void ExitProcessCode(int code);
 
@@ -58,9 +61,10 @@ void ShowMessageBox(const int& kind, std::string_view text);
 // the user's quotes.
 std::string JoinCommandLine(std::span<const char* const> args);
 
-// Test seam: WinMain with the application's main routine given.
-int RunWinMain(void (*app_main)(), const void* instance, const void* previous_instance,
-               const char* command_line, int show_state);
+// WinMain with the application's main routine and the routine that enters the application's
+// routines in the registry (none when null) given.
+int RunWinMain(void (*app_main)(), void (*register_callbacks)(), const void* instance,
+               const void* previous_instance, const char* command_line, int show_state);
 
 // ---- Nullable texts ------------------------------------------------------------------------
 // A null pointer or an empty optional is an absent text.
@@ -68,9 +72,11 @@ using NText = std::optional<std::string>;
 
 NText DupString(const char* s);
 NText ConcatStrings(const char* a, const char* b);
+
 // holder := holder + s (a copy of s when holder holds nothing); nothing when holder or s is null.
 void AppendString(NText* holder, const char* s);
 void FreeString(NText* holder);
+
 // The first n characters of s (fewer when s is shorter); absent for a null s or negative n.
 NText CopyCounted(const char* s, int n);
 NText UpperCopy(const char* s);

@@ -16,7 +16,6 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "runtime/settings.hpp"
 
 using tuvel::TextField;
 using tuvel::TextIn;
@@ -126,19 +125,6 @@ void OS_VERSION(TextField text) {
 
 void ACCOUNT_NAME(TextField text) {
     kept_answer(SYSTEM_SERVICES.account_known, SYSTEM_SERVICES.account, GetAccountId, text);
-}
-
-void USER_AND_ACCOUNT(TextField user, TextField account, bool& batch) {
-    USER_NAME(user);
-    ACCOUNT_NAME(account);
-    batch = IS_BATCH();
-}
-
-bool LETTER_CASE() {
-    std::vector<std::string> slot(1, std::string(70, ' '));
-    int found = 0;
-    CONFIG_LOOKUP("GET", "LETTER-CASE", slot, 1, found);
-    return found > 0 && TextIn(slot[0]).trimmed() == "UPPER";
 }
 
 void HOST_IDENTIFIER(int& identifier) {

@@ -48,10 +48,6 @@ void COMPUTER_NAME(tuvel::TextField text);
 void PROCESSOR_TYPE(tuvel::TextField text);
 void OS_VERSION(tuvel::TextField text);
 void ACCOUNT_NAME(tuvel::TextField text);
-// User name, account text and IS_BATCH.
-void USER_AND_ACCOUNT(tuvel::TextField user, tuvel::TextField account, bool& batch);
-// True when the site configuration's "LETTER-CASE" entry is "UPPER"; false in this system.
-bool LETTER_CASE();
 // Numeric identifier of the host, 0 or more: from the network adapters, else today's date as
 // CCYYMMDD. Worked out once.
 void HOST_IDENTIFIER(int& identifier);

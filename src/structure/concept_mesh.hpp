@@ -1,27 +1,15 @@
 #pragma once
 // The structural concept of each basic element of the current superelement type, from the
 // model's "SCONMESH" and "SCONCEPT" records.
-#include <vector>
+#include "state/member/concept_mesh.hpp"
 
 namespace tuvel {
-
-// NBELM rows by 2 columns, row = internal element number: column 1 the concept reference of the
-// last "SCONMESH" record listing the element in an element group (0: none), column 2 value 5 of
-// that concept's "SCONCEPT" record (0: none or unreadable).
-struct IbelmSconmeshDataBlock {
-    std::vector<int> VALUES;   // row-major, 2 per row
-    int NBELM = 0;
-
-    int& operator()(int row, int column) {
-        return VALUES[static_cast<std::size_t>(row - 1) * 2 + static_cast<std::size_t>(column - 1)];
-    }
-};
-inline IbelmSconmeshDataBlock IBELM_SCONMESH_DATA;
 
 // Test hook: the next table allocation fails.
 inline bool SCONMESH_ALLOCATION_FAILS = false;
 
 // Builds IBELM_SCONMESH_DATA for NBELM elements. Status 0 (also without a "SCONMESH" group);
+
 // -1 after a failed allocation, a failed read or a record whose groups run past its values.
 void GET_SCONMESH_DATA(int NBELM, int& status);
 

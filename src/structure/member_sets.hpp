@@ -1,64 +1,15 @@
 #pragma once
-// Named element sets of the current superelement type: the sets kept from the model's "GSETMEMB"
-// and "TDSETNAM" records, their member ranges, the card set names resolved to set positions, and
-// a table-free membership look-up by set name.
+// Keeping the named element sets of the current superelement type (MEMBER_SETS), resolving the
+// card set names to set positions, and a table-free membership look-up by set name.
 #include <string>
 #include <vector>
 
 #include "frame/set_name_tables.hpp"
 #include "platform/table.hpp"
 #include "runtime/text_args.hpp"
+#include "state/member/member_sets.hpp"
 
 namespace tuvel {
-
-inline constexpr int SET_RECORD_BUFFER = 2000;   // values of one set or concept record read at a time
-
-// The element sets of the superelement type most recently prepared (positions 1 .. NSETS).
-struct MemberSetsBlock {
-    std::vector<FText<64>> SET_NAMES;   // name at each position: 30 characters left-justified
-    std::vector<int> SET_IDS;           // set reference number at each position
-    int NSETS = 0;                      // number of sets kept
-    std::vector<int> MIN_MEMBER;        // smallest member of each set (2147483647 when empty)
-    std::vector<int> MAX_MEMBER;        // largest member (-2147483648 when empty)
-    std::vector<int> SETmem_num_of_member_range_pairs;   // number of contiguous ranges per set
-    std::vector<int> PAIrs_of_member_ids_ranges;         // NSETS rows by RANGE_COLUMNS, row-major
-    int RANGE_COLUMNS = 0;              // 2 x (largest gap count + 1)
-    std::vector<int> elements_in_set;   // work list: the members of the set in hand, sorted
-
-    // First and last member of range k (from 1) of set s (from 1).
-    int range_first(int s, int k) const { return range(s, 2 * k - 1); }
-    int range_last(int s, int k) const { return range(s, 2 * k); }
-
-private:
-    int range(int s, int column) const {
-        return PAIrs_of_member_ids_ranges[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(RANGE_COLUMNS) +
-                                          static_cast<std::size_t>(column - 1)];
-    }
-};
-inline MemberSetsBlock MEMBER_SETS;
-
-// Per card kind (SetNameKind), entry i of card i: the position of the set it names in MEMBER_SETS,
-// or -1; COUNT(kind) the number of cards of the kind read.
-struct SetIndexListsBlock {
-    std::vector<int> LIST = std::vector<int>(static_cast<std::size_t>(SET_NAME_KINDS) * MAX_SET_NAMES, -1);
-    Table1<int, SET_NAME_KINDS> COUNT{};
-
-    int& entry(int kind, int i) {
-        return LIST[static_cast<std::size_t>(kind - 1) * MAX_SET_NAMES + static_cast<std::size_t>(i - 1)];
-    }
-    std::span<int> list(int kind) {
-        return std::span<int>(LIST).subspan(static_cast<std::size_t>(kind - 1) * MAX_SET_NAMES, MAX_SET_NAMES);
-    }
-};
-inline SetIndexListsBlock SET_INDEX_LISTS;
-
-// Working values of the set and concept routines kept between calls.
-struct SetLookupWorkBlock {
-    std::vector<float> RECORD = std::vector<float>(SET_RECORD_BUFFER);   // one record's values
-    FText<8> NAME_A, NAME_B;                                              // comparison buffers
-    std::vector<int> GAPS;                                                // gap positions of a set
-};
-inline SetLookupWorkBlock SET_LOOKUP_WORK;
 
 // Test hook: the name of the set array whose next allocation fails (empty: none fails).
 inline std::string SET_ALLOCATION_FAILS;
@@ -70,13 +21,14 @@ int SET_CARD_COUNT(int kind);
 // tables. Status 0, or the rewind's 7309 (no set group) / 7303 (empty group); read and allocation
 // failures end the run (exit codes 30 and 100).
 void PREPARE_SETS(int& status);
+
 // Entries 1..count of a name table (entries of `length` characters) to set positions or -1.
 // A count above the table's 20000 entries writes the bounds line and leaves list entry 1 at -1.
 void RESOLVE_SET_NAMES(int count, std::span<const FText<64>> names, std::span<int> list, int length, int& status);
+
 // The minimum, maximum, range count and ranges of every kept set.
 void SET_MAX_MIN_MEM_IDS();
-// Whether member m lies in one of the ranges of set position s.
-bool MEMBER_IN_SET(int s, int m);
+
 // Looks member m up in the set of the given name and type straight in the model records:
 // result 1 in the set, 0 not in it, 2 no such set, -1 a failed read.
 void SET_MEMBERSHIP_LOOKUP(TextIn name, int m, int type, int& result, int length);

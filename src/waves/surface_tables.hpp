@@ -1,34 +1,9 @@
 #pragma once
-// Surface of every deterministic sea state sampled over one wave length, for the member/water-
-// surface intersection of the load drivers; and whether a distinct wave is needed at this depth.
-#include <vector>
-
-#include "platform/table.hpp"
+// Building the sampled surface of every deterministic sea state (WAVE_SURFACE_TABLES), and whether a
+// distinct wave is needed at this depth.
+#include "state/sea/wave_surface_tables.hpp"
 
 namespace tuvel {
-
-inline constexpr int SURFACE_POINTS = 500;   // sample points per wave length
-
-// Rebuilt by every call of BUILD_WAVE_SURFACE_TABLES (the previous arrays are freed first).
-struct WaveSurfaceTablesBlock {
-    int NSEA = 0;                  // sea states the tables hold
-    std::vector<float> DISTANCE;   // (point, sea state): distance along the wave heading
-    std::vector<float> ELEVATION;  // (point, sea state): elevation above still water at time 0
-    std::vector<float> WORK1;      // 500 reals for the intersection code
-    std::vector<float> WORK2;      // 500 reals for the intersection code
-
-    float& distance(long p, long j) { return DISTANCE[offset(p, j)]; }
-    float& elevation(long p, long j) { return ELEVATION[offset(p, j)]; }
-
-private:
-    std::size_t offset(long p, long j) const {
-        if (p < 1 || p > SURFACE_POINTS) table_index_fault("WAVE_SURFACE_TABLES point", p, SURFACE_POINTS);
-        if (j < 1 || j > NSEA) table_index_fault("WAVE_SURFACE_TABLES sea state", j, NSEA);
-        return static_cast<std::size_t>(p - 1) + static_cast<std::size_t>(j - 1) * SURFACE_POINTS;
-    }
-};
-
-inline WaveSurfaceTablesBlock WAVE_SURFACE_TABLES;
 
 // Test hook: when set, the next allocation of the surface tables fails as if memory were short.
 inline bool SURFACE_TABLES_ALLOCATION_FAILS = false;

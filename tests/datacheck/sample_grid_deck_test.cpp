@@ -12,6 +12,7 @@
 #include "frame/phase_driver.hpp"
 #include "frame/sea_input.hpp"
 #include "frame/simulation_control.hpp"
+#include "timesim/simulated_sea_states.hpp"
 #include "waves/sea_states.hpp"
 
 namespace {

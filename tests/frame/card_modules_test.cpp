@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "card_cases_fixture.hpp"
+#include "datacheck/card_count_checks.hpp"
 
 using namespace tuvel;
 using namespace card_test;

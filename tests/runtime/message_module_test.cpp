@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/windup.hpp"
 #include "runtime/settings.hpp"
 #include "runtime/text_field.hpp"
 #include "unit_capture.hpp"
@@ -49,6 +50,8 @@ protected:
     void SetUp() override {
         RESET_MESSAGE_MODULE();
         UNIT_NUMBERS = UnitNumbersBlock{};
+        // The program's start-up enters the toolkit's windup for the fatal ends.
+        MESSAGE_MODULE_CALLEES.WINDUP = WINDUP;
     }
     void TearDown() override { RESET_MESSAGE_MODULE(); }
     void start(int nstars, int mstaru, int unit = LISTING) {

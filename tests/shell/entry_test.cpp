@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/app_main.hpp"
 #include "shell_fixture.hpp"
 
 using namespace shell_test;
@@ -134,7 +135,7 @@ TEST_F(EntryTest, ProcessEndsWithTheRunEndCode) {
     EXPECT_EXIT(WinMain(nullptr, nullptr, "/INPUT=no-such.inp", 0), ::testing::ExitedWithCode(5), "");
     for (const int code : {2, 3}) {
         end_code_for_test = code;
-        EXPECT_EXIT(RunWinMain(app_main_setting_end_code, nullptr, nullptr, "/OUTPUT=a.lis", 0),
+        EXPECT_EXIT(RunWinMain(app_main_setting_end_code, REGISTER_APP_CALLBACKS, nullptr, nullptr, "/OUTPUT=a.lis", 0),
                     ::testing::ExitedWithCode(code), "")
             << code;
     }

@@ -1,5 +1,6 @@
 // Named element sets of a superelement type: the sets kept, their ranges, the card names resolved
 // to positions, the membership test and the look-up by name in the model records.
+#include "loads/drivers/member_flags.hpp"
 #include "structure/member_sets.hpp"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 #include "frame/listing_control.hpp"
 #include "frame/run_control.hpp"
 #include "frame/superelement_selection.hpp"
+#include "impact/plan_extent.hpp"
 #include "model/model_database.hpp"
 #include "model/model_access.hpp"
 #include "platform/fortran_io.hpp"

@@ -22,6 +22,7 @@
 #include "frame/listing_control.hpp"
 #include "waves/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
+#include "timesim/simulated_sea_states.hpp"
 #include "waves/sea_states.hpp"
 #include "waves/seain_fft_state.hpp"
 

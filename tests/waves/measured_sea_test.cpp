@@ -22,6 +22,7 @@
 #include "waves/fft_synthesis.hpp"
 #include "waves/irregular_sea_arrays.hpp"
 #include "waves/measured_sea.hpp"
+#include "timesim/simulated_sea_states.hpp"
 #include "waves/sea_states.hpp"
 #include "waves/seain_card.hpp"
 #include "waves/seain_fft_state.hpp"

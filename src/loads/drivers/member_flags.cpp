@@ -404,4 +404,19 @@ void GETCON(const int& IBELM, int& status) {
     status = 0;
 }
 
+bool MEMBER_IN_SET(int s, int m) {
+    const MemberSetsBlock& ms = MEMBER_SETS;
+    if (s < 1 || s > ms.NSETS || s > static_cast<int>(ms.MIN_MEMBER.size())) {
+        runtime::write_limit_error("MEMBER_SETS", ms.NSETS, s);
+        return false;
+    }
+    const auto row = static_cast<std::size_t>(s - 1);
+    if (m < ms.MIN_MEMBER[row] || m > ms.MAX_MEMBER[row]) return false;
+    const int ranges = ms.SETmem_num_of_member_range_pairs[row];
+    if (ranges == 1) return true;
+    for (int k = 1; k <= ranges; ++k)
+        if (ms.range_first(s, k) <= m && m <= ms.range_last(s, k)) return true;
+    return false;
+}
+
 }  // namespace tuvel

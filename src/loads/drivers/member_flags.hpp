@@ -5,6 +5,9 @@
 
 namespace tuvel {
 
+// Whether member m lies in one of the ranges of set position s of MEMBER_SETS.
+bool MEMBER_IN_SET(int s, int m);
+
 // The member-range card kinds in the order MFLG84 looks at them; a kind's position names it in
 // the range-error message.
 inline constexpr int MEMBER_CARD_KINDS = 12;
