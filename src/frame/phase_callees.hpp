@@ -16,6 +16,7 @@
 #include "structure/structure_preparation.hpp"
 #include "timesim/simulation_setup.hpp"
 #include "timesim/simulated_sea_states.hpp"
+#include "timesim/surface_elevation_output.hpp"
 #include "waves/sea_states.hpp"
 
 namespace tuvel {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/settings.hpp"
 #include "shell/system_services.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-// Time-simulation set-up and sea-surface elevation series.
+// Time-simulation set-up (the sea-surface elevation series are surface_elevation_output.hpp).
 
 namespace tuvel {
 
@@ -9,7 +9,5 @@ namespace tuvel {
 // MD-file mdfile and the cleared load-history area on the load-history MD-file. status 0, or -1
 // after the error return on the listing.
 void SETSIM(int mdfile, int& status);
-void SURORG(int& status);
-void SURORG_NEW(int& status);
 
 }  // namespace tuvel

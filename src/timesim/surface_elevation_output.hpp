@@ -25,4 +25,8 @@ inline SurfaceOutputCallees SURFACE_OUTPUT_CALLEES = default_surface_output_call
 // 0, or at or beyond N dt).
 float SURFACE_SERIES_AT(std::span<const float> S, const float& dt, const float& t, int& status);
 
+// The surface-elevation series of the grid path and of the FFT path.
+void SURORG(int& status);
+void SURORG_NEW(int& status);
+
 }  // namespace tuvel
