@@ -8,16 +8,9 @@
 // sample 1. z of a point is measured from the sea bed (still water at z = d).
 #include <span>
 
+#include "state/sea/fft_kinematics_switches.hpp"
+
 namespace tuvel {
-
-// Switches the callers set before a call.
-struct FftKinematicsSwitchesBlock {
-    int KINEMATICS_REQUEST = 0;   // logical: all seven channels; false: the elevation only. Kept
-                                  // from the previous caller when a caller does not set it.
-    int REFERENCE_CALL = 0;       // logical: the constrained-wave set-up's call at its reference point
-};
-
-inline FftKinematicsSwitchesBlock FFT_KINEMATICS_SWITCHES;
 
 // Test hook: the next allocation of work storage fails as if memory were short.
 inline bool FFT_KINEMATICS_ALLOCATION_FAILS = false;
@@ -26,6 +19,7 @@ inline bool FFT_KINEMATICS_ALLOCATION_FAILS = false;
 // ndir: 1 long-crested, else the component directions with offsets (radians) to each spectrum's
 // main direction. With the constrained wave active (and OPT positive) it is embedded in the
 // first pass (the constrained-wave direction becomes the main direction of spectrum 1). status 0;
+
 // -1 after a failed allocation (" Array allocation error, stat=" on the listing), an array or count
 // that does not fit the sea (bounds line), a failed synthesis or a failed embedding.
 void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, const int& ndir,

@@ -4,11 +4,11 @@
 #include "platform/table.hpp"
 #include "timesim/spectrum_values.hpp"
 #include "waves/wave_number.hpp"
+#include "state/sea/velocity_moment_table.hpp"
 
 namespace tuvel {
 
 inline constexpr int EQINIT_NOMG = 120;     // quadrature frequencies of the spectrum
-inline constexpr int VELOCITY_LEVELS = 101; // levels from the sea bed to the still-water level
 
 // Work of EQINIT, kept between calls (single precision).
 struct EqinitFrequenciesBlock {
@@ -23,16 +23,6 @@ struct EqinitFrequenciesBlock {
 };
 
 inline EqinitFrequenciesBlock EQINIT_FREQUENCIES;
-
-// Written by EQINIT, read by the equivalent drag coefficients.
-struct VelocityMomentTableBlock {
-    float RNZ = 0.0f;                           // number of levels, 101.0
-    Table1<float, VELOCITY_LEVELS> Z{};         // level above the sea bed: 0, d/100, ..., d
-    Table1<float, VELOCITY_LEVELS> HPVMO{};     // variance of the horizontal particle velocity
-    Table1<float, VELOCITY_LEVELS> VPVMO{};     // variance of the vertical particle velocity
-};
-
-inline VelocityMomentTableBlock VELOCITY_MOMENT_TABLE;
 
 // The routines EQINIT calls, reached through one table so that a test can put another in place.
 struct EqinitCallees {
