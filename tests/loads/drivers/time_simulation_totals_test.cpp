@@ -143,10 +143,22 @@ StepTable step_table(const std::string& listing) {
     return t;
 }
 
+// A deck of the pile with CD 0.9 and CM 1.9 in 100 m of water: its title and the cards of its sea.
+std::string pile_deck(const std::string& title, const std::string& sea) {
+    return "TUVEL\n"
+           "TITL " + title + "\n"
+           "MODE      0.0       1.0       1.0\n"
+           "FMOD      Tuvel-\n"
+           "HYDR\n"
+           "SPEC    11    0    0    1    1       1.5       0.9       0.0       1.9       0.0    0\n"
+           "LOAD\n"
+           "DPTH           100.0\n" + sea + "END\n";
+}
+
 // The pile stands from the sea bed through the surface; the sea runs along x.
 struct TotalsCase {
     const char* name;
-    const char* deck;
+    const char* sea;
     int steps;
     double t0, dt;
 };
@@ -154,34 +166,16 @@ struct TotalsCase {
 const TotalsCase TOTALS_CASES[] = {
     // The FFT sea of the time-simulation sample: 600 s of 0.25 s, loads from 100 s for 200 s.
     {"FftSea",
-     "TUVEL\n"
-     "TITL Pile of 1.5 m in 100 m of water in a JONSWAP sea\n"
-     "MODE      0.0       1.0       1.0\n"
-     "FMOD      Tuvel-\n"
-     "HYDR\n"
-     "SPEC    11    0    0    1    1       1.5       0.9       0.0       1.9       0.0    0\n"
-     "LOAD\n"
-     "DPTH           100.0\n"
      "SEAS    0.       2.0       2.0       1.0       0.0     600.0   12345.0       2.0      0.25\n"
      "SPEC     1      12.0      11.0      0.07      0.09       0.0       3.3       2.0\n"
-     "LOAS           100.0     200.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0\n"
-     "END\n",
+     "LOAS           100.0     200.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0\n",
      800, 100.0, 0.25},
     // The grid sea of the grid sample, radius 20 m about the structure, loads from 50 s for 100 s.
     {"GridSea",
-     "TUVEL\n"
-     "TITL Pile of 1.5 m in 100 m of water in a JONSWAP sea generated on a grid\n"
-     "MODE      0.0       1.0       1.0\n"
-     "FMOD      Tuvel-\n"
-     "HYDR\n"
-     "SPEC    11    0    0    1    1       1.5       0.9       0.0       1.9       0.0    0\n"
-     "LOAD\n"
-     "DPTH           100.0\n"
      "SEAS    0.       1.0       2.0       1.0       0.0     200.0   12345.0       2.0\n"
      "GRID            20.0\n"
      "SPEC     1      12.0      11.0      0.07      0.09       0.0       3.3       2.0\n"
-     "LOAS            50.0     100.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0\n"
-     "END\n",
+     "LOAS            50.0     100.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0\n",
      400, 50.0, 0.25},
 };
 
@@ -196,7 +190,7 @@ TEST_P(PileTimeSimulationTotals, FootPressureStepTableAndMaximaAgreeWithTheSerie
     const TotalsCase& c = GetParam();
     fio_test::TempDir dir;
     const std::string d = dir.file("");
-    ASSERT_EQ(run(d, c.deck, 120.0), 0);
+    ASSERT_EQ(run(d, pile_deck(std::string("Pile of 1.5 m in a JONSWAP sea on the ") + c.name, c.sea), 120.0), 0);
 
     const std::vector<double> eta = series(d + "/Tuvel-S1030.SER").values;
     std::vector<std::vector<double>> total;   // FX, FY, FZ, MX, MY, MZ
@@ -264,19 +258,11 @@ INSTANTIATE_TEST_SUITE_P(Seas, PileTimeSimulationTotals, testing::ValuesIn(TOTAL
 // u = w eta F(z) and du/dt = w deta/dt F(z), F = cosh(k z) / sinh(k d), and Morison's equation the
 // force per length rho CM A du/dt + rho CD D u |u| / 2; its integrals over the pile are closed forms.
 TEST(PileTimeSimulationOneComponent, ForceAndMomentFollowTheMorisonIntegralsOfTheWave) {
-    const char* const deck =
-        "TUVEL\n"
-        "TITL Submerged pile of 1.5 m in one long wave\n"
-        "MODE      0.0       1.0       1.0\n"
-        "FMOD      Tuvel-\n"
-        "HYDR\n"
-        "SPEC    11    0    0    1    1       1.5       0.9       0.0       1.9       0.0    0\n"
-        "LOAD\n"
-        "DPTH           100.0\n"
+    const std::string deck = pile_deck(
+        "Submerged pile of 1.5 m in one long wave",
         "SEAS    0.       2.0       2.0       1.0       0.0     600.0   12345.0       2.0      0.25\n"
         "SPEC     1       4.0      80.0      0.07      0.09       0.0       3.3       2.0\n"
-        "LOAS             0.0     600.0       1.0       0.0       0.0       3.0       0.0       1.0       0.0\n"
-        "END\n";
+        "LOAS             0.0     600.0       1.0       0.0       0.0       3.0       0.0       1.0       0.0\n");
     constexpr double TOP = 90.0;
     constexpr int STEPS = 600;
     fio_test::TempDir dir;
