@@ -34,7 +34,7 @@ bool holds(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
-struct Run {
+struct RunResult {
     int exit_code = -1;
     double seconds = 0;
     std::vector<std::string> listing, err;
@@ -42,7 +42,7 @@ struct Run {
 
 // Runs the program on deck (a file of examples/ or of the damaged data) in a fresh directory that
 // holds model under the name model_name.
-Run run(const std::string& deck, const std::string& model_text, const std::string& model_name) {
+RunResult run(const std::string& deck, const std::string& model_text, const std::string& model_name) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::filesystem::copy_file(deck, d + "/deck.inp");
@@ -51,7 +51,7 @@ Run run(const std::string& deck, const std::string& model_text, const std::strin
                             "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
     const auto t0 = std::chrono::steady_clock::now();
     const int rc = std::system(cmd.c_str());
-    Run r;
+    RunResult r;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.listing = lines_of(d + "/deck.lis");
@@ -105,7 +105,7 @@ TEST(DamagedModels, EndWithTheirCauseAndAFailingExitCode) {
          {"Error: SYSTEM ERROR IN ROUTINE: GEONOD: Cannot access information for node with internal number 999"}},
         // A coordinate far out along the wave: the wave lengths the member spans overflowed an
         // integer in the surface sampling.
-        {"y of 1e30", 11, 3, "  1.00000000E+30", "interface-model.inp", 3,
+        {"x of 1e30", 11, 2, "  1.00000000E+30", "interface-model.inp", 3,
          {" *** ERROR: WORK1 exceeds its limit of 2147483647", "P R O G R A M   A B O R T"}, {}},
         // A z of 1e30 in the frequency domain: a member length of no meaning reached the segment
         // count.
@@ -117,7 +117,7 @@ TEST(DamagedModels, EndWithTheirCauseAndAFailingExitCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string deck = std::string(c.deck) == "interface-model.inp" ? EXAMPLES + c.deck : DATA + c.deck;
-        const Run r = run(deck, damaged_t1(c.line, c.field, c.value), "T1.FEM");
+        const RunResult r = run(deck, damaged_t1(c.line, c.field, c.value), "T1.FEM");
         EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_LT(r.seconds, QUICK);
         EXPECT_FALSE(holds(r.listing, "N O R M A L   E N D"));
@@ -130,7 +130,7 @@ TEST(DamagedModels, EndWithTheirCauseAndAFailingExitCode) {
 // is a normal one (it had printed a table error and ended "NORMAL END").
 TEST(DamagedDecks, DopplerWithoutACurrentTableIsNoCurrent) {
     std::ifstream in(EXAMPLES + "Tuvel-T1.FEM");
-    const Run r = run(DATA + "doppler-without-current.inp", std::string(std::istreambuf_iterator<char>(in), {}),
+    const RunResult r = run(DATA + "doppler-without-current.inp", std::string(std::istreambuf_iterator<char>(in), {}),
                       "Tuvel-T1.FEM");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_FALSE(holds(r.listing, "*** ERROR"));
@@ -141,7 +141,7 @@ TEST(DamagedDecks, DopplerWithoutACurrentTableIsNoCurrent) {
 // data check, before any step is computed, with both lengths named.
 TEST(DamagedDecks, LoadWindowPastTheSeaIsAnInputError) {
     std::ifstream in(EXAMPLES + "Tuvel-T1.FEM");
-    const Run r =
+    const RunResult r =
         run(DATA + "load-window-past-sea.inp", std::string(std::istreambuf_iterator<char>(in), {}), "Tuvel-T1.FEM");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_LT(r.seconds, QUICK);

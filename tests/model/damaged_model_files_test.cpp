@@ -5,6 +5,7 @@
 // of its own: it must end within a time bound with one of the program's exit codes (0 read, 3 a
 // failure reported by a status, 1 a fatal error of the library), never by a signal or a hang.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +206,9 @@ protected:
     // file) and walks it; runs in the child.
     int read_and_walk(bool formatted, const std::string& bytes) {
         ModelDatabase::SetUp();
+        tuvel::GEOMOD = tuvel::GeomodBlock{};
+        tuvel::MODEL_DATABASE = tuvel::ModelDatabaseBlock{};
+        QIFGF1_STATE = Qifgf1StateBlock{};
         int st = 0;
         const tuvel::FText<40> pre(prefix);
         if (formatted) {
@@ -280,28 +284,79 @@ protected:
         return slurp(dir.file("base.qiu"));
     }
 
-    // Runs the cases; a failing one is kept as damaged-<kind>-<case> for a look.
+    // Runs the cases, many in one child process, one after the other with the fixture's start and
+    // end around each (the pages of the started system are copied once per child, not per case).
+    // The child reports the end of each case on a pipe; a case that ends the child (a fatal end,
+    // a signal) or reports nothing within the bound is the child's last, and the next child goes
+    // on after it. A failing case is kept as damaged-<kind>-<case> for a look.
     void run_cases(bool formatted, const std::string& model, int cases, unsigned seed) {
         Rng rng(seed);
+        std::vector<std::string> files;
+        for (int k = 0; k < cases; ++k) files.push_back(formatted ? damage_formatted(model, rng) : damage_unformatted(model, rng));
         int codes[4] = {0, 0, 0, 0};
-        for (int k = 1; k <= cases; ++k) {
-            const std::string bytes = formatted ? damage_formatted(model, rng) : damage_unformatted(model, rng);
-            const Outcome o = in_child([&] { return read_and_walk(formatted, bytes); });
-            const bool exited = WIFEXITED(o.status);
-            const int code = exited ? WEXITSTATUS(o.status) : -1;
-            const bool ok = !o.timed_out && exited && code >= 0 && code <= 3;
-            if (ok) {
-                ++codes[code];
-                continue;
+        const auto failed = [&](int k, const std::string& why) {
+            const std::string kept = std::string(formatted ? "damaged-fem-" : "damaged-qiu-") + std::to_string(k + 1);
+            spit(kept, files[static_cast<std::size_t>(k)]);
+            ADD_FAILURE() << "case " << k + 1 << " kept as " << kept << ": " << why << "\n"
+                          << slurp(dir.file("child.err")).substr(0, 2000);
+        };
+        for (int next = 0; next < cases;) {
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(fds[0]);
+                std::freopen(dir.file("child.out").c_str(), "w", stdout);
+                std::freopen(dir.file("child.err").c_str(), "w", stderr);
+                for (int k = next; k < cases; ++k) {
+                    const unsigned char code = static_cast<unsigned char>(read_and_walk(formatted, files[static_cast<std::size_t>(k)]));
+                    ModelDatabase::TearDown();
+                    if (::write(fds[1], &code, 1) != 1) ::_exit(90);
+                }
+                std::fflush(nullptr);
+                ::_exit(0);
             }
-            const std::string kept = std::string(formatted ? "damaged-fem-" : "damaged-qiu-") + std::to_string(k);
-            spit(kept, bytes);
-            ADD_FAILURE() << "case " << k << " kept as " << kept << ": "
-                          << (o.timed_out  ? "no end within " + std::to_string(CASE_SECONDS) + " s"
-                              : exited     ? "exit code " + std::to_string(code)
-                                           : "signal " + std::to_string(WTERMSIG(o.status)))
-                          << "\n" << slurp(dir.file("child.err")).substr(0, 2000);
+            ::close(fds[1]);
+            // The case the child is on: next; each byte read ends one.
+            auto since = std::chrono::steady_clock::now();
+            bool child_ended = false;
+            while (!child_ended) {
+                pollfd p{fds[0], POLLIN, 0};
+                const int ready = ::poll(&p, 1, 100);
+                unsigned char code = 0;
+                if (ready > 0 && ::read(fds[0], &code, 1) == 1) {
+                    if (code <= 3) ++codes[code];
+                    else failed(next, "exit code " + std::to_string(code));
+                    ++next;
+                    since = std::chrono::steady_clock::now();
+                    continue;
+                }
+                if (ready > 0) {   // the pipe closed: the child has ended
+                    int status = 0;
+                    ::waitpid(pid, &status, 0);
+                    child_ended = true;
+                    if (next >= cases) break;
+                    const bool exited = WIFEXITED(status);
+                    const int code = exited ? WEXITSTATUS(status) : -1;
+                    if (exited && code >= 0 && code <= 3) ++codes[code];
+                    else failed(next, exited ? "exit code " + std::to_string(code) : "signal " + std::to_string(WTERMSIG(status)));
+                    ++next;
+                    break;
+                }
+                if (std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count() > CASE_SECONDS) {
+                    ::kill(pid, SIGKILL);
+                    int status = 0;
+                    ::waitpid(pid, &status, 0);
+                    failed(next, "no end within " + std::to_string(CASE_SECONDS) + " s");
+                    ++next;
+                    break;
+                }
+            }
+            ::close(fds[0]);
         }
+        std::printf("damaged %s files: %d read, %d fatal ends, %d failures\n", formatted ? "formatted" : "unformatted",
+                    codes[0], codes[1], codes[3]);
         // Both kinds of end occur: the loop reaches the readers' failure paths and their success.
         EXPECT_GT(codes[0], 0);
         EXPECT_GT(codes[1] + codes[3], 0);
