@@ -132,7 +132,8 @@ void load_simulation_card(int& LOGERR) {
         const float axis = static_cast<float>(1 << fft.NEXP) * fft.DT;
         const float start = f(1) > 1.0e-6f ? f(1) : 0.0f;
         const float length = f(2) > 1.0e-6f ? f(2) : axis;
-        if (start + length > axis * (1.0f + 1.0e-6f)) {
+        // A length beyond the axis on its own is refused by the sea set-up, which names it.
+        if (length <= axis && start + length > axis * (1.0f + 1.0e-6f)) {
             error_lines(LOGERR, {"THE LOAD SIMULATION FROM " + fixed3(start) + " S OVER " + fixed3(length) +
                                      " S ENDS AT " + fixed3(start + length) + " S,",
                                  "BEYOND THE SIMULATED SEA OF " + fixed3(axis) +

@@ -15,15 +15,15 @@
 
 namespace {
 
-// Shows the two lines of a failed open, the file's name and the reason, and ends the run. A batch
-// run has no window: both lines go to standard error, since nothing else would say why it ended.
-[[noreturn]] void open_failed(std::string_view name, std::size_t length, int iostat) {
+// Shows the two lines of a failed open (the first also in batch runs when asked) and ends the run.
+[[noreturn]] void open_failed(std::string_view name, std::size_t length, int iostat, bool first_always) {
     std::string message = "Error opening " + std::string(name);
     message.resize(length, ' ');
-    ShowMessageBox(102, message);
+    const bool batch = IS_BATCH();
+    if (first_always || !batch) ShowMessageBox(102, message);
     tuvel::put_field(std::span<char>(message), "");
     IOSTAT_TEXT(iostat, std::span<char>(message));
-    ShowMessageBox(102, message);
+    if (!batch) ShowMessageBox(102, message);
     EXIT_RUN(1);
 }
 
@@ -58,7 +58,7 @@ void OPEN_MESSAGE_LOG(std::string_view NAME, int PRINT_UNIT) {
         if (fio::inquire_file(file, info) == fio::IOS_OK && info.opened) return;
         OPEN_PRINT_FILE(PRINT_UNIT, " ", file, " ", "NEW", iostat);
     }
-    if (iostat != 0) open_failed(file, 90, iostat);
+    if (iostat != 0) open_failed(file, 90, iostat, false);
 }
 
 void OPEN_INPUT_FILE(std::string_view /*NAME*/, int INPUT_UNIT) {
@@ -68,7 +68,7 @@ void OPEN_INPUT_FILE(std::string_view /*NAME*/, int INPUT_UNIT) {
     if (name.empty()) return;
     int iostat = 0;
     OPEN_FILE(INPUT_UNIT, " ", name, " ", "READ", "FORMATTED", iostat);
-    if (iostat != 0) open_failed(name, 256, iostat);
+    if (iostat != 0) open_failed(name, 256, iostat, true);
 }
 
 void PROGRAM_STOP(std::string_view /*NAME*/) {

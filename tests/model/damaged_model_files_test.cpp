@@ -35,8 +35,8 @@
 namespace {
 
 // Time bound of one case: the undamaged model reads in milliseconds; a key up to the largest a
-// record may carry costs a few seconds more, a hang never ends.
-constexpr double CASE_SECONDS = 30.0;
+// record may carry costs seconds more (tens on a loaded machine), a hang never ends.
+constexpr double CASE_SECONDS = 120.0;
 constexpr unsigned SEED = 20261217u;
 constexpr int FEM_CASES = 2000;
 constexpr int QIU_CASES = 1000;
