@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "runtime/listing_messages.hpp"
@@ -146,8 +147,18 @@ void MWIA_SAMPLE_SURFACE(int TANKON, int& IERR) {
         const float k = TWO_PI / L;
         const float ct = m.OMEGA * m.TIME / k;
         const float shift = ct - std::floor(ct / L) * L;
-        const long n_lo = static_cast<long>(std::floor((m.S(1) - shift) / L)) - 1;
-        const long n_hi = static_cast<long>(std::floor((m.S(2) - shift) / L)) + 2;
+        // The wave lengths the member spans, checked before they become integers: the samples are
+        // counted in an int.
+        const double lo = static_cast<double>(std::floor((m.S(1) - shift) / L)) - 1.0;
+        const double hi = static_cast<double>(std::floor((m.S(2) - shift) / L)) + 2.0;
+        constexpr double most = std::numeric_limits<int>::max();
+        if (!(lo >= -most && hi <= most && (hi - lo) * M + 1.0 <= most)) {
+            runtime::write_limit_error("WORK1", std::numeric_limits<int>::max(), 0);
+            IERR = -1;
+            return;
+        }
+        const long n_lo = static_cast<long>(lo);
+        const long n_hi = static_cast<long>(hi);
         if (n_hi < n_lo) {
             IERR = -1;
             return;
