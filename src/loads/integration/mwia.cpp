@@ -223,15 +223,18 @@ void MWIA_BRACKET_CROSSINGS(int& IERR) {
     const int NS = std::min(m.NSAMPLE, static_cast<int>(std::min(X.size(), Y.size())));
     const Point2 A{m.S(1), m.ZETA(1)}, B{m.S(2), m.ZETA(2)};
 
-    // End A: wet below the surface; on the surface (within 0.001) it is wet when the member
-    // descends from it or is horizontal, and the crossing at A that the search finds is dropped.
+    // End A: wet below the surface. On the surface (within 0.001) it takes the side of the
+    // member's middle: without a crossing between the ends the whole member lies on that side (a
+    // member lying along still water is dry where the surface is below it), and with crossings
+    // the first part's wetness is decided again below. The crossing at A that the search finds
+    // is dropped.
     const float etaA = surface_at(A[0]);
     bool wetA = false;
     bool drop_first = false;
     if (std::abs(etaA - A[1]) > ON_SURFACE) {
         wetA = A[1] < etaA;
     } else {
-        wetA = A[1] > B[1] || m.HORIZONTAL != 0;
+        wetA = 0.5f * (A[1] + B[1]) < surface_at(0.5f * (A[0] + B[0]));
         drop_first = true;
     }
 
