@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -38,26 +39,33 @@ std::vector<std::string> engine_lines(std::string_view name, const std::vector<f
     return lines;
 }
 
-std::vector<std::string> written_lines(std::string_view name, const std::vector<float>& v) {
-    // A directory of its own: another test of the program may have pointed TMPDIR elsewhere.
+// The lines of a formatted file of record length recl (0 none) that write fills on unit UNIT, in
+// a directory of its own (another test of the program may have pointed TMPDIR elsewhere).
+constexpr int UNIT = 61;
+std::vector<std::string> file_lines(int recl, const std::function<void()>& write) {
     const fio_test::TempDir dir;
     const std::string file = dir.file("sequential_line_test.txt");
-    constexpr int UNIT = 61;
     fio::OpenOptions o;
     o.file = file;
     o.status = "REPLACE";
     o.form = "FORMATTED";
+    o.recl = recl;
     EXPECT_EQ(fio::open_unit(UNIT, o), 0);
-    for (std::size_t i = 0; i < v.size(); i += 4) {
-        const std::span<const float> four(v.data() + i, std::min<std::size_t>(4, v.size() - i));
-        EXPECT_EQ(results::seq::write_line(UNIT, i == 0 ? name : "", four, 16), 0);
-    }
+    write();
     EXPECT_EQ(fio::close_unit(UNIT), 0);
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    std::remove(file.c_str());
     return lines;
+}
+
+std::vector<std::string> written_lines(std::string_view name, const std::vector<float>& v) {
+    return file_lines(0, [&] {
+        for (std::size_t i = 0; i < v.size(); i += 4) {
+            const std::span<const float> four(v.data() + i, std::min<std::size_t>(4, v.size() - i));
+            EXPECT_EQ(results::seq::write_line(UNIT, i == 0 ? name : "", four, 16), 0);
+        }
+    });
 }
 
 TEST(SequentialValueLines, EqualTheFormatEngineForEdgeAndRandomValues) {
@@ -92,21 +100,8 @@ namespace {
 // A record's lines written through write_value_lines on a unit with the given record length;
 // the status and the file's lines.
 int written_record(std::string_view name, const std::vector<float>& v, int recl, std::vector<std::string>& lines) {
-    const fio_test::TempDir dir;
-    const std::string file = dir.file("sequential_record_test.txt");
-    constexpr int UNIT = 62;
-    fio::OpenOptions o;
-    o.file = file;
-    o.status = "REPLACE";
-    o.form = "FORMATTED";
-    o.recl = recl;
-    EXPECT_EQ(fio::open_unit(UNIT, o), 0);
-    const int ios = results::seq::write_value_lines(UNIT, name, v, 16);
-    EXPECT_EQ(fio::close_unit(UNIT), 0);
-    std::ifstream in(file);
-    lines.clear();
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    std::remove(file.c_str());
+    int ios = 0;
+    lines = file_lines(recl, [&] { ios = results::seq::write_value_lines(UNIT, name, v, 16); });
     return ios;
 }
 
