@@ -15,7 +15,7 @@
 namespace fio::detail {
 
 // The stream buffer of a sequential file.
-constexpr std::size_t SEQUENTIAL_BUFFER_BYTES = 256 * 1024;
+constexpr std::size_t SEQUENTIAL_BUFFER_BYTES = 64 * 1024;
 
 void StreamCloser::operator()(std::FILE* f) const {
     if (f && f != stdin && f != stdout && f != stderr) std::fclose(f);
