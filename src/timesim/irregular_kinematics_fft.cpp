@@ -27,6 +27,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "frame/depth_table.hpp"
@@ -353,43 +354,45 @@ __attribute__((target_clones("avx2", "default"))) void line_sums(
     float e0[L] = {}, h0[L] = {}, v0[L] = {}, g0[L] = {}, a0[L] = {};
     float e1[L] = {}, h1[L] = {}, v1[L] = {}, g1[L] = {}, a1[L] = {};
     const float* z = reinterpret_cast<const float*>(Z);
-    const auto term = [&](int i, int l, auto both) {
-        const float zr = z[2 * i], zi = z[2 * i + 1];
-        const float re0 = zr * tr0[i] - zi * ti0[i], im0 = zr * ti0[i] + zi * tr0[i];
-        e0[l] += re0;
-        if (kinematics) {
-            h0[l] += H[i] * re0;
-            v0[l] -= V[i] * im0;
-            g0[l] -= HA[i] * im0;
-            a0[l] -= VA[i] * re0;
-        }
-        if constexpr (decltype(both)::value) {
-            const float re1 = zr * tr1[i] - zi * ti1[i], im1 = zr * ti1[i] + zi * tr1[i];
-            e1[l] += re1;
-            if (!kinematics) return;
-            h1[l] += H[i] * re1;
-            v1[l] -= V[i] * im1;
-            g1[l] -= HA[i] * im1;
-            a1[l] -= VA[i] * re1;
-        }
-    };
-    const auto blocks = [&](auto both) {
-        int j = first;
-        if (kinematics) {
-            for (; j + L <= end; j += L)
-                for (int l = 0; l < L; ++l) term(j + l, l, both);
-        } else {
-            for (; j + L <= end; j += L)
-                for (int l = 0; l < L; ++l) {
-                    const int i = j + l;
-                    e0[l] += z[2 * i] * tr0[i] - z[2 * i + 1] * ti0[i];
-                    if constexpr (decltype(both)::value) e1[l] += z[2 * i] * tr1[i] - z[2 * i + 1] * ti1[i];
+    // The loop with the kinematics and the second sample decided at compile time.
+    const auto blocks = [&](auto kin, auto both) {
+        const auto term = [&](int i, int l) {
+            const float zr = z[2 * i], zi = z[2 * i + 1];
+            const float re0 = zr * tr0[i] - zi * ti0[i];
+            e0[l] += re0;
+            if constexpr (decltype(kin)::value) {
+                const float im0 = zr * ti0[i] + zi * tr0[i];
+                h0[l] += H[i] * re0;
+                v0[l] -= V[i] * im0;
+                g0[l] -= HA[i] * im0;
+                a0[l] -= VA[i] * re0;
+            }
+            if constexpr (decltype(both)::value) {
+                const float re1 = zr * tr1[i] - zi * ti1[i];
+                e1[l] += re1;
+                if constexpr (decltype(kin)::value) {
+                    const float im1 = zr * ti1[i] + zi * tr1[i];
+                    h1[l] += H[i] * re1;
+                    v1[l] -= V[i] * im1;
+                    g1[l] -= HA[i] * im1;
+                    a1[l] -= VA[i] * re1;
                 }
-        }
-        for (int l = 0; j < end; ++j, ++l) term(j, l, both);
+            }
+        };
+        int j = first;
+        for (; j + L <= end; j += L)
+            for (int l = 0; l < L; ++l) term(j + l, l);
+        for (int l = 0; j < end; ++j, ++l) term(j, l);
     };
-    if (pair) blocks(std::true_type{});
-    else blocks(std::false_type{});
+    using yes = std::true_type;
+    using no = std::false_type;
+    if (kinematics) {
+        if (pair) blocks(yes{}, yes{});
+        else blocks(yes{}, no{});
+    } else {
+        if (pair) blocks(no{}, yes{});
+        else blocks(no{}, no{});
+    }
     const float* sums[10] = {e0, h0, v0, g0, a0, e1, h1, v1, g1, a1};
     for (int q = 0; q < 10; ++q) {
         float total = 0.0f;
