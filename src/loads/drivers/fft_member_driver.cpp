@@ -3,7 +3,7 @@
 // member loads and their sums into the load histories of the pass.
 #include <algorithm>
 #include <array>
-#include <ctime>
+#include <chrono>
 #include <cmath>
 #include <new>
 #include <span>
@@ -57,12 +57,9 @@ void set_point(Table1<float, 3>& t, const Vec3& p) {
     for (int k = 1; k <= 3; ++k) t(k) = p[static_cast<std::size_t>(k - 1)];
 }
 
-// Processor seconds of the process, read only for the phase times.
+// Seconds on the steady clock, read only for the phase times.
 double now_if(bool enabled) {
-    if (!enabled) return 0.0;
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    return enabled ? std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() : 0.0;
 }
 
 // Value between samples a and b at fraction f; equal neighbours give a.

@@ -25,7 +25,7 @@ struct FftDriverImpactCallees {
 
 inline FftDriverImpactCallees FFT_DRIVER_IMPACT_CALLEES;
 
-// Where the driver's processor time goes, summed over the run: the clock is read only when a benchmark sets
+// Where the driver's time goes, summed over the run: the clock is read only when a benchmark sets
 // `enabled`; the count of surface-crossing member-steps is kept always.
 struct FftDriverPhaseTimes {
     bool enabled = false;
