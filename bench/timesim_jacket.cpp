@@ -377,9 +377,8 @@ void print(const Variant& v, int members, int steps, const Result& x) {
     std::printf("  wall %.2f s (processor %.2f s); processor seconds: sea-state set-up %.3f s, load pass %.2f s, "
                 "histories written %.3f s\n",
                 x.wall, x.cpu, x.r.setup, x.r.pass, x.r.histories);
-    std::printf("  load pass (wall): station series %.2f s, crossing steps %.2f s, integration %.2f s, other %.2f s\n",
-                x.r.station_series, x.r.crossing, x.r.integration,
-                x.r.pass - x.r.station_series - x.r.crossing - x.r.integration);
+    std::printf("  load pass (wall): station series %.2f s, crossing steps %.2f s, integration %.2f s\n",
+                x.r.station_series, x.r.crossing, x.r.integration);
     std::printf("  %lld surface-crossing member-steps (%.1f %%), %.2f us per member-step in the load pass\n",
                 x.r.crossing_steps, 100.0 * static_cast<double>(x.r.crossing_steps) / ms, 1e6 * x.r.pass / ms);
     if (v.loads_file)

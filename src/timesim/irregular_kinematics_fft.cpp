@@ -27,7 +27,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include "frame/depth_table.hpp"
@@ -344,55 +343,44 @@ void time_factors(int k, float* __restrict tr, float* __restrict ti) {
 // bits on every processor): per sample the elevation sum of Re(Z T) into s[0] (s[5]) and, with
 // the phase shifts of the interior lines, the velocity along the direction, the vertical
 // velocity, the acceleration along the direction and the vertical acceleration into s[1..4]
-// (s[6..9]). Without `pair` the second sample is not summed (s[5..9] stay 0); the first one's
-// sums are the same bits either way. Line j goes to running sum (j - first) mod 8.
+// (s[6..9]).
 __attribute__((target_clones("avx2", "default"))) void line_sums(
     const cf* __restrict Z, const float* __restrict tr0, const float* __restrict ti0, const float* __restrict tr1,
     const float* __restrict ti1, const float* __restrict H, const float* __restrict V, const float* __restrict HA,
-    const float* __restrict VA, int first, int end, bool kinematics, bool pair, float* s) {
+    const float* __restrict VA, int first, int end, bool kinematics, float* s) {
     constexpr int L = 8;
     float e0[L] = {}, h0[L] = {}, v0[L] = {}, g0[L] = {}, a0[L] = {};
     float e1[L] = {}, h1[L] = {}, v1[L] = {}, g1[L] = {}, a1[L] = {};
     const float* z = reinterpret_cast<const float*>(Z);
-    // The loop with the kinematics and the second sample decided at compile time.
-    const auto blocks = [&](auto kin, auto both) {
-        const auto term = [&](int i, int l) {
-            const float zr = z[2 * i], zi = z[2 * i + 1];
-            const float re0 = zr * tr0[i] - zi * ti0[i];
-            e0[l] += re0;
-            if constexpr (decltype(kin)::value) {
-                const float im0 = zr * ti0[i] + zi * tr0[i];
-                h0[l] += H[i] * re0;
-                v0[l] -= V[i] * im0;
-                g0[l] -= HA[i] * im0;
-                a0[l] -= VA[i] * re0;
-            }
-            if constexpr (decltype(both)::value) {
-                const float re1 = zr * tr1[i] - zi * ti1[i];
-                e1[l] += re1;
-                if constexpr (decltype(kin)::value) {
-                    const float im1 = zr * ti1[i] + zi * tr1[i];
-                    h1[l] += H[i] * re1;
-                    v1[l] -= V[i] * im1;
-                    g1[l] -= HA[i] * im1;
-                    a1[l] -= VA[i] * re1;
-                }
-            }
-        };
-        int j = first;
+    const auto term = [&](int i, int l) {
+        const float zr = z[2 * i], zi = z[2 * i + 1];
+        const float re0 = zr * tr0[i] - zi * ti0[i], im0 = zr * ti0[i] + zi * tr0[i];
+        const float re1 = zr * tr1[i] - zi * ti1[i], im1 = zr * ti1[i] + zi * tr1[i];
+        e0[l] += re0;
+        e1[l] += re1;
+        if (!kinematics) return;
+        h0[l] += H[i] * re0;
+        v0[l] -= V[i] * im0;
+        g0[l] -= HA[i] * im0;
+        a0[l] -= VA[i] * re0;
+        h1[l] += H[i] * re1;
+        v1[l] -= V[i] * im1;
+        g1[l] -= HA[i] * im1;
+        a1[l] -= VA[i] * re1;
+    };
+    int j = first;
+    if (kinematics) {
         for (; j + L <= end; j += L)
             for (int l = 0; l < L; ++l) term(j + l, l);
-        for (int l = 0; j < end; ++j, ++l) term(j, l);
-    };
-    using yes = std::true_type;
-    using no = std::false_type;
-    if (kinematics) {
-        if (pair) blocks(yes{}, yes{});
-        else blocks(yes{}, no{});
     } else {
-        if (pair) blocks(no{}, yes{});
-        else blocks(no{}, no{});
+        for (; j + L <= end; j += L)
+            for (int l = 0; l < L; ++l) {
+                const int i = j + l;
+                e0[l] += z[2 * i] * tr0[i] - z[2 * i + 1] * ti0[i];
+                e1[l] += z[2 * i] * tr1[i] - z[2 * i + 1] * ti1[i];
+            }
     }
+    for (int l = 0; j < end; ++j, ++l) term(j, l);
     const float* sums[10] = {e0, h0, v0, g0, a0, e1, h1, v1, g1, a1};
     for (int q = 0; q < 10; ++q) {
         float total = 0.0f;
@@ -411,20 +399,21 @@ std::array<int, 2> band_of(int first, int end) {
     return {from, std::min(end, w.band_end)};
 }
 
-// Elevation of one contribution at the two samples in work (the second one 0 without `pair`),
+// Elevation of one contribution at the two samples in work (without `pair` the first one twice),
 // lines 1 .. count.
 std::array<float, 2> elevation_at(const cf* Z, int count, bool pair) {
     const Work& w = work();
     std::array<float, 10> s{};
     const auto [from, end] = band_of(0, count);
-    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), nullptr, nullptr, nullptr, nullptr,
-              from, end, false, pair, s.data());
+    const std::size_t second = pair ? 1 : 0;   // without the pair the first sample twice
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[second].data(), w.Ti[second].data(), nullptr, nullptr, nullptr,
+              nullptr, from, end, false, s.data());
     return {s[0], s[5]};
 }
 
 // Elevation, velocity along the direction, vertical velocity, acceleration along the direction and
-// vertical acceleration of one contribution at the two samples in work (5 values each; the second
-// sample's 0 without `pair`), from the transfer factors in work, lines 1 .. count.
+// vertical acceleration of one contribution at the two samples in work (5 values each; without
+// `pair` the second sample's values mean nothing), from the transfer factors in work, lines 1 .. count.
 std::array<float, 10> kinematics_at(const cf* Z, int count, int NF, bool pair) {
     const Work& w = work();
     const float* H = w.H.data();
@@ -433,7 +422,8 @@ std::array<float, 10> kinematics_at(const cf* Z, int count, int NF, bool pair) {
     const float* VA = w.VA.data();
     std::array<float, 10> s{};
     const auto [from, end] = band_of(1, std::min(count, NF - 1));
-    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), H, V, HA, VA, from, end, true, pair,
+    const std::size_t second = pair ? 1 : 0;   // without the pair the first sample twice
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[second].data(), w.Ti[second].data(), H, V, HA, VA, from, end, true,
               s.data());
     for (int j : {0, NF - 1}) {   // the end lines keep phase 0
         if (j >= count) continue;

@@ -19,7 +19,7 @@ struct FftKinematicsSwitchesBlock {
                                   // previous call (the member driver over its steps), so that their
                                   // fingerprints are not taken again
     int SAMPLE_ONLY = 0;          // logical: the single-instant entry makes sample k only (the values
-                                  // of sample k + 1 are 0), for an instant that falls on sample k
+                                  // of sample k + 1 mean nothing), for an instant that falls on sample k
 };
 
 inline FftKinematicsSwitchesBlock FFT_KINEMATICS_SWITCHES;
