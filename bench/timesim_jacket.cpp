@@ -5,16 +5,21 @@
 // 10 000 load steps of 0.25 s, the total load histories asked for (LOACON 3), no loads file.
 // Every run is the program's own run in a directory of its own (removed at the end), entered
 // through the program's main entry in a child process, so that each run starts from a fresh
-// program state and its peak memory is its own. Prints per run the wall seconds (sea-state set-up
-// and load pass apart) with the processor seconds of the run beside them (on a shared machine the
-// wall seconds grow with the other work, the processor seconds much less), the wall seconds of the
-// driver's phases (station series, crossing steps, member-load integration, the rest of the pass)
-// and of writing the histories, the count of surface-crossing member-steps and the peak resident
-// memory; then the same for a run with Wheeler stretching, one in a sea of five directions, and
-// one that writes the loads file (its size too; with fewer steps when the steps are many, as the
-// file holds every member-step).
+// program state and its peak memory is its own. Prints per run the wall and processor seconds of
+// the whole run and the processor seconds of its phases (sea-state set-up, load pass, writing the
+// histories; on a shared machine the wall seconds grow with the other work, the processor seconds
+// much less), the wall seconds of the driver's phases in the load pass (station series, crossing
+// steps, member-load integration: read per step, where the processor clock costs too much), the count of surface-crossing member-steps and the peak resident memory;
+// then the same for a run with Wheeler stretching, one in a sea of five directions, and one that
+// writes the loads file (its size too; with fewer steps when the steps are many, as the file holds
+// every member-step).
 //
 //   timesim_jacket [--members M] [--steps S] [--loads-steps L]
+//
+// Beside each figure its target: processor seconds of the phases of 2000 members and
+// 10 000 steps, 15 s long-crested, 25 s with Wheeler stretching, 30 s in five directions; peak
+// memory under 100 MiB; with --steps 40000 the long-crested run of 10 000 steps is made as well and
+// the ratio printed (target at most 4.5).
 //
 // A run that fails keeps its directory (its name is printed); with KEEP set in the environment
 // every run keeps it.
@@ -223,6 +228,13 @@ std::string deck(const Variant& v, int members, int steps) {
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
+// Processor seconds of this process (the phases of a run are timed by it, as the machine is shared).
+double processor_now() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // What the child reports to the parent through a pipe.
 struct Report {
     double setup = 0.0;        // sea-state set-up: the FFT sea and the simulation set-up
@@ -242,9 +254,9 @@ struct Timed<void (*)(A...)> {
     using Fn = void (*)(A...);
     template <Fn* original, double Report::*seconds>
     static void call(A... a) {
-        const double t0 = now();
+        const double t0 = processor_now();
         (*original)(a...);
-        report.*seconds += now() - t0;
+        report.*seconds += processor_now() - t0;
     }
 };
 
@@ -362,18 +374,21 @@ void print(const Variant& v, int members, int steps, const Result& x) {
     const double ms = static_cast<double>(members) * steps;
     std::printf("%s: %d members, %d steps, exit code %d, load histories %s\n", v.name, members, steps, x.code,
                 x.series ? "written" : "missing");
-    std::printf("  wall %.2f s (processor %.2f s): sea-state set-up %.3f s, load pass %.2f s, histories written %.3f s\n",
+    std::printf("  wall %.2f s (processor %.2f s); processor seconds: sea-state set-up %.3f s, load pass %.2f s, "
+                "histories written %.3f s\n",
                 x.wall, x.cpu, x.r.setup, x.r.pass, x.r.histories);
-    std::printf("  load pass (wall): station series %.2f s, crossing steps %.2f s, integration %.2f s, other %.2f s\n",
-                x.r.station_series, x.r.crossing, x.r.integration,
-                x.r.pass - x.r.station_series - x.r.crossing - x.r.integration);
+    std::printf("  load pass (wall): station series %.2f s, crossing steps %.2f s, integration %.2f s\n",
+                x.r.station_series, x.r.crossing, x.r.integration);
     std::printf("  %lld surface-crossing member-steps (%.1f %%), %.2f us per member-step in the load pass\n",
                 x.r.crossing_steps, 100.0 * static_cast<double>(x.r.crossing_steps) / ms, 1e6 * x.r.pass / ms);
     if (v.loads_file)
         std::printf("  loads file %.1f MB (%.0f bytes per member-step)\n", static_cast<double>(x.loads_bytes) / 1e6,
                     static_cast<double>(x.loads_bytes) / ms);
-    std::printf("  peak memory %ld MB\n", x.peak_mb);
+    std::printf("  peak memory %ld MB (target under 100 MiB)\n", x.peak_mb);
 }
+
+// The processor seconds of the bench's own phases of a run: set-up, load pass and histories.
+double phases(const Result& x) { return x.r.setup + x.r.pass + x.r.histories; }
 
 int arg(int argc, char** argv, const char* name, int fallback) {
     for (int k = 1; k + 1 < argc; ++k)
@@ -394,20 +409,33 @@ int main(int argc, char** argv) {
     const int steps = arg(argc, argv, "--steps", 10000);
     const int loads_steps = std::min(steps, arg(argc, argv, "--loads-steps", 200));
 
-    const Variant variants[] = {{"long-crested", false, false, false},
-                                {"Wheeler stretching", true, false, false},
-                                {"five directions", false, true, false},
-                                {"loads file written", false, false, true}};
+    // The targets of the runs of 2000 members and 10000 steps, processor seconds of the phases.
+    struct Target {
+        Variant v;
+        double seconds;   // 0: none
+    };
+    const Target variants[] = {{{"long-crested", false, false, false}, 15.0},
+                               {{"Wheeler stretching", true, false, false}, 25.0},
+                               {{"five directions", false, true, false}, 30.0},
+                               {{"loads file written", false, false, true}, 0.0}};
     bool ok = true;
-    for (const Variant& v : variants) {
+    for (const Target& t : variants) {
+        const Variant& v = t.v;
         const int n = v.loads_file ? loads_steps : steps;
         const Result x = run(v, members, n);
         print(v, members, n, x);
         ok = ok && x.code == 0 && x.series && (!v.loads_file || x.loads_bytes > 0);
-        if (&v == &variants[0])
-            std::printf("  target: the long-crested run of 2000 members and 10000 steps in at most 60 s on one core "
-                        "(here %.1f s of processor time), peak memory independent of the member count\n",
-                        x.cpu);
+        if (t.seconds > 0.0)
+            std::printf("  %s: %.1f s of processor time in the phases (target %.0f s for 2000 members and 10000 steps)\n",
+                        v.name, phases(x), t.seconds);
+        // A longer run: its ratio to the 10000-step run of the same jacket.
+        if (&t == &variants[0] && steps > 10000) {
+            const Result base = run(v, members, 10000);
+            print(v, members, 10000, base);
+            ok = ok && base.code == 0;
+            std::printf("  %d steps take %.2f times the processor time of 10000 steps (target at most 4.5 for 40000)\n",
+                        steps, phases(x) / std::max(phases(base), 1e-9));
+        }
         std::fflush(stdout);
     }
     return ok ? 0 : 1;

@@ -40,6 +40,7 @@
 #include "platform/fortran_io.hpp"
 #include "timesim/constrained_wave_embedding.hpp"
 #include "timesim/constrained_wave_settings.hpp"
+#include "waves/fft_synthesis.hpp"
 #include "waves/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/seain_fft_state.hpp"
@@ -93,9 +94,10 @@ struct Work {
     bool eta_held = false;                     // eta is the elevation at the point of Z ...
     int eta_meta = 0;                          // ... over this many lines
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
+    bool synthesis_failed = false;             // the own transform failed during this call
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
     std::array<std::vector<float>, 2> Tr, Ti;  // time factors of the two samples, NF each
-    int time_k = 0;                            // the sample k whose pair they hold (0: none)
+    std::array<int, 2> time_k{};               // the samples they hold (0: none)
 
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
@@ -113,6 +115,17 @@ struct Work {
     std::vector<double> sea_key, key;
     float point_x = 0.0f, point_y = 0.0f;
     bool point_valid = false;
+    bool z_band_only = false;                  // Z holds the lines of the band only
+    // The lines that carry energy in some contribution: band_from .. band_end - 1 (every other
+    // line's factors are exactly 0).
+    int band_from = 0;
+    int band_end = 0;
+
+    // The transfer factors in H, V, HA, VA: of the level ze, depth tf_d, lines tf_from .. tf_mkin - 1
+    // (without MacCamy-Fuchs factors), while tf_valid.
+    bool tf_valid = false;
+    float tf_ze = 0.0f, tf_d = 0.0f;
+    int tf_from = 0, tf_mkin = 0;
 
     ~Work() {
         if (plan != nullptr) fftwf_destroy_plan(plan);
@@ -170,6 +183,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         const auto nf = static_cast<std::size_t>(NF);
         const auto m = static_cast<std::size_t>(N + 1);
         w.NF = NF;
+        if (w.H.size() != nf) w.tf_valid = false;
         w.H.resize(nf);
         w.V.resize(nf);
         w.HA.resize(nf);
@@ -187,7 +201,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             w.zs.resize(m);
         }
         if (second_pass) w.pass.resize(7 * m);
-        if (w.Tr[0].size() != nf || w.roots.size() != static_cast<std::size_t>(N)) w.time_k = 0;
+        if (w.Tr[0].size() != nf || w.roots.size() != static_cast<std::size_t>(N)) w.time_k = {};
         for (auto& t : w.Tr) t.resize(nf);
         for (auto& t : w.Ti) t.resize(nf);
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
@@ -201,7 +215,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         w.plan = nullptr;
         w.N = 0;
         w.NF = 0;
-        w.time_k = 0;
+        w.time_k = {};
         w.eta_held = false;
         allocation_error();
         return false;
@@ -236,9 +250,49 @@ __attribute__((target_clones("avx2", "default"))) void half_coefficients(const c
     }
 }
 
-// The real series of N samples of the line coefficients X into the work output.
+// With special option 14 the program's own radix-2 transform makes the series: the line
+// coefficients are packed as the synthesis packs its lines (cosine parts r_k = sqrt(N) Re X_k of
+// lines 0 .. N/2, then sine parts s_k = -sqrt(N) Im X_k of lines 1 .. N/2 - 1), which the own
+// transform turns into (r_0 + (-1)^j r_N/2 + 2 sum (r_k cos + s_k sin)) / sqrt(N), the series of
+// X. A failure (no work table) leaves zeros in the output and marks the call as failed.
+void own_inverse_real(const cf* X) {
+    Work& w = work();
+    IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    const int N = w.N, h = N / 2;
+    float* out = w.out.get();
+    try {
+        a.PACKED_SPECTRUM.resize(static_cast<std::size_t>(N) + 1);
+        a.SYNTHESIS_SERIES.resize(static_cast<std::size_t>(N) + 1);
+    } catch (const std::bad_alloc&) {
+        allocation_error();
+        std::fill(out, out + N, 0.0f);
+        w.synthesis_failed = true;
+        return;
+    }
+    const float root = std::sqrt(static_cast<float>(N));
+    float* P = a.PACKED_SPECTRUM.data();
+    P[0] = root * X[0].real();
+    P[h] = root * X[h].real();
+    for (int k = 1; k < h; ++k) {
+        P[k] = root * X[k].real();
+        P[h + k] = -root * X[k].imag();
+    }
+    P[N] = 0.0f;
+    int status = 0;
+    RADIX2_SYNTHESIS(std::countr_zero(static_cast<unsigned>(N)), 1, 0, status);
+    if (status < 0) {
+        std::fill(out, out + N, 0.0f);
+        w.synthesis_failed = true;
+        return;
+    }
+    std::copy_n(a.SYNTHESIS_SERIES.begin(), N, out);
+}
+
+// The real series of N samples of the line coefficients X into the work output: the library
+// transform, or the own one with special option 14.
 void inverse_real(const cf* X) {
     Work& w = work();
+    if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) return own_inverse_real(X);
     half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
     fftwf_execute(w.plan);
 }
@@ -335,30 +389,45 @@ __attribute__((target_clones("avx2", "default"))) void line_sums(
     }
 }
 
-// Elevation of one contribution at the two samples in work, lines 1 .. count.
-std::array<float, 2> elevation_at(const cf* Z, int count) {
+// The lines first .. end - 1 of a sum narrowed to the band of lines that carry energy (the
+// others have phase factors of exactly 0 and add nothing): the first line moves up by whole
+// blocks of the eight running sums, so that every line keeps its running sum and the sums their
+// bits.
+std::array<int, 2> band_of(int first, int end) {
+    const Work& w = work();
+    const int from = w.band_from > first ? first + (w.band_from - first) / 8 * 8 : first;
+    return {from, std::min(end, w.band_end)};
+}
+
+// Elevation of one contribution at the two samples in work (without `pair` the first one twice),
+// lines 1 .. count.
+std::array<float, 2> elevation_at(const cf* Z, int count, bool pair) {
     const Work& w = work();
     std::array<float, 10> s{};
-    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), nullptr, nullptr, nullptr, nullptr, 0,
-              count, false, s.data());
+    const auto [from, end] = band_of(0, count);
+    const std::size_t second = pair ? 1 : 0;   // without the pair the first sample twice
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[second].data(), w.Ti[second].data(), nullptr, nullptr, nullptr,
+              nullptr, from, end, false, s.data());
     return {s[0], s[5]};
 }
 
 // Elevation, velocity along the direction, vertical velocity, acceleration along the direction and
-// vertical acceleration of one contribution at the two samples in work (5 values each), from the
-// transfer factors in work, lines 1 .. count.
-std::array<float, 10> kinematics_at(const cf* Z, int count, int NF) {
+// vertical acceleration of one contribution at the two samples in work (5 values each; without
+// `pair` the second sample's values mean nothing), from the transfer factors in work, lines 1 .. count.
+std::array<float, 10> kinematics_at(const cf* Z, int count, int NF, bool pair) {
     const Work& w = work();
     const float* H = w.H.data();
     const float* V = w.V.data();
     const float* HA = w.HA.data();
     const float* VA = w.VA.data();
     std::array<float, 10> s{};
-    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[1].data(), w.Ti[1].data(), H, V, HA, VA, 1,
-              std::min(count, NF - 1), true, s.data());
+    const auto [from, end] = band_of(1, std::min(count, NF - 1));
+    const std::size_t second = pair ? 1 : 0;   // without the pair the first sample twice
+    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[second].data(), w.Ti[second].data(), H, V, HA, VA, from, end, true,
+              s.data());
     for (int j : {0, NF - 1}) {   // the end lines keep phase 0
         if (j >= count) continue;
-        for (int m = 0; m < 2; ++m) {
+        for (int m = 0; m < (pair ? 2 : 1); ++m) {
             const float re = Z[j].real() * w.Tr[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] -
                              Z[j].imag() * w.Ti[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)];
             float* q = s.data() + 5 * m;
@@ -429,8 +498,10 @@ int line_count(int NF) {
 void depth_factors(float d, int NF) {
     Work& w = work();
     IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    if (FFT_KINEMATICS_SWITCHES.SEA_HELD != 0 && w.inverse_sinh.size() == static_cast<std::size_t>(NF)) return;
     const double key = checksum(a.WAVE_NUMBER_DEPTHS, static_cast<std::size_t>(NF)) + 1e-3 * d + 1e-7 * NF;
     if (w.inverse_sinh.size() == static_cast<std::size_t>(NF) && w.depth_key == key) return;
+    w.tf_valid = false;
     w.inverse_sinh.resize(static_cast<std::size_t>(NF));
     for (int j = 0; j < NF; ++j) {
         const float kd = a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(j)];
@@ -447,8 +518,40 @@ void depth_factors(float d, int NF) {
 // Contributions of every spectrum and active direction of the sea, with their per-line factors
 // amplitude x e^(-i P_j) without the distance term (kept while the sea stays the same), and their
 // phase factors Z_j = amplitude x e^(-i (k_j xi + P_j)) at (x, y) (kept while the point stays).
-// The zero-frequency and the Nyquist line keep phase 0.
-void phase_factors(float x, float y, int ndir, std::span<const float> offsets, int NF, float dw) {
+// The zero-frequency and the Nyquist line keep phase 0. With `band_only` the phase factors are made
+// for the lines of the band only (the others hold 0 from an earlier call).
+void sea_contributions(int ndir, std::span<const float> offsets, int NF, float dw);
+
+void phase_factors(float x, float y, int ndir, std::span<const float> offsets, int NF, float dw, bool band_only) {
+    Work& w = work();
+    const IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
+    const auto nf = static_cast<std::size_t>(NF);
+    const bool held = FFT_KINEMATICS_SWITCHES.SEA_HELD != 0 && !w.contributions.empty() && w.Z.size() == w.contributions.size() * nf;
+    if (!held) sea_contributions(ndir, offsets, NF, dw);
+    if (w.point_valid && w.point_x == x && w.point_y == y && (band_only || !w.z_band_only)) return;
+    w.eta_held = false;
+    const float* k = a.WAVE_NUMBERS.data();
+    const int from = band_only ? std::min(w.band_from, NF) : 0;
+    // (The sums take lines up to the count of lines in use.)
+    const int end = band_only ? std::max(std::min(w.band_end, line_count(NF)), from) : NF;
+    for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+        const float xi = w.xi_x[c] * x + w.xi_y[c] * y;
+        const cf* B = w.base.data() + c * nf;
+        cf* Z = w.Z.data() + c * nf;
+        LINE_PHASE_FACTORS(k + from, xi, B + from, Z + from, end - from);
+        Z[0] = B[0];
+        Z[nf - 1] = B[nf - 1];
+    }
+    w.point_x = x;
+    w.point_y = y;
+    w.point_valid = true;
+    w.z_band_only = band_only;
+}
+
+// Contributions of every spectrum and active direction of the sea, with their per-line factors
+// amplitude x e^(-i P_j) without the distance term, made again when the sea's fingerprint changes;
+// the band of lines that carry energy.
+void sea_contributions(int ndir, std::span<const float> offsets, int NF, float dw) {
     Work& w = work();
     IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
     const IrregularSeaDataBlock& sea = IRREGULAR_SEA_DATA;
@@ -509,22 +612,17 @@ void phase_factors(float x, float y, int ndir, std::span<const float> offsets, i
             }
         }
         w.sea_key = key;
+        w.Z.assign(w.contributions.size() * nf, cf(0.0f, 0.0f));
+        w.band_from = NF;
+        w.band_end = 0;
+        for (std::size_t j = 0; j < w.base.size(); ++j) {
+            if (w.base[j] == cf(0.0f, 0.0f)) continue;
+            const int line = static_cast<int>(j % nf);
+            w.band_from = std::min(w.band_from, line);
+            w.band_end = std::max(w.band_end, line + 1);
+        }
+        w.tf_valid = false;
     }
-    if (w.point_valid && w.point_x == x && w.point_y == y) return;
-    w.eta_held = false;
-    w.Z.resize(w.contributions.size() * nf);
-    const float* k = a.WAVE_NUMBERS.data();
-    for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-        const float xi = w.xi_x[c] * x + w.xi_y[c] * y;
-        const cf* B = w.base.data() + c * nf;
-        cf* Z = w.Z.data() + c * nf;
-        LINE_PHASE_FACTORS(k, xi, B, Z, NF);
-        Z[0] = B[0];
-        Z[nf - 1] = B[nf - 1];
-    }
-    w.point_x = x;
-    w.point_y = y;
-    w.point_valid = true;
 }
 
 // Velocity and acceleration factors of lines 1 .. mkin at the level ze below still water (see
@@ -634,8 +732,9 @@ __attribute__((target_clones("avx2", "default"))) void channels_from_sums(
 // Transfer factors of the level at height zl above still water (a level above 1e-6 is taken at
 // the still-water level): H, V of the velocities and HA, VA of the accelerations, as they scale
 // the elevation amplitude (a generated sea enters them squared into the densities, so their
-// magnitudes count), lines 1 .. M_kin.
-void transfer_factors(float zl, float d, int mkin) {
+// magnitudes count), lines 1 .. M_kin; from `from` on only, the lines below keep what they held.
+// Factors without MacCamy-Fuchs correction are kept for the next call at the same level.
+void transfer_factors(float zl, float d, int mkin, int from = 0) {
     Work& w = work();
     IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
     const bool measured = SEAIN_FFT_STATE.MEASURED_SEA != 0;
@@ -653,9 +752,20 @@ void transfer_factors(float zl, float d, int mkin) {
     float* VA = w.VA.data();
     // Exponents: k z in deep water (the form exp(k z)), k (z + d) otherwise; an exponent below
     // -87 (a factor that is not a normal single-precision number) gives the factor 0.
-    velocity_factors(om, k, kd, inverse_sinh, ze, d, !measured, mkin, w.deep_from, H, V, HA, VA);
+    if (!mf && w.tf_valid && w.tf_ze == ze && w.tf_d == d && w.tf_mkin == mkin && w.tf_from <= from) return;
+    from = std::clamp(from, 0, std::max(mkin, 0));
+    // The lines from `from` on, with the deep-water boundary counted from there (lines in any
+    // order stay so).
+    const int deep_from = w.deep_from > mkin ? mkin - from + 1 : std::max(w.deep_from - from, 0);
+    velocity_factors(om + from, k + from, kd + from, inverse_sinh + from, ze, d, !measured, mkin - from, deep_from,
+                     H + from, V + from, HA + from, VA + from);
     if (mf)
-        for (int j = 0; j < mkin; ++j) HA[j] *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
+        for (int j = from; j < mkin; ++j) HA[j] *= measured ? F[j] / cm : std::sqrt(F[j]) / cm;
+    w.tf_valid = !mf;
+    w.tf_ze = ze;
+    w.tf_d = d;
+    w.tf_mkin = mkin;
+    w.tf_from = from;
 }
 
 // The number of contributions of the spectra in `spectra` (bit s - 1 for spectrum s), and the
@@ -1014,15 +1124,16 @@ struct PointSetup {
 };
 
 PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, float dw,
-                         bool kinematics) {
+                         bool kinematics, bool band_only) {
     Work& w = work();
     PointSetup p;
     p.d = WATER_DEPTH_STATE.DEPTH;
     p.meta = line_count(NF);
     p.mkin = line_count(NF);
     depth_factors(p.d, NF);
-    phase_factors(x, y, ndir, offsets, NF, dw);
     p.wheeler = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
+    // The elevation series of the stretching is made from every line.
+    phase_factors(x, y, ndir, offsets, NF, dw, band_only && !p.wheeler);
     p.zl = z - p.d;
     if (p.wheeler) {
         // The elevation series of the point is kept while the point and the sea stay (the
@@ -1030,7 +1141,7 @@ PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const fl
         if (!w.eta_held || w.eta_meta != p.meta) {
             elevation_coefficients(3u, NF, p.meta);
             synthesise(w.eta_coefficients.get(), w.eta.data());
-            w.eta_held = true;
+            w.eta_held = !w.synthesis_failed;
             w.eta_meta = p.meta;
         }
         p.lv = stretching_levels(w.eta.data(), w.N + 1, p.d, p.zl, w.zs.data());
@@ -1058,9 +1169,10 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         return;
     }
     Work& w = work();
+    w.synthesis_failed = false;
     const auto m = static_cast<std::size_t>(samples);
     // (The first pass writes every sample of every channel asked for.)
-    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics);
+    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics, false);
     const float d = p.d, zl = p.zl;
     const int meta = p.meta, mkin = p.mkin;
     const bool wheeler = p.wheeler;
@@ -1076,6 +1188,10 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
         } else {
             elevation_coefficients(spectra, NF, meta);
             synthesise(w.eta_coefficients.get(), out);
+        }
+        if (w.synthesis_failed) {
+            status = -1;
+            return;
         }
         if (!kinematics) {
             if (p == 0 && embed_constrained_wave(x, y, z, d, static_cast<int>(samples), series) != 0) {
@@ -1095,6 +1211,10 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
                 synthesise_level(level_coefficients(spectra, NF, mkin), w.levels.data() + static_cast<std::size_t>(L) * 6 * m, m);
             }
             interpolate_levels(lv, m, out + m);
+        }
+        if (w.synthesis_failed) {
+            status = -1;
+            return;
         }
         scale_horizontal(out + m, out + 2 * m, out + 4 * m, out + 5 * m, m);
         if (p == 0 && embed_constrained_wave(x, y, z, d, static_cast<int>(samples), series) != 0) {
@@ -1138,7 +1258,12 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
     }
     Work& w = work();
     std::fill(values.begin(), values.begin() + 14, 0.0f);
-    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics);
+    w.synthesis_failed = false;
+    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics, true);
+    if (w.synthesis_failed) {
+        status = -1;
+        return;
+    }
     const float d = p.d, zl = p.zl;
     const int meta = p.meta, mkin = p.mkin;
     const bool wheeler = p.wheeler;
@@ -1147,17 +1272,19 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         wheeler ? std::array<float, 2>{w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]}
                 : std::array<float, 2>{};
     const float f = SEASTS(SEASTS_KIN_REDUCTION);
-    // The time factors of the pair are kept while the sample stays (a crossing search asks for one
-    // instant at several points); the pair of the next sample takes over the later one's.
-    if (w.time_k != k) {
-        const bool next = w.time_k != 0 && w.time_k + 1 == k;
-        if (next) {
-            std::swap(w.Tr[0], w.Tr[1]);
-            std::swap(w.Ti[0], w.Ti[1]);
-        }
-        for (int m = next ? 1 : 0; m < 2; ++m)
-            time_factors(k + m, w.Tr[static_cast<std::size_t>(m)].data(), w.Ti[static_cast<std::size_t>(m)].data());
-        w.time_k = k;
+    // The time factors are kept while the sample stays (a crossing search asks for one instant at
+    // several points); those of the next sample take over the later one's.
+    const bool pair = FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY == 0;
+    if (w.time_k[0] != k && w.time_k[1] == k) {
+        std::swap(w.Tr[0], w.Tr[1]);
+        std::swap(w.Ti[0], w.Ti[1]);
+        std::swap(w.time_k[0], w.time_k[1]);
+    }
+    for (int m = 0; m < (pair ? 2 : 1); ++m) {
+        const auto u = static_cast<std::size_t>(m);
+        if (w.time_k[u] == k + m) continue;
+        time_factors(k + m, w.Tr[u].data(), w.Ti[u].data());
+        w.time_k[u] = k + m;
     }
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
@@ -1169,7 +1296,7 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         if (separate_elevation) {
             for (std::size_t c = 0; c < w.contributions.size(); ++c) {
                 if (!in_pass(c)) continue;
-                const std::array<float, 2> e = elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), meta);
+                const std::array<float, 2> e = elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), meta, pair);
                 values[0] += e[0];
                 values[1] += e[1];
             }
@@ -1178,12 +1305,12 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
         std::array<std::array<float, 12>, 3> level{};   // level, (channel 2..7) x sample
         const int nlev = wheeler ? 3 : 1;
         for (int L = 0; L < nlev; ++L) {
-            transfer_factors(wheeler ? lv[static_cast<std::size_t>(L)] : zl, d, mkin);
+            transfer_factors(wheeler ? lv[static_cast<std::size_t>(L)] : zl, d, mkin, band_of(1, NF)[0]);
             std::array<float, 12>& out = level[static_cast<std::size_t>(L)];
             for (std::size_t c = 0; c < w.contributions.size(); ++c) {
                 if (!in_pass(c)) continue;
                 const Contribution& con = w.contributions[c];
-                const std::array<float, 10> all = kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), mkin, NF);
+                const std::array<float, 10> all = kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), mkin, NF, pair);
                 for (int m = 0; m < 2; ++m) {
                     const float* q = all.data() + 5 * m;
                     if (L == 0 && !separate_elevation) values[static_cast<std::size_t>(m)] += q[0];

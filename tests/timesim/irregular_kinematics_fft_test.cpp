@@ -20,6 +20,7 @@
 #include "timesim/constrained_stream_function.hpp"
 #include "timesim/constrained_wave_embedding.hpp"
 #include "timesim/constrained_wave_settings.hpp"
+#include "timesim/fft_sea_setup.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"
 #include "timesim/newwave_from_spectrum.hpp"
 #include "timesim/simulation_setup.hpp"
@@ -391,6 +392,54 @@ TEST_F(KinematicsTest, FrequencyDomainSumEqualsThePerDirectionSyntheses) {
     }
     std::vector<float> wanted(want.begin(), want.end());
     for (int c = 1; c <= 7; ++c) EXPECT_LT(relative_difference(s, wanted, c), 1e-5) << c;
+}
+
+// Special option 14: the own radix-2 transform makes every channel, with the library transform's
+// samples to single-precision rounding, on each way of synthesis (one direction, several
+// directions and spectra, Wheeler stretching of one and of several directions).
+TEST_F(KinematicsTest, OwnTransformGivesTheLibrarySeries) {
+    struct Case {
+        int nspec, neldir, wheeler;
+        float z;
+    };
+    const Case cases[] = {{1, 1, 0, 30.0f}, {2, 5, 0, 32.0f}, {1, 1, -1, 35.0f}, {2, 5, -1, 25.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nspec * 100 + c.neldir * 10 - c.wheeler);
+        grid(10, 0.5f, 40.0f, c.nspec, c.neldir, {15.0f, -70.0f});
+        random_sea();
+        LOAD_LOGICALS.WHEELER_STRETCHING = c.wheeler;
+        const int ndir = c.neldir == 1 ? 1 : 5;
+        const std::vector<float> offsets = ndir == 1 ? std::vector<float>{0.0f} : FIVE;
+        SEAIN_FFT_STATE.OWN_TRANSFORM = 0;
+        const std::vector<float> library = run(7.0f, -4.0f, c.z, ndir, offsets);
+        SEAIN_FFT_STATE.OWN_TRANSFORM = 1;
+        const std::vector<float> own = run(7.0f, -4.0f, c.z, ndir, offsets);
+        for (int ch = 1; ch <= 7; ++ch) {
+            EXPECT_LT(relative_difference(own, library, ch), 2e-6) << ch;
+            EXPECT_EQ(at(own, N + 1, ch), at(own, 1, ch)) << ch;
+        }
+    }
+}
+
+// The option reaches the own transform: its work table failing to allocate fails the call (the
+// library transform does not touch that table).
+TEST_F(KinematicsTest, OwnTransformFailureIsAFailure) {
+    grid(10, 0.5f, 40.0f);
+    random_sea();
+    std::vector<float> series(static_cast<std::size_t>(7 * (N + 1)));
+    int status = 0;
+    FFT_TABLES_ALLOCATION_FAILS = true;
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 20.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(FFT_TABLES_ALLOCATION_FAILS);
+    SEAIN_FFT_STATE.OWN_TRANSFORM = 1;
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 20.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_FALSE(FFT_TABLES_ALLOCATION_FAILS);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"      Array allocation error, stat=    5014",
+                                                   " *** ERROR: RADIX2_WORK exceeds its limit of 0, index 5120"}));
+    IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 20.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, series, status);
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(KinematicsTest, FailedAllocationIsAFailure) {

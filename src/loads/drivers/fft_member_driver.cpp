@@ -78,6 +78,8 @@ void DETL84_FFT(int& IERR) {
 
     auto leave = [&] {
         MACCAMY_FUCHS_SWITCH.SWITCH = 0;
+        FFT_KINEMATICS_SWITCHES.SEA_HELD = 0;
+        FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY = 0;
         FFT_MEMBER_CONSTANTS.keep = false;
         TIME_DRIVER_LEAVING_TRACES("DETL84");
     };
@@ -205,8 +207,9 @@ void DETL84_FFT(int& IERR) {
                         if (st == -1) return fail(-1);
                     }
                 }
-                if (im.MEMber_print_flag > 0) FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_PRINT(6, extid, P1, P2);
             }
+            // The printout comes whether the member is in the impact zone or not.
+            if (im.MEMber_print_flag > 0) FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_PRINT(6, extid, P1, P2);
         }
 
         // 6, 7. Load-component switches.
@@ -267,6 +270,8 @@ void DETL84_FFT(int& IERR) {
             if (st < 0) return fail(-1);
         }
         if (times.enabled) times.station_series += now_if(true) - series_start;
+        // Over the steps the sea stays that of the station series.
+        FFT_KINEMATICS_SWITCHES.SEA_HELD = -1;
 
         // 13. Saved member history.
         bool saved = false;
@@ -335,18 +340,23 @@ void DETL84_FFT(int& IERR) {
             record_of(station[1], sk.END2);
             const float zwp1 = sk.END1(1), zwp2 = sk.END2(1);
 
-            // The seven channels (or the elevation only) at a point at this instant.
+            // The seven channels (or the elevation only) at a point at this instant; an instant on
+            // a sample takes that sample alone.
+            const bool on_sample = f == 0.0f;
             auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
                 FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = full ? -1 : 0;
+                FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY = on_sample ? -1 : 0;
                 int st = 0;
                 const int kk = static_cast<int>(k);
                 IRREGULAR_KINEMATICS_FFT_AT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, pair, st);
+                FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY = 0;
                 if (st < 0) return false;
-                r(1) = between(pair[0], pair[1], f) + depth;
-                for (int c = 2; c <= 7; ++c)
-                    r(c) = full ? between(pair[static_cast<std::size_t>(2 * (c - 1))],
-                                          pair[static_cast<std::size_t>(2 * (c - 1) + 1)], f)
-                                : 0.0f;
+                const auto value = [&](int c) {
+                    const float a = pair[static_cast<std::size_t>(2 * (c - 1))];
+                    return on_sample ? a : between(a, pair[static_cast<std::size_t>(2 * (c - 1) + 1)], f);
+                };
+                r(1) = value(1) + depth;
+                for (int c = 2; c <= 7; ++c) r(c) = full ? value(c) : 0.0f;
                 return true;
             };
 

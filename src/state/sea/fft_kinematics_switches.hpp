@@ -8,6 +8,11 @@ struct FftKinematicsSwitchesBlock {
     int KINEMATICS_REQUEST = 0;   // logical: all seven channels; false: the elevation only. Kept
                                   // from the previous caller when a caller does not set it.
     int REFERENCE_CALL = 0;       // logical: the constrained-wave set-up's call at its reference point
+    int SEA_HELD = 0;             // logical: the sea, the water depth and the grid are those of the
+                                  // previous call (the member driver over its steps), so that their
+                                  // fingerprints are not taken again
+    int SAMPLE_ONLY = 0;          // logical: the single-instant entry makes sample k only (the values
+                                  // of sample k + 1 mean nothing), for an instant that falls on sample k
 };
 
 inline FftKinematicsSwitchesBlock FFT_KINEMATICS_SWITCHES;
