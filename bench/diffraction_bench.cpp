@@ -10,18 +10,18 @@
 #include <complex>
 #include <cstdio>
 
-#include "frame/depth_table.hpp"
+#include "state/run/depth_table.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/run_control.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/diffraction.hpp"
 #include "waves/large_cylinder.hpp"
 #include "waves/point_kinematics.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 using namespace tuvel;
 using Clock = std::chrono::steady_clock;

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/run/simulation_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"
 #include "timesim/simulation_setup.hpp"

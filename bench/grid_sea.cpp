@@ -18,16 +18,16 @@
 #include "database/vur/allocation_accounts.hpp"
 #include "database/vur/control_block.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/phase_driver.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/grid_point_kinematics.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/member/member_state.hpp"
+#include "timesim/grid_point_kinematics.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/grid_lookup.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 #include "timesim/grid_simulation.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 using namespace tuvel;
 

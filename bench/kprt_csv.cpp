@@ -12,21 +12,21 @@
 #include <string>
 
 #include "datacheck/kinematics_print_options.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/kinematics_print_cards.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/simulation_control.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/run_control.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/member/member_state.hpp"
 #include "output/load_writers.hpp"
 #include "platform/fortran_io.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/simulation_setup.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 using namespace tuvel;
 

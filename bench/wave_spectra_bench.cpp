@@ -8,14 +8,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "datacheck/doppler_request.hpp"
+#include "state/deck/doppler_request.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/simulation_control.hpp"
 #include "platform/fortran_io.hpp"
-#include "timesim/grid_fft_arrays.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/grid_fft_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/real_fft.hpp"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "frame/card_module_lines.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/sea_card_modules.hpp"
+#include "runtime/card_module_lines.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/deck/sea_card_modules.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel {

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "datacheck/hydrodynamic_data_check.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
-#include "frame/set_name_tables.hpp"
-#include "waves/seain_card.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/set_name_tables.hpp"
+#include "state/deck/seain_card.hpp"
 
 namespace tuvel::hydro_check {
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "datacheck/hydrodynamic_data_check.hpp"
-#include "frame/card_interpreter.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/run_control.hpp"
-#include "frame/work_arrays.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "runtime/card_values.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/cgwd_tables.hpp"
+#include "platform/heap_table.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel::hydro_check {
 

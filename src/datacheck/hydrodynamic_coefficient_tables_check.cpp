@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "datacheck/hydrodynamic_data_check.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/card_interpreter.hpp"
-#include "frame/coefficient_tables.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/deck/card_counts.hpp"
+#include "runtime/card_values.hpp"
+#include "state/deck/coefficient_tables.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel::hydro_check {
 

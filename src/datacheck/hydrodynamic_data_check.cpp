@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "datacheck/data_check_summaries.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/card_interpreter.hpp"
-#include "frame/coefficient_tables.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
+#include "state/deck/card_counts.hpp"
+#include "runtime/card_values.hpp"
+#include "state/deck/coefficient_tables.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel {

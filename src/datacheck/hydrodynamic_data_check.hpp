@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "datacheck/coefficient_source_codes.hpp"
+#include "state/deck/coefficient_source_codes.hpp"
 #include "datacheck/summary_listing.hpp"
 #include "platform/table.hpp"
 

@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "datacheck/hydrodynamic_data_check.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/card_interpreter.hpp"
-#include "frame/coefficient_tables.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
-#include "frame/set_name_tables.hpp"
-#include "frame/work_arrays.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/deck/card_counts.hpp"
+#include "runtime/card_values.hpp"
+#include "state/deck/coefficient_tables.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/set_name_tables.hpp"
+#include "state/deck/cgwd_tables.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel::hydro_check {
 

@@ -7,8 +7,8 @@
 
 #include "datacheck/load_data_check.hpp"
 #include "datacheck/summary_listing.hpp"
-#include "frame/kinematics_print_cards.hpp"
-#include "frame/run_control.hpp"
+#include "state/deck/kinematics_print_cards.hpp"
+#include "state/run/run_control.hpp"
 #include "runtime/listing_messages.hpp"
 
 namespace tuvel {

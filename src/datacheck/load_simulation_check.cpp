@@ -8,24 +8,24 @@
 #include <string>
 #include <string_view>
 
-#include "datacheck/doppler_request.hpp"
+#include "state/deck/doppler_request.hpp"
 #include "datacheck/load_data_check.hpp"
 #include "datacheck/summary_listing.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/card_interpreter.hpp"
-#include "frame/current_profile_table.hpp"
-#include "frame/impact_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/run_control.hpp"
-#include "frame/sea_card_modules.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/deck/card_counts.hpp"
+#include "runtime/card_values.hpp"
+#include "state/deck/current_profile_table.hpp"
+#include "state/deck/impact_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/sea_card_modules.hpp"
+#include "state/run/impact_switches.hpp"
 #include "impact/time_index.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "timesim/constrained_wave_settings.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/constrained_wave_settings.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace tuvel::load_check {
 

@@ -9,7 +9,8 @@
 // message() or error(); the listing unit itself is never muted, so no error can be lost.
 #include <string_view>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel::summary {

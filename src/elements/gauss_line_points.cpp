@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "elements/element_arrays.hpp"
 
 namespace tuvel {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "elements/element_arrays.hpp"
-#include "model/integer_vectors.hpp"
+#include "numerics/integer_vectors.hpp"
 #include "numerics/matrix_utils.hpp"
 #include "platform/fortran_io.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "elements/element_arrays.hpp"
 #include "elements/matrix_print.hpp"
 #include "platform/fortran_io.hpp"

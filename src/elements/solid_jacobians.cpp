@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "elements/element_arrays.hpp"
 #include "elements/matrix_print.hpp"
 #include "elements/solid_shape_functions.hpp"

@@ -7,7 +7,7 @@
 #include "frame/card_cases.hpp"
 #include "frame/input_callees.hpp"
 #include "frame/listing_control.hpp"
-#include "impact/constrained_wave_card.hpp"
+#include "state/deck/constrained_wave_card.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/text_utils.hpp"
 

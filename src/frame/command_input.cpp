@@ -11,7 +11,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/dates.hpp"
 #include "runtime/listing_messages.hpp"
-#include "waves/seain_card.hpp"
+#include "state/deck/seain_card.hpp"
 
 namespace tuvel {
 

@@ -3,19 +3,19 @@
 #include <string_view>
 
 #include "frame/card_cases.hpp"
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/card_interpreter.hpp"
-#include "frame/control_tables.hpp"
-#include "frame/debug_table.hpp"
-#include "frame/file_prefixes.hpp"
+#include "state/deck/control_tables.hpp"
+#include "state/deck/debug_table.hpp"
+#include "state/run/file_prefixes.hpp"
 #include "frame/input_callees.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "frame/units.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "runtime/unit_conversions.hpp"
 #include "runtime/text_utils.hpp"
 #include "timesim/newwave_settings.hpp"
-#include "waves/seain_card.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/deck/seain_card.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace tuvel {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <climits>
 
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/depth_membership.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/depth_membership.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
+#include "state/run/run_control.hpp"
 #include "frame/sea_input.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "waves/wave_cards.hpp"
 #include "frame/card_interpreter.hpp"
 

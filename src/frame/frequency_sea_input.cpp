@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <span>
 
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/card_interpreter.hpp"
 #include "frame/current_profile_table.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/frequency_sea_data.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/frequency_sea_data.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
 #include "frame/sea_card_modules.hpp"
 #include "frame/sea_input.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/simulation_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 

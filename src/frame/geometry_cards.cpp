@@ -2,10 +2,10 @@
 #include "frame/geometry_cards.hpp"
 
 #include "frame/card_cases.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/member_card_counts.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/member_card_counts.hpp"
 #include "frame/set_name_tables.hpp"
-#include "frame/superelement_selection.hpp"
+#include "state/deck/superelement_selection.hpp"
 
 namespace tuvel {
 

@@ -5,14 +5,14 @@
 #include <set>
 
 #include "frame/card_cases.hpp"
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/card_interpreter.hpp"
 #include "frame/coefficient_tables.hpp"
 #include "frame/impact_cards.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
-#include "waves/seain_card.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/seain_card.hpp"
 #include "frame/set_name_tables.hpp"
 #include "frame/work_arrays.hpp"
 #include "platform/fortran_io.hpp"

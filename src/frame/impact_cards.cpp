@@ -2,7 +2,7 @@
 #include "frame/impact_cards.hpp"
 
 #include "frame/card_case_rules.hpp"
-#include "frame/card_module_lines.hpp"
+#include "runtime/card_module_lines.hpp"
 #include "frame/set_name_tables.hpp"
 
 namespace tuvel {

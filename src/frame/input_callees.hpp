@@ -2,7 +2,7 @@
 // The routines of other parts that the command input reader and the card interpreter call, reached
 // through one table so that a test can watch them or put another routine in place.
 #include "frame/post_read_checks.hpp"
-#include "impact/constrained_wave_card.hpp"
+#include "state/deck/constrained_wave_card.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 #include "timesim/newwave_settings.hpp"
 

@@ -2,7 +2,7 @@
 #include "frame/kinematics_print_cards.hpp"
 
 #include "frame/card_case_rules.hpp"
-#include "frame/card_module_lines.hpp"
+#include "runtime/card_module_lines.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "frame/card_interpreter.hpp"
-#include "frame/debug_table.hpp"
+#include "state/deck/debug_table.hpp"
 #include "numerics/machine_constants.hpp"
 #include "platform/fortran_io.hpp"
 

@@ -4,27 +4,27 @@
 #include <cmath>
 #include <string>
 
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/card_interpreter.hpp"
 #include "frame/current_profile_table.hpp"
-#include "frame/depth_table.hpp"
+#include "state/run/depth_table.hpp"
 #include "frame/impact_cards.hpp"
 #include "frame/kinematics_print_cards.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
 #include "frame/sea_card_modules.hpp"
-#include "waves/seain_card.hpp"
+#include "state/deck/seain_card.hpp"
 #include "frame/set_name_tables.hpp"
 #include "frame/card_cases.hpp"
 #include "frame/input_callees.hpp"
-#include "impact/constrained_wave_card.hpp"
-#include "loads/integration/mseg_settings.hpp"
+#include "state/deck/constrained_wave_card.hpp"
+#include "state/deck/mseg_settings.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/sea_card_store.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace tuvel {
 

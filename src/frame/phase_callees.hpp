@@ -3,7 +3,7 @@
 // that a test can put a failing routine in place of any of them. The table starts with the
 // program's own routines.
 #include "database/vur/md_files.hpp"
-#include "frame/admin_card_files.hpp"
+#include "output/admin_card_files.hpp"
 #include "frame/command_input.hpp"
 #include "frame/sea_input.hpp"
 #include "frame/structure_cards.hpp"
@@ -16,7 +16,7 @@
 #include "structure/structure_preparation.hpp"
 #include "timesim/simulation_setup.hpp"
 #include "timesim/simulated_sea_states.hpp"
-#include "timesim/surface_elevation_output.hpp"
+#include "output/surface_elevation_output.hpp"
 #include "waves/sea_states.hpp"
 
 namespace tuvel {

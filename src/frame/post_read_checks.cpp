@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/coefficient_tables.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/depth_membership.hpp"
+#include "state/run/depth_membership.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/units.hpp"
+#include "state/run/run_control.hpp"
+#include "runtime/unit_conversions.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "frame/card_interpreter.hpp"
 
 namespace tuvel {

@@ -6,10 +6,10 @@
 #include <array>
 #include <cerrno>
 
-#include "frame/file_prefixes.hpp"
+#include "state/run/file_prefixes.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/run_control.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/run/run_control.hpp"
 #include "runtime/message_module.hpp"
 #include "runtime/program_start.hpp"
 #include "runtime/listing_messages.hpp"

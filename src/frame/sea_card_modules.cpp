@@ -2,8 +2,8 @@
 #include "frame/sea_card_modules.hpp"
 
 #include "frame/card_case_rules.hpp"
-#include "frame/card_module_lines.hpp"
-#include "loads/integration/mseg_settings.hpp"
+#include "runtime/card_module_lines.hpp"
+#include "state/deck/mseg_settings.hpp"
 
 namespace tuvel {
 

@@ -6,7 +6,7 @@
 #include "frame/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/batch_structure.hpp"
+#include "state/member/batch_structure.hpp"
 #include "frame/card_interpreter.hpp"
 
 namespace tuvel {

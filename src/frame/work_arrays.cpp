@@ -1,7 +1,7 @@
 #include "frame/work_arrays.hpp"
 
-#include "structure/marine_growth.hpp"
-#include "structure/structure_summary.hpp"
+#include "state/member/marine_growth_tables.hpp"
+#include "state/member/structure_summary.hpp"
 
 namespace tuvel {
 

@@ -5,15 +5,15 @@
 #include <new>
 #include <vector>
 
-#include "frame/impact_cards.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/run_options.hpp"
+#include "state/deck/impact_cards.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/run_option_state.hpp"
 #include "platform/fortran_io.hpp"
-#include "timesim/constrained_wave_settings.hpp"
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/sea/constrained_wave_settings.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/run/impact_switches.hpp"
 #include "impact/time_index.hpp"
 #include "numerics/matrix_utils.hpp"
 #include "runtime/listing_messages.hpp"

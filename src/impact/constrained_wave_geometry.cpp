@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/irregular_sea_data.hpp"
-#include "frame/simulation_control.hpp"
-#include "frame/units.hpp"
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/simulation_control.hpp"
+#include "runtime/unit_conversions.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "impact/impact_services.hpp"
 #include "impact/load_time_vector.hpp"
 #include "runtime/listing_messages.hpp"
-#include "timesim/constrained_wave_settings.hpp"
+#include "state/sea/constrained_wave_settings.hpp"
 
 namespace tuvel {
 

@@ -7,23 +7,23 @@
 #include <new>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/impact_cards.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/deck/impact_cards.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "impact/constrained_sf_preparation.hpp"
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/impact_services.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/run/impact_switches.hpp"
 #include "impact/prepare3cdata.hpp"
 #include "runtime/listing_messages.hpp"
 #include "timesim/constrained_stream_function.hpp"
-#include "timesim/constrained_wave_settings.hpp"
+#include "state/sea/constrained_wave_settings.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"
 #include "timesim/newwave_from_spectrum.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace tuvel {
 

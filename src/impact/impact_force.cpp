@@ -5,18 +5,19 @@
 #include <array>
 #include <cmath>
 
-#include "frame/file_prefixes.hpp"
-#include "frame/impact_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/units.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/deck/impact_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "runtime/unit_conversions.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/impact_seastates.hpp"
 #include "impact/load_time_vector.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "output/beam_load_records.hpp"
 #include "platform/fortran_io.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/coordinate_transforms.hpp"
 
 namespace tuvel {

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/impact_cards.hpp"
-#include "frame/units.hpp"
+#include "state/deck/impact_cards.hpp"
+#include "runtime/unit_conversions.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/impact_seastates.hpp"
 #include "numerics/matrix_utils.hpp"
-#include "timesim/constrained_wave_settings.hpp"
+#include "state/sea/constrained_wave_settings.hpp"
 #include "waves/coordinate_transforms.hpp"
 #include "waves/table_limits.hpp"
 

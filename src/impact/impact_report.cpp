@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "frame/impact_cards.hpp"
+#include "state/deck/impact_cards.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/impact_member_evaluation.hpp"
 #include "impact/impact_services.hpp"

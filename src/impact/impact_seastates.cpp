@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "frame/impact_cards.hpp"
-#include "frame/units.hpp"
+#include "state/deck/impact_cards.hpp"
+#include "runtime/unit_conversions.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/table_limits.hpp"
 

@@ -5,11 +5,11 @@
 #include <new>
 #include <string>
 
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "impact/impact_force_data.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 
 namespace tuvel {

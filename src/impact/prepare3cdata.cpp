@@ -5,12 +5,13 @@
 #include <new>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/impact_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/deck/impact_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "impact/constrained_sf_preparation.hpp"
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/load_time_vector.hpp"
@@ -18,12 +19,12 @@
 #include "numerics/matrix_utils.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/structure_summary.hpp"
+#include "state/member/structure_summary.hpp"
 #include "timesim/constrained_stream_function.hpp"
-#include "timesim/constrained_wave_settings.hpp"
+#include "state/sea/constrained_wave_settings.hpp"
 #include "timesim/newwave_from_spectrum.hpp"
 #include "waves/current_profiles.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 
 namespace tuvel {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "impact/constrained_wave_arrays.hpp"
-#include "timesim/constrained_wave_settings.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
+#include "state/sea/constrained_wave_settings.hpp"
 
 namespace tuvel {
 

@@ -27,7 +27,7 @@
 #include "model/model_access.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/message_module.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 namespace tuvel {
 

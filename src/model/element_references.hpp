@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int GELREF1_BUFFER_WORDS = 420;   // words read of one "GELREF1" record
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int SET_RECORD_WORDS = 1024;   // words read of one "GSETMEMB" record at a time
 inline constexpr int CONCEPT_RECORD_WORDS = 200;

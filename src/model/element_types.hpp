@@ -2,7 +2,7 @@
 // The element-type catalogue: name, node count, node kinds and dimension class of every element
 // type number of the model (1 to 70, and 100 to 163, the 21- to 27-node solids, which share row 71).
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int ELEMENT_TYPE_ROWS = 71;
 inline constexpr int ELEMENT_TYPE_MAX_NODES = 27;   // the 27-node solid, type 163

@@ -1,7 +1,7 @@
 #pragma once
 // The file-name extensions of the interface-file kinds FEM, QIF, QIU and QIN.
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 struct FileExtensionsBlock {
     tuvel::Table1<tuvel::FText<20>, 4> extension{};   // FEM, QIF, QIU, QIN

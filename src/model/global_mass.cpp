@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "database/results/record_readers.hpp"
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "elements/element_constants.hpp"
 #include "model/element_mass.hpp"
 #include "model/element_references.hpp"
@@ -20,7 +20,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/message_module.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 namespace tuvel {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int HIERARCHY_STACK_SIZE = 200;    // two entries per open level
 inline constexpr int HIERARCHY_LEVEL_LIMIT = 100;   // open levels of a walk

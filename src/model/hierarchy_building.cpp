@@ -15,7 +15,7 @@
 #include "database/results/record_writers.hpp"
 #include "database/results/superelement_directory.hpp"
 #include "model/hierarchy.hpp"
-#include "model/integer_vectors.hpp"
+#include "numerics/integer_vectors.hpp"
 #include "model/model_files.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/message_module.hpp"

@@ -4,7 +4,7 @@
 // of the files of listed occurrences when the hierarchy came with the top file.
 #include <span>
 
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int TRANSFERRED_TYPES_LIMIT = 1000;   // types remembered by QIFQIN mode "ONE"
 inline constexpr int OCCURRENCE_LIST_MIN = 1024;        // room of the occurrence list of the update step

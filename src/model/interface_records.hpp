@@ -15,7 +15,7 @@
 #include <span>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // Writes the record NAME with VALUES(1..N) and its text lines from TEXT on unit IUNIT, formatted
 // when bit 0 of IFORM is set, else unformatted. NLINES grows by one for every line or record

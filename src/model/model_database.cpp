@@ -11,7 +11,7 @@
 #include "database/results/record_readers.hpp"
 #include "database/results/result_files.hpp"
 #include "database/results/sequential_records.hpp"
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "model/file_extensions.hpp"
 #include "model/hierarchy.hpp"
 #include "model/hierarchy_building.hpp"

@@ -3,7 +3,7 @@
 // a scratch database "R" + top superelement + ".QIN" on an MD-file, made the current results file,
 // the model-access tables built from it, and the "DATE" records of the files read listed.
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 namespace tuvel {
 

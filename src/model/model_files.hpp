@@ -6,7 +6,7 @@
 // Names: model file prefix + "T" + type + FEM extension; result interface file prefix + "R" +
 // type (+ "H" + hierarchy index below the top) + QIF or QIU extension; loads file prefix + "L" +
 // type + FEM extension. Names are used exactly as formed (letter case counts).
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // Opens PREFIX + NAME (+ the digits of NUMBER when it is 1 or more) + the FEM extension on UNIT,
 // status "OLD", in FORM ("FORMATTED"/"UNFORMATTED", in and out), and reads its first record; a

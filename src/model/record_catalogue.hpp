@@ -8,7 +8,7 @@
 #include <span>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int RECORD_CATALOGUE_ROWS = 200;
 inline constexpr int RECORD_CATALOGUE_LAST = 192;    // the row of "IEND"

@@ -3,7 +3,7 @@
 // materials, a record by key fields, and the highest load case.
 #include <span>
 
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // The first record of kind CNAME (read from the start of its data group) whose fields
 // IFIELD(1..NKEY) hold IVALUE(1..NKEY) (each rounded to the nearest integer); with no keys the

@@ -1,7 +1,7 @@
 #pragma once
 // Largest outer dimension and area of a beam's cross-section, from the section record that holds
 // its section number.
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 namespace tuvel {
 

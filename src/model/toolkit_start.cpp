@@ -9,9 +9,9 @@
 
 #include "database/vur/control_block.hpp"
 #include "database/vur/system_start.hpp"
-#include "model/array_slots.hpp"
-#include "model/toolkit_files.hpp"
-#include "model/toolkit_identification.hpp"
+#include "database/results/array_slots.hpp"
+#include "database/results/toolkit_files.hpp"
+#include "database/results/toolkit_identification.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/message_module.hpp"
 #include "runtime/settings.hpp"

@@ -6,15 +6,16 @@
 #include <cmath>
 #include <string>
 
-#include "datacheck/data_check_summaries.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/run/loads_file_table.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/impact_switches.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 
 namespace tuvel {
 

@@ -5,16 +5,17 @@
 #include <cmath>
 #include <cstdint>
 
-#include "frame/card_counts.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "output/loads_file.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/table_limits.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 
 namespace tuvel {
 

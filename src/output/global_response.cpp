@@ -4,24 +4,25 @@
 #include <array>
 #include <cmath>
 
-#include "datacheck/data_check_summaries.hpp"
-#include "frame/app_main.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/file_prefixes.hpp"
-#include "frame/frequency_sea_data.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/simulation_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/loads_file_table.hpp"
+#include "runtime/program_identity.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/sea/frequency_sea_data.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/run_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "model/interface_records.hpp"
 #include "output/load_writers.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/files.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/text_utils.hpp"
-#include "structure/load_totals.hpp"
+#include "state/run/load_totals.hpp"
 
 namespace tuvel {
 

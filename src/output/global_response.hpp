@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 namespace tuvel {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 #include "waves/current_wind.hpp"
 #include "waves/point_kinematics.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"

@@ -2,7 +2,7 @@
 // The texts of I/O statuses, and the report of a file whose records did not all arrive.
 #include <string_view>
 
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // The text of an I/O status: its row of the table ("    29:FILE NOT FOUND"), else
 // "OPERATING SYSTEM MESSAGE NO.:" with the number in columns 31 to 36 when the text has room.

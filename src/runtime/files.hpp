@@ -7,7 +7,7 @@
 // "UNKNOWN"; letter case counts. Forms: "FORMATTED", "UNFORMATTED" or "IEEE-UNFORMATTED",
 // optionally "=" and a record length.
 #include "platform/iostat_text.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // Longest full file name.
 inline constexpr int FULL_NAME_LIMIT = 255;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // Message text shared by the card checks (filled, then handed to WRITE_ERROR_IN) and by
 // SET_NOT_FOUND_STOP.

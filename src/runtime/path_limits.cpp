@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/file_prefixes.hpp"
+#include "state/run/file_prefixes.hpp"
 
 namespace tuvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Settings store, the run-time layer's unit numbers, the site configuration and the batch query.
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // Named text values of the process, in the order first stored; pairs are never removed.
 struct SettingsBlock {

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // ---- Lengths and positions --------------------------------------------------------------------
 // Position of the last character that is neither blank nor null; 0 when there is none.

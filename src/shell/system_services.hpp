@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // A link-level adapter address, bytes b0 .. b5.
 using AdapterAddress = std::array<unsigned char, 6>;

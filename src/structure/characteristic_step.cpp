@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/depth_membership.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/run/depth_membership.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/load_pass.hpp"
 #include "structure/load_summary.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 

@@ -4,17 +4,18 @@
 #include <cmath>
 #include <span>
 
-#include "frame/geometry_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/geometry_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/bawmg_code_map.hpp"
 #include "structure/load_pass_callees.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 

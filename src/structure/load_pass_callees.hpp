@@ -15,7 +15,7 @@
 #include "output/beam_load_records.hpp"
 #include "output/loads_file.hpp"
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 #include "structure/concept_mesh.hpp"
 #include "structure/legs.hpp"
 #include "structure/member_sets.hpp"

@@ -4,16 +4,18 @@
 
 #include <string>
 
-#include "datacheck/listing_number_format.hpp"
-#include "frame/geometry_cards.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_load_totals.hpp"
+#include "runtime/listing_widths.hpp"
+#include "state/run/listing_number_format.hpp"
+#include "state/deck/geometry_cards.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_load_totals.hpp"
 #include "platform/fortran_io.hpp"
 #include "structure/load_pass.hpp"
-#include "structure/load_totals.hpp"
+#include "state/run/load_totals.hpp"
 #include "structure/structure_weight.hpp"
 
 namespace tuvel {

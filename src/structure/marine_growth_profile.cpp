@@ -1,6 +1,6 @@
 #include "structure/marine_growth_profile.hpp"
 
-#include "frame/hydrodynamic_cards.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
 
 namespace tuvel {
 

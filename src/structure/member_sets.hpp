@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/set_name_tables.hpp"
+#include "state/deck/set_name_tables.hpp"
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 #include "state/member/member_sets.hpp"
 
 namespace tuvel {

@@ -1,5 +1,5 @@
 // The run options that switch load kinds for the whole run.
-#include "frame/load_switches.hpp"
+#include "state/run/load_switches.hpp"
 #include "structure/structure_preparation.hpp"
 
 namespace tuvel {

@@ -9,17 +9,18 @@
 #include <new>
 #include <string>
 
-#include "database/vur/control_block.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/superelement_selection.hpp"
+#include "state/run/data_handling_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/superelement_selection.hpp"
 #include "model/element_references.hpp"
 #include "model/model_access.hpp"
 #include "model/section_sizes.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "shell/entry.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "structure/structure_preparation.hpp"
 
 namespace tuvel {

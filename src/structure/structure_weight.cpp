@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "database/vur/control_block.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/data_handling_control.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "model/global_mass.hpp"
 #include "platform/fortran_io.hpp"
 #include "platform/units.hpp"

@@ -6,15 +6,16 @@
 #include <numbers>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "platform/fortran_io.hpp"
 #include "shell/entry.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 #include "waves/stream_function.hpp"
 #include "waves/table_limits.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 namespace tuvel {
 

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/simulation_control.hpp"
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "timesim/constrained_stream_function.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "frame/card_interpreter.hpp"
-#include "frame/units.hpp"
-#include "impact/constrained_wave_card.hpp"
+#include "runtime/card_values.hpp"
+#include "runtime/unit_conversions.hpp"
+#include "state/deck/constrained_wave_card.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "timesim/newwave_settings.hpp"

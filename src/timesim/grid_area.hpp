@@ -2,7 +2,7 @@
 // Simulation area of the grid path: the sides of the simulation pentagon, the grid of lines and
 // columns of a level with its node mask, and the numbering of a level's points.
 #include "platform/table.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 
 namespace tuvel {
 

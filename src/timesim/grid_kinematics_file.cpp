@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "database/vur/allocation_accounts.hpp"
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "database/vur/md_transfers.hpp"
 #include "elements/linear_algebra.hpp"
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 #include "timesim/grid_simulation.hpp"
 #include "waves/table_limits.hpp"
 

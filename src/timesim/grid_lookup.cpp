@@ -4,11 +4,12 @@
 
 #include <span>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 #include "waves/table_limits.hpp"
 
 namespace tuvel {

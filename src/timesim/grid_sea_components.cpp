@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/table_limits.hpp"

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "database/vur/allocation_accounts.hpp"
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/listing_control.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "timesim/grid_area.hpp"
 #include "timesim/grid_kinematics_file.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 #include "timesim/grid_sea_components.hpp"
 #include "timesim/grid_synthesis.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 #include "waves/table_limits.hpp"
 
 namespace tuvel {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "timesim/grid_fft_arrays.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_fft_arrays.hpp"
+#include "state/sea/grid_model.hpp"
 #include "waves/real_fft.hpp"
 #include "waves/table_limits.hpp"
 

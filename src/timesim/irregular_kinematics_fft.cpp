@@ -29,21 +29,22 @@
 #include <optional>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/simulation_control.hpp"
-#include "impact/constrained_wave_arrays.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
+#include "state/member/member_state.hpp"
 #include "numerics/line_vector_math.hpp"
 #include "platform/fortran_io.hpp"
 #include "timesim/constrained_wave_embedding.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 #include "waves/fft_synthesis.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 #include "waves/table_limits.hpp"
 
 namespace tuvel {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "frame/current_profile_table.hpp"
+#include "state/deck/current_profile_table.hpp"
 #include "numerics/root_finder.hpp"
 #include "runtime/listing_messages.hpp"
 

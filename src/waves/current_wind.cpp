@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/current_profile_table.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/current_profile_table.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/vector_angle.hpp"
 

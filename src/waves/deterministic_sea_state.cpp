@@ -5,22 +5,23 @@
 #include <numbers>
 #include <string>
 
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
-#include "frame/run_options.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/run_control.hpp"
+#include "state/run/run_option_state.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/current_profiles.hpp"
 #include "waves/point_kinematics.hpp"
 #include "waves/sea_states.hpp"
 #include "waves/surface_tables.hpp"
 #include "waves/wave_theory_setup.hpp"
-#include "frame/card_interpreter.hpp"
+#include "runtime/card_values.hpp"
 
 namespace tuvel {
 

@@ -3,7 +3,7 @@
 // limits, the period under a current, the theory set-up, the half-wave durations and the wave
 // characteristics table (SEAD83, declared in sea_states.hpp).
 #include "platform/table.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
 #include "numerics/bessel.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/table_limits.hpp"

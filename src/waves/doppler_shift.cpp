@@ -3,13 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "frame/listing_control.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/simulation_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/simulation_control.hpp"
 #include "numerics/machine_constants.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/current_profiles.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/wave_number.hpp"
 
 namespace tuvel {

@@ -4,7 +4,8 @@
 
 #include <span>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel {

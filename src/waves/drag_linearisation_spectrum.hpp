@@ -2,7 +2,7 @@
 // Variances of the horizontal and vertical wave particle velocity against the height above the sea
 // bed, from the spectrum of the frequency-domain sea, for the stochastic drag linearisation.
 #include "platform/table.hpp"
-#include "timesim/spectrum_values.hpp"
+#include "waves/spectrum_values.hpp"
 #include "waves/wave_number.hpp"
 #include "state/sea/velocity_moment_table.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "frame/listing_control.hpp"
+#include "state/run/listing_control.hpp"
 
 namespace tuvel {
 

@@ -1,25 +1,26 @@
 // Sea state of a frequency-domain run for the water depth in use: the wave number of every
 // frequency, the velocity variances of the spectral linearisation, and the linear-wave columns of
 // the other linearisation method.
-#include "waves/frequency_sea_state.hpp"
+#include "state/sea/frequency_wave_numbers.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frame/card_interpreter.hpp"
-#include "frame/coefficient_tables.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/frequency_sea_data.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/simulation_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "runtime/card_values.hpp"
+#include "state/deck/coefficient_tables.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/frequency_sea_data.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/drag_linearisation_spectrum.hpp"
 #include "waves/sea_states.hpp"
 #include "waves/table_limits.hpp"
 #include "waves/wave_number.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 namespace tuvel {
 

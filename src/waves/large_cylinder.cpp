@@ -7,7 +7,8 @@
 #include <array>
 #include <cmath>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "numerics/bessel.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/wave_number.hpp"

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/fft_synthesis.hpp"
-#include "waves/seain_card.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/deck/seain_card.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace tuvel {
 

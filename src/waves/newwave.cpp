@@ -4,11 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "numerics/machine_constants.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/table_limits.hpp"
-#include "timesim/spectrum_values.hpp"
+#include "waves/spectrum_values.hpp"
 #include "waves/doppler_shift.hpp"
 #include "waves/newwave.hpp"
 #include "waves/wave_number.hpp"

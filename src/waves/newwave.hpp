@@ -5,7 +5,7 @@
 // with delta stretching above the stretching depth.
 #include <span>
 
-#include "waves/newwave_state.hpp"
+#include "state/sea/newwave_state.hpp"
 
 namespace tuvel {
 

@@ -2,18 +2,19 @@
 // (the crest amplitude) and period (the spectral peak period).
 #include <cmath>
 
-#include "frame/card_counts.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/table_limits.hpp"
 #include "waves/newwave.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "waves/theory_setups.hpp"
-#include "waves/wave_theory_coefficients.hpp"
-#include "frame/card_interpreter.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
+#include "runtime/card_values.hpp"
 
 namespace tuvel {
 

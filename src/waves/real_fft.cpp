@@ -7,7 +7,7 @@
 
 #include "platform/fortran_io.hpp"
 #include "shell/entry.hpp"
-#include "timesim/grid_fft_arrays.hpp"
+#include "state/sea/grid_fft_arrays.hpp"
 #include "waves/table_limits.hpp"
 
 namespace tuvel {

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "numerics/nonlinear_solver.hpp"
 #include "platform/fortran_io.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "waves/theory_setups.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 namespace tuvel {
 

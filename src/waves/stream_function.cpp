@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/table_limits.hpp"
 #include "waves/stream_function.hpp"

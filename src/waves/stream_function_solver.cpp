@@ -7,8 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "frame/listing_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/table_limits.hpp"
 #include "waves/stream_function.hpp"

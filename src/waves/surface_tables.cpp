@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "frame/depth_membership.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/depth_membership.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/point_kinematics.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "waves/wave_theory_setup.hpp"
-#include "frame/card_interpreter.hpp"
+#include "runtime/card_values.hpp"
 
 namespace tuvel {
 

@@ -2,7 +2,7 @@
 // The bounds error line of a table of the wave code, with its listing line reserved.
 #include <string_view>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
 #include "runtime/listing_messages.hpp"
 
 namespace tuvel {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frame/current_profile_table.hpp"
+#include "state/deck/current_profile_table.hpp"
 #include "runtime/listing_messages.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "frame/card_interpreter.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "runtime/card_values.hpp"
 
 namespace tuvel {
 

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/listing_control.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/simulation_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/simulation_control.hpp"
 #include "numerics/gauss_rules.hpp"
 #include "numerics/incomplete_gamma.hpp"
 #include "platform/fortran_io.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/table_limits.hpp"
 #include "waves/torsethaugen.hpp"
 

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "frame/coefficient_tables.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/listing_lines.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/deck/coefficient_tables.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "runtime/listing_lines.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "waves/theory_setups.hpp"
 #include "waves/wave_number.hpp"
-#include "waves/wave_theory_coefficients.hpp"
-#include "frame/card_interpreter.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
+#include "runtime/card_values.hpp"
 
 namespace tuvel {
 

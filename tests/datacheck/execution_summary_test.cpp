@@ -8,8 +8,8 @@
 #include "datacheck/data_check_summaries.hpp"
 #include "datacheck/listing_number_format.hpp"
 #include "deck_runner.hpp"
-#include "frame/file_prefixes.hpp"
-#include "frame/run_control.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/run/run_control.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "deck_runner.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
 #include "frame/set_name_tables.hpp"
 
 namespace {

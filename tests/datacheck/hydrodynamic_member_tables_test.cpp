@@ -11,11 +11,11 @@
 
 #include "datacheck/hydrodynamic_data_check.hpp"
 #include "deck_runner.hpp"
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
 #include "frame/work_arrays.hpp"
 
 namespace {

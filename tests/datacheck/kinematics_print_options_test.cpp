@@ -9,7 +9,7 @@
 #include "deck_runner.hpp"
 #include "frame/kinematics_print_cards.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
+#include "state/run/run_control.hpp"
 
 namespace {
 

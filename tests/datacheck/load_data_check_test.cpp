@@ -13,15 +13,15 @@
 #include "datacheck/data_check_summaries.hpp"
 #include "datacheck/load_data_check.hpp"
 #include "deck_runner.hpp"
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/current_profile_table.hpp"
-#include "frame/depth_membership.hpp"
-#include "frame/depth_table.hpp"
+#include "state/run/depth_membership.hpp"
+#include "state/run/depth_table.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace {
 

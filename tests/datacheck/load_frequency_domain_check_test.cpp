@@ -8,12 +8,12 @@
 
 #include "deck_runner.hpp"
 #include "datacheck/load_data_check.hpp"
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "datacheck/data_check_summaries.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace {
 

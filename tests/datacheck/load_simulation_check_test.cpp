@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "datacheck/doppler_request.hpp"
+#include "state/deck/doppler_request.hpp"
 #include "deck_runner.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/load_switches.hpp"
+#include "state/run/load_switches.hpp"
 #include "frame/sea_card_modules.hpp"
-#include "impact/impact_switches.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/run/impact_switches.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "deck_runner.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/load_switches.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/run/load_switches.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame/sea_input.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "timesim/simulated_sea_states.hpp"
 #include "waves/sea_states.hpp"
 

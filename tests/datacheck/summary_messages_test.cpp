@@ -11,11 +11,11 @@
 #include "datacheck/data_check_summaries.hpp"
 #include "datacheck/listing_number_format.hpp"
 #include "deck_runner.hpp"
-#include "frame/control_tables.hpp"
-#include "frame/file_prefixes.hpp"
+#include "state/deck/control_tables.hpp"
+#include "state/run/file_prefixes.hpp"
 #include "frame/geometry_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
 
 namespace {
 

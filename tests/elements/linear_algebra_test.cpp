@@ -9,7 +9,7 @@
 
 #include "../runtime/listing_file.hpp"
 #include "database/vur/control_block.hpp"
-#include "model/integer_vectors.hpp"
+#include "numerics/integer_vectors.hpp"
 
 using namespace tuvel;
 using runtime_test::UnitOnFile;

@@ -10,7 +10,7 @@
 
 #include "frame/phase_driver.hpp"
 #include "frame/sea_input.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "postread_fixture.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "card_cases_fixture.hpp"
-#include "frame/run_control.hpp"
+#include "state/run/run_control.hpp"
 
 using namespace tuvel;
 using namespace card_test;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/frequency_sea_data.hpp"
+#include "state/sea/frequency_sea_data.hpp"
 #include "frame/sea_card_modules.hpp"
 #include "frame/sea_input.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "postread_fixture.hpp"
 
 namespace {

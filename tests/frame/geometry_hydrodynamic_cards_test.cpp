@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "card_cases_fixture.hpp"
-#include "frame/run_control.hpp"
-#include "waves/seain_card.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/seain_card.hpp"
 
 using namespace tuvel;
 using namespace card_test;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "card_cases_fixture.hpp"
-#include "frame/run_control.hpp"
-#include "impact/constrained_wave_card.hpp"
-#include "waves/seain_card.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/constrained_wave_card.hpp"
+#include "state/deck/seain_card.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 using namespace tuvel;
 using namespace card_test;

@@ -3,16 +3,15 @@
 #include <regex>
 #include <span>
 
-#include "frame/irregular_sea_data.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "impact/constrained_wave_setup.hpp"
 #include "impact/impact_services.hpp"
 #include "impact/prepare3cdata.hpp"
 #include "timesim/constrained_wave_settings.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 #include "structure/structure_summary.hpp"
 #include "frame/phase_driver.hpp"
 #include "frame_fixture.hpp"
-#include "structure/structure_summary.hpp"
 
 using namespace tuvel;
 using namespace frame_test;

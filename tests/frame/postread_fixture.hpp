@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "frame/admin_card_files.hpp"
+#include "output/admin_card_files.hpp"
 #include "frame/coefficient_tables.hpp"
 #include "frame/current_profile_table.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/depth_membership.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/depth_membership.hpp"
 #include "frame_fixture.hpp"
 #include "frame/post_read_checks.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/unit_factors.hpp"
-#include "structure/batch_structure.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/batch_structure.hpp"
 #include "waves/wave_cards.hpp"
 
 namespace frame_test {

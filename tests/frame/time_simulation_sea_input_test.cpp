@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/irregular_sea_data.hpp"
-#include "frame/load_switches.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/load_switches.hpp"
 #include "frame/sea_card_modules.hpp"
 #include "frame/sea_input.hpp"
-#include "frame/simulation_control.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/member/member_state.hpp"
 #include "postread_fixture.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace {
 

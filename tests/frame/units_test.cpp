@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "frame/units.hpp"
+#include "runtime/unit_conversions.hpp"
 
 using namespace tuvel;
 

@@ -13,7 +13,7 @@
 #include "frame/impact_cards.hpp"
 #include "frame/run_options.hpp"
 #include "impact/impact_force_data.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/run/impact_switches.hpp"
 #include "timesim/constrained_stream_function.hpp"
 
 namespace {

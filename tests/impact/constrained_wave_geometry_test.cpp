@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../runtime/listing_file.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/simulation_control.hpp"
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "impact/impact_services.hpp"
 #include "impact/load_time_vector.hpp"
 #include "timesim/constrained_wave_settings.hpp"

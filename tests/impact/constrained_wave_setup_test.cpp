@@ -11,9 +11,9 @@
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
 #include "impact/impact_services.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/run/impact_switches.hpp"
 #include "impact/load_time_vector.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "impact/impact_member_evaluation.hpp"
 #include "impact/impact_seastates.hpp"
 #include "impact/load_time_vector.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/member/member_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 
 namespace impact_test {

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/card_counts.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/file_prefixes.hpp"
-#include "frame/run_control.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/run/run_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "impact_fixture.hpp"
 #include "output/loads_file.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../output/loads_fixture.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "impact/impact_force.hpp"
 #include "impact/impact_force_data.hpp"
 

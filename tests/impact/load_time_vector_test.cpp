@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "../runtime/listing_file.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "impact/impact_force_data.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 
 namespace {
 

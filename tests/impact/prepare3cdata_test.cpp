@@ -12,7 +12,7 @@
 #include "frame/impact_cards.hpp"
 #include "impact/constrained_wave_geometry.hpp"
 #include "impact/impact_force_data.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/run/impact_switches.hpp"
 #include "impact/load_time_vector.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "impact/constrained_wave_arrays.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 
 namespace {

@@ -1,12 +1,12 @@
 // Array slots of the toolkit: the layout of the start, hand-out, search and release.
-#include "model/array_slots.hpp"
+#include "database/results/array_slots.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "model/toolkit_files.hpp"
-#include "model/toolkit_identification.hpp"
+#include "database/results/toolkit_files.hpp"
+#include "database/results/toolkit_identification.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The integer vector helpers: the exchange against the reference BLAS exchange of real vectors
 // holding the same integers, the fill, and counts or strides beyond the vectors.
-#include "model/integer_vectors.hpp"
+#include "numerics/integer_vectors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "frame/admin_card_files.hpp"
-#include "frame/frequency_sea_data.hpp"
+#include "output/admin_card_files.hpp"
+#include "state/sea/frequency_sea_data.hpp"
 #include "frame/geometry_cards.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/simulation_control.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/run/impact_switches.hpp"
 #include "impact/load_time_vector.hpp"
 #include "admin_cards_fixture.hpp"
 #include "loads_fixture.hpp"
 #include "output/admin_cards.hpp"
 #include "output/load_writers.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 using namespace loads_test;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/sea_state_layout.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/impact_switches.hpp"
 #include "admin_cards_fixture.hpp"
 #include "loads_fixture.hpp"
 #include "output/admin_cards.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/sea_state_layout.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "loads_fixture.hpp"
 
 using namespace loads_test;

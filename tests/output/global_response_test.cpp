@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/frequency_sea_data.hpp"
+#include "state/sea/frequency_sea_data.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/simulation_control.hpp"
 #include "loads_fixture.hpp"
 #include "output/load_writers.hpp"
 #include "runtime/files.hpp"
@@ -21,8 +21,8 @@
 #include "database/results/record_readers.hpp"
 #include "database/results/result_files.hpp"
 #include "database/vur/system_start.hpp"
-#include "model/toolkit_files.hpp"
-#include "structure/load_totals.hpp"
+#include "database/results/toolkit_files.hpp"
+#include "state/run/load_totals.hpp"
 
 using namespace tuvel;
 using loads_test::read_lines;

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "datacheck/kinematics_print_options.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/kinematics_print_cards.hpp"
-#include "impact/impact_switches.hpp"
+#include "state/run/impact_switches.hpp"
 #include "impact/load_time_vector.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads_fixture.hpp"
 #include "output/kinematics_printout.hpp"
 #include "output/load_writers.hpp"
-#include "waves/irregular_sea_arrays.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 using namespace loads_test;
 

@@ -7,16 +7,16 @@
 #include "datacheck/kinematics_print_options.hpp"
 #include "frame/kinematics_print_cards.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads_fixture.hpp"
 #include "output/kinematics_printout.hpp"
 #include "output/load_writers.hpp"
 #include "waves/current_wind.hpp"
 #include "waves/point_kinematics.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 using namespace loads_test;
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/control_tables.hpp"
+#include "state/deck/control_tables.hpp"
 #include "frame/run_options.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/member/member_state.hpp"
 #include "loads_fixture.hpp"
 #include "output/load_writers.hpp"
 #include "output/time_series_files.hpp"

@@ -9,15 +9,15 @@
 
 #include "frame/geometry_cards.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "structure/bawmg_code_map.hpp"
 #include "structure/legs.hpp"
 #include "structure/load_pass_callees.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 #include "listing_fixture.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "structure/load_pass.hpp"
-#include "structure/load_totals.hpp"
-#include "structure/structure_member_arrays.hpp"
+#include "state/run/load_totals.hpp"
+#include "state/member/structure_member_arrays.hpp"
 #include "load_pass_fake.hpp"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "structure/marine_growth_segments.hpp"
+#include "loads/integration/marine_growth_segments.hpp"
 
-#include "frame/unit_factors.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "listing_fixture.hpp"
-#include "loads/integration/adaptive_points.hpp"
+#include "state/member/adaptive_points.hpp"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "../frame/listing_lines.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/control_tables.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/control_tables.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
 #include "frame/set_name_tables.hpp"
 #include "model/model_access.hpp"
 #include "model/model_database.hpp"

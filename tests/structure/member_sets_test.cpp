@@ -8,7 +8,7 @@
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/impact_cards.hpp"
-#include "frame/member_card_counts.hpp"
+#include "state/deck/member_card_counts.hpp"
 #include "structure_model_fixture.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "structure/load_pass.hpp"
 #include "structure/member_setup.hpp"
 #include "load_pass_fake.hpp"

@@ -1,7 +1,7 @@
 // The run options applied for the whole run after the structure weight.
 #include <gtest/gtest.h>
 
-#include "frame/load_switches.hpp"
+#include "state/run/load_switches.hpp"
 #include "frame/run_options.hpp"
 #include "structure/structure_preparation.hpp"
 

@@ -12,8 +12,8 @@
 
 #include "../frame/listing_lines.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/superelement_selection.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/superelement_selection.hpp"
 #include "impact/plan_extent.hpp"
 #include "model/model_database.hpp"
 #include "model/model_access.hpp"

@@ -12,7 +12,7 @@
 #include "../frame/listing_lines.hpp"
 #include "database/vur/control_block.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "model/global_mass.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/message_module.hpp"

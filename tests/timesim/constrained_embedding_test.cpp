@@ -12,7 +12,7 @@
 #include "constrained_wave_fixture.hpp"
 #include "loads/integration/orbital_amplitude_coefficients.hpp"
 #include "timesim/constrained_stream_function.hpp"
-#include "waves/newwave_state.hpp"
+#include "state/sea/newwave_state.hpp"
 
 using namespace tuvel;
 

@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "../waves/listing_fixture.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/run_control.hpp"
-#include "frame/simulation_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "impact/constrained_wave_arrays.hpp"
-#include "impact/constrained_wave_card.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/run_control.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/sea/constrained_wave_arrays.hpp"
+#include "state/deck/constrained_wave_card.hpp"
 #include "timesim/constrained_wave_embedding.hpp"
 #include "timesim/constrained_wave_settings.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"
 #include "timesim/newwave_from_spectrum.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/stream_function_state.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 namespace timesim_test {
 

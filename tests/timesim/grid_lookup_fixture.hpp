@@ -9,7 +9,7 @@
 #include "started_system_fixture.hpp"
 #include "frame/listing_control.hpp"
 #include "timesim/grid_lookup.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 
 namespace grid_test {
 

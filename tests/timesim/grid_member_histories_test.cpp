@@ -9,16 +9,16 @@
 
 #include "database/vur/md_files.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "frame/file_prefixes.hpp"
+#include "state/run/file_prefixes.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/load_switches.hpp"
+#include "state/run/load_switches.hpp"
 #include "frame/run_options.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/member/member_state.hpp"
 #include "output/load_writers.hpp"
 #include "platform/fortran_io.hpp"
 #include "started_system_fixture.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/step_series_arrays.hpp"
 
 using namespace tuvel;

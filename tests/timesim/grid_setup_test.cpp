@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "../database/vur/system_fixture.hpp"
-#include "frame/load_switches.hpp"
+#include "state/run/load_switches.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/simulation_control.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/member/member_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/grid_lookup.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 #include "timesim/simulation_setup.hpp"
 #include "timesim/step_series_arrays.hpp"
 

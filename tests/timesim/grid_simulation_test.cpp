@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "started_system_fixture.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/simulation_control.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/grid_point_kinematics.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/member/member_state.hpp"
+#include "timesim/grid_point_kinematics.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/grid_area.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 #include "timesim/grid_simulation.hpp"
 #include "timesim/simulation_setup.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 using namespace tuvel;
 

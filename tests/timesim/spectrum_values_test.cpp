@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../waves/listing_fixture.hpp"
-#include "timesim/spectrum_values.hpp"
+#include "waves/spectrum_values.hpp"
 
 using namespace tuvel;
 

@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "frame/control_tables.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/file_prefixes.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/deck/control_tables.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/kinematics_print_cards.hpp"
 #include "frame/run_options.hpp"
 #include "impact/load_time_vector.hpp"
 #include "listing_file_fixture.hpp"
 #include "runtime/settings.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/member/member_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"
 #include "timesim/simulation_setup.hpp"
 #include "timesim/step_series_arrays.hpp"
-#include "timesim/surface_elevation_output.hpp"
-#include "waves/irregular_sea_arrays.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "output/surface_elevation_output.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 using namespace tuvel;
 

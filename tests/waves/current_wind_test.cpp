@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "frame/current_profile_table.hpp"
-#include "frame/depth_table.hpp"
+#include "state/run/depth_table.hpp"
 #include "frame/load_cards.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "waves/current_wind.hpp"
 #include "waves/vector_angle.hpp"
 #include "listing_fixture.hpp"

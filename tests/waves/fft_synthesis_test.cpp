@@ -9,10 +9,10 @@
 
 #include "../numerics/child_run.hpp"
 #include "listing_fixture.hpp"
-#include "timesim/fft_sea_setup.hpp"
+#include "waves/fft_sea_setup.hpp"
 #include "waves/fft_synthesis.hpp"
-#include "waves/irregular_sea_arrays.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Sea state of a frequency-domain run per water depth: the wave numbers against the exact
 // dispersion relation, the linear-wave columns, the call of the spectrum discretisation, the traces
 // and the error return.
-#include "waves/frequency_sea_state.hpp"
+#include "state/sea/frequency_wave_numbers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/frequency_sea_data.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/sea/frequency_sea_data.hpp"
+#include "state/run/simulation_control.hpp"
 #include "waves/drag_linearisation_spectrum.hpp"
 #include "waves/sea_states.hpp"
 #include "waves_fixture.hpp"

@@ -11,20 +11,20 @@
 
 #include "../database/vur/system_fixture.hpp"
 #include "../runtime/unit_capture.hpp"
-#include "datacheck/doppler_request.hpp"
+#include "state/deck/doppler_request.hpp"
 #include "frame/current_profile_table.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/simulation_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "frame/listing_control.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "timesim/simulated_sea_states.hpp"
 #include "waves/sea_states.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace {
 

@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "frame/load_cards.hpp"
 #include "frame/sea_card_modules.hpp"
 #include "frame/sea_input.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "listing_fixture.hpp"
 #include "waves/fft_synthesis.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/measured_sea.hpp"
 #include "timesim/simulated_sea_states.hpp"
 #include "waves/sea_states.hpp"
-#include "waves/seain_card.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/deck/seain_card.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace {
 

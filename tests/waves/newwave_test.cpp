@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "point_query_fixture.hpp"
 #include "waves/newwave.hpp"
 #include "waves/point_kinematics.hpp"
 #include "timesim/constrained_stream_function.hpp"
 #include "timesim/constrained_wave_settings.hpp"
-#include "timesim/spectrum_values.hpp"
+#include "waves/spectrum_values.hpp"
 #include "waves/theory_setups.hpp"
 #include "waves/wave_spectra.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "point_query_fixture.hpp"
 #include "waves/point_kinematics.hpp"
 

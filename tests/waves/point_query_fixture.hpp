@@ -5,20 +5,20 @@
 #include <cmath>
 #include <complex>
 
-#include "frame/depth_table.hpp"
+#include "state/run/depth_table.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "impact/impact_switches.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/run/impact_switches.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/cnoidal_state.hpp"
-#include "waves/newwave_state.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "waves/seain_card.hpp"
+#include "state/sea/newwave_state.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/deck/seain_card.hpp"
 #include "waves/stream_function_state.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 #include "listing_fixture.hpp"
 
 namespace waves_test {

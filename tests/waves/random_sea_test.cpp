@@ -12,7 +12,7 @@
 
 #include "../runtime/unit_capture.hpp"
 #include "spectra_fixture.hpp"
-#include "timesim/grid_fft_arrays.hpp"
+#include "state/sea/grid_fft_arrays.hpp"
 #include "waves/random_sea.hpp"
 #include "waves/real_fft.hpp"
 

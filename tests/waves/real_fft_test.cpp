@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../waves/listing_fixture.hpp"
-#include "timesim/grid_fft_arrays.hpp"
+#include "state/sea/grid_fft_arrays.hpp"
 #include "waves/real_fft.hpp"
 
 using namespace tuvel;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "datacheck/doppler_request.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/simulation_control.hpp"
-#include "waves/irregular_sea_arrays.hpp"
-#include "waves/seain_card.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/deck/doppler_request.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
+#include "state/deck/seain_card.hpp"
+#include "state/sea/seain_fft_state.hpp"
 #include "waves/wave_spectra.hpp"
 #include "waves_fixture.hpp"
 

@@ -8,7 +8,7 @@
 #include "frame/coefficient_tables.hpp"
 #include "point_query_fixture.hpp"
 #include "waves/point_kinematics.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "waves/stream_function.hpp"
 #include "waves/wave_theory_setup.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_control.hpp"
+#include "state/run/run_control.hpp"
 #include "stream_function_fixture.hpp"
 #include "waves/theory_setups.hpp"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/current_profile_table.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 #include "waves/wave_cards.hpp"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/depth_table.hpp"
+#include "state/run/depth_table.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 namespace wave_theory_test {
 

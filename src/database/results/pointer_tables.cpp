@@ -14,7 +14,7 @@
 #include "database/vur/allocation_accounts.hpp"
 #include "database/vur/cd_arrays.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "model/array_slots.hpp"
+#include "database/results/array_slots.hpp"
 #include "platform/fortran_io.hpp"
 
 using namespace results;

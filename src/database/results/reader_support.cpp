@@ -14,7 +14,7 @@
 #include "database/vur/cd_arrays.hpp"
 #include "database/vur/md_transfers.hpp"
 #include "platform/fortran_io.hpp"
-#include "runtime/files.hpp"
+#include "platform/iostat_text.hpp"
 
 namespace results {
 

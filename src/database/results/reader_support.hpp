@@ -10,7 +10,7 @@
 #include "database/results/data_groups.hpp"
 #include "database/results/result_files.hpp"
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 namespace results {
 

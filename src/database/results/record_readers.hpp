@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // The record of group CNAME with the references IREF(1..NREF) into RBUF(1..NWG).
 void GRES73(std::string_view CNAME, int& NWG, std::span<const int> IREF, int NREF, std::span<float> RBUF, int NWMAX,

@@ -1,6 +1,6 @@
 #pragma once
 // Texts of the statuses of the results layer.
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // TEXT := the 60-character text of |ICODE| for 7301..7356 from the layer's message table, cut
 // or blank-padded to the field; any other code gives "ERROR MESSAGE NOT DEFINED, $$$$$$$$$"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int MAX_RESULT_FILES = 10;
 

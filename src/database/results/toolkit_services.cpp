@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/array_slots.hpp"
-#include "model/toolkit_files.hpp"
-#include "model/toolkit_identification.hpp"
+#include "database/results/array_slots.hpp"
+#include "database/results/toolkit_files.hpp"
+#include "database/results/toolkit_identification.hpp"
 #include "runtime/listing_messages.hpp"
 #include "runtime/message_module.hpp"
 

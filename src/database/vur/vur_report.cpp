@@ -6,7 +6,7 @@
 
 #include "database/vur/message_log.hpp"
 #include "database/vur/vur_words.hpp"
-#include "runtime/files.hpp"
+#include "platform/iostat_text.hpp"
 #include "shell/word_file_layer.hpp"
 
 namespace vur {

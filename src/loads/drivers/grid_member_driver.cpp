@@ -7,25 +7,26 @@
 #include <climits>
 #include <span>
 
-#include "database/vur/control_block.hpp"
+#include "state/run/data_handling_control.hpp"
 #include "database/vur/md_transfers.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "loads/drivers/grid_member_driver.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/drivers/member_drivers.hpp"
-#include "loads/drivers/member_load_totals.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_load_totals.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/drivers/time_driver_steps.hpp"
 #include "loads/integration/coefficient_selection.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
 #include "numerics/matrix_utils.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"

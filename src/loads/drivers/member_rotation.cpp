@@ -6,13 +6,14 @@
 #include <span>
 
 #include "database/results/record_readers.hpp"
-#include "frame/listing_control.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/error_return.hpp"
 #include "model/element_references.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 #include "waves/coordinate_transforms.hpp"
 
 namespace tuvel {

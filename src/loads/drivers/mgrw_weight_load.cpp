@@ -6,20 +6,20 @@
 #include <new>
 #include <vector>
 
-#include "datacheck/data_check_summaries.hpp"
-#include "frame/file_prefixes.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/adaptive_points.hpp"
+#include "state/run/loads_file_table.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
+#include "state/member/adaptive_points.hpp"
 #include "loads/integration/auto_segmentation.hpp"
 #include "loads/integration/member_wind_loads.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "output/beam_load_records.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/structure_member_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/structure_member_arrays.hpp"
 #include "waves/coordinate_transforms.hpp"
 
 namespace tuvel {

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "frame/control_tables.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_switches.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/control_tables.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 

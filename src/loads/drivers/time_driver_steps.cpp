@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/listing_control.hpp"
-#include "frame/simulation_control.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/load_totals.hpp"
-#include "timesim/step_series_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/run/load_totals.hpp"
+#include "state/run/step_series_arrays.hpp"
 
 namespace tuvel {
 

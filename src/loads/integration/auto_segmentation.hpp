@@ -3,7 +3,7 @@
 // kinematics of a set of points at the member state's time.
 #include <span>
 
-#include "loads/integration/adaptive_points.hpp"
+#include "state/member/adaptive_points.hpp"
 #include "platform/table.hpp"
 
 namespace tuvel {

@@ -3,18 +3,20 @@
 #include <array>
 #include <cmath>
 
-#include "datacheck/coefficient_source_codes.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/coefficient_tables.hpp"
-#include "frame/geometry_cards.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/run_control.hpp"
-#include "frame/work_arrays.hpp"
-#include "loads/drivers/hydro_section_data.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/coefficient_source_codes.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/coefficient_tables.hpp"
+#include "state/deck/geometry_cards.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/cgwd_tables.hpp"
+#include "platform/heap_table.hpp"
+#include "state/member/hydro_section_data.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/coefficient_tables.hpp"
 #include "loads/integration/error_return.hpp"
 #include "loads/integration/maccamy_fuchs.hpp"
@@ -22,8 +24,8 @@
 #include "loads/integration/wake_model.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/drivers/surface_crossing.hpp"
 #include "loads/integration/maximum_velocities.hpp"
 #include "loads/integration/error_return.hpp"

@@ -6,7 +6,7 @@
 // IERR -1 on failure.
 #include <span>
 
-#include "frame/coefficient_tables.hpp"
+#include "state/deck/coefficient_tables.hpp"
 
 namespace tuvel {
 

@@ -6,18 +6,19 @@
 #include <cstring>
 #include <limits>
 
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/buoyancy_areas.hpp"
 #include "loads/integration/error_return.hpp"
 #include "loads/integration/transfer_factors.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "waves/drag_linearisation_spectrum.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/sea/velocity_moment_table.hpp"
 
 namespace tuvel {
 

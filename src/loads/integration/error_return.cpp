@@ -1,6 +1,7 @@
 #include "loads/integration/error_return.hpp"
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel {

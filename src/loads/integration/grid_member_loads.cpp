@@ -3,20 +3,20 @@
 #include <cmath>
 #include <vector>
 
-#include "datacheck/data_check_summaries.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/load_switches.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/loads_file_table.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "loads/drivers/load_component_switches.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/grid_point_kinematics.hpp"
+#include "state/member/member_state.hpp"
+#include "timesim/grid_point_kinematics.hpp"
 #include "loads/integration/time_step_member_loads.hpp"
 #include "output/beam_load_records.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/point_kinematics.hpp"
 
 namespace tuvel {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/file_prefixes.hpp"
-#include "frame/run_control.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/run/run_control.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 

@@ -4,15 +4,15 @@
 
 #include <array>
 
-#include "frame/card_counts.hpp"
-#include "frame/hydrodynamic_cards.hpp"
-#include "frame/listing_control.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/hydrodynamic_cards.hpp"
+#include "state/run/listing_control.hpp"
 #include "loads/drivers/marine_growth_lookup.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/structure_member_arrays.hpp"
-#include "waves/irregular_sea_arrays.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/member/structure_member_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
+#include "state/sea/seain_fft_state.hpp"
 #include "numerics/bessel.hpp"
 
 namespace tuvel {

@@ -4,20 +4,21 @@
 #include <array>
 #include <cmath>
 
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/run_control.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/run_control.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/error_return.hpp"
 #include "platform/fortran_io.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/point_kinematics.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "waves/seain_card.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/deck/seain_card.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 namespace tuvel {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "frame/card_case_rules.hpp"
-#include "frame/geometry_cards.hpp"
+#include "platform/heap_table.hpp"
+#include "state/deck/geometry_cards.hpp"
 #include "platform/table.hpp"
 
 namespace tuvel {

@@ -7,10 +7,10 @@
 #include <array>
 #include <cmath>
 
-#include "frame/debug_table.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/debug_table.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/point_kinematics.hpp"

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "platform/table.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 

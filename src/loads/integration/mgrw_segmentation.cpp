@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "frame/card_counts.hpp"
-#include "frame/control_tables.hpp"
-#include "frame/run_control.hpp"
-#include "frame/units.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/adaptive_points.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/control_tables.hpp"
+#include "state/run/run_control.hpp"
+#include "runtime/unit_conversions.hpp"
+#include "state/member/member_state.hpp"
+#include "state/member/adaptive_points.hpp"
 #include "output/beam_load_records.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/marine_growth.hpp"
-#include "structure/marine_growth_segments.hpp"
-#include "structure/sloa84_work_arrays.hpp"
-#include "structure/structure_member_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/marine_growth_tables.hpp"
+#include "loads/integration/marine_growth_segments.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
+#include "state/member/structure_member_arrays.hpp"
 
 namespace tuvel {
 

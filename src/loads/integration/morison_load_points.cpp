@@ -9,24 +9,24 @@
 #include <new>
 #include <vector>
 
-#include "frame/card_counts.hpp"
-#include "frame/current_profile_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/units.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/current_profile_table.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/deck/load_cards.hpp"
+#include "runtime/unit_conversions.hpp"
 #include "loads/drivers/load_component_switches.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/drivers/surface_crossing.hpp"
-#include "loads/integration/adaptive_points.hpp"
+#include "state/member/adaptive_points.hpp"
 #include "loads/integration/auto_segmentation.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
-#include "loads/integration/mseg_settings.hpp"
+#include "state/deck/mseg_settings.hpp"
 #include "loads/integration/segment_lookup.hpp"
 #include "loads/integration/surface_intersection.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/structure_member_arrays.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/structure_member_arrays.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Load calculation points of the member part handed to the Morison loads of deterministic waves:
 // the first stage of MorisonLoads.
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel {

@@ -10,8 +10,8 @@
 #include <new>
 
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "waves/surface_tables.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/sea/wave_surface_tables.hpp"
 
 namespace tuvel {
 

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/listing_control.hpp"
-#include "output/loads_file.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/node_loads_data.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "waves/table_limits.hpp"

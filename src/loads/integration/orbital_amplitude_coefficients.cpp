@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "numerics/machine_constants.hpp"
 #include "platform/fortran_io.hpp"
-#include "waves/newwave_state.hpp"
+#include "state/sea/newwave_state.hpp"
 
 namespace tuvel {
 

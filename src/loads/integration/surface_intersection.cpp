@@ -5,15 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/listing_control.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/grid_point_kinematics.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/member/member_state.hpp"
+#include "timesim/grid_point_kinematics.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 #include "waves/point_kinematics.hpp"
 
 namespace tuvel {

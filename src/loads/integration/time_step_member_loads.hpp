@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "platform/table.hpp"
 

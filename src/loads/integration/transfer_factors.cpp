@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "frame/depth_table.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/depth_table.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/error_return.hpp"
 #include "platform/fortran_io.hpp"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/run_control.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/run_control.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/maximum_velocities.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/structure_member_arrays.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/structure_member_arrays.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 

@@ -10,12 +10,12 @@
 
 #include "../vur/library_fixture.hpp"
 #include "../vur/system_fixture.hpp"
-#include "model/toolkit_files.hpp"
+#include "database/results/toolkit_files.hpp"
 #include "database/results/data_groups.hpp"
 #include "database/results/pointer_tables.hpp"
 #include "database/results/result_files.hpp"
 #include "database/vur/control_block.hpp"
-#include "model/array_slots.hpp"
+#include "database/results/array_slots.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace results_test {

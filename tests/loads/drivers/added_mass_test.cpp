@@ -8,7 +8,7 @@
 
 #include "driver_fixture.hpp"
 #include "loads/drivers/added_mass.hpp"
-#include "frame/control_tables.hpp"
+#include "state/deck/control_tables.hpp"
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"

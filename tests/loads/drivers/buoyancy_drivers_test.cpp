@@ -12,7 +12,7 @@
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
-#include "frame/control_tables.hpp"
+#include "state/deck/control_tables.hpp"
 
 using namespace tuvel;
 using drivers_test::SCRIPT;

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "driver_fixture.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_cards.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/sea_state_layout.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/sea/sea_state_layout.hpp"
 #include "loads/drivers/load_component_switches.hpp"
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/drivers/surface_crossing.hpp"
 #include "loads/integration/coefficient_selection.hpp"
 #include "loads/integration/mwia.hpp"
 #include "loads/integration/surface_intersection.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace {
 

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "driver_fixture.hpp"
-#include "frame/depth_table.hpp"
-#include "frame/frequency_sea_data.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/frequency_sea_data.hpp"
 #include "frame/listing_control.hpp"
-#include "frame/member_card_counts.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/deck/member_card_counts.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/run/simulation_control.hpp"
 #include "loads/drivers/frequency_driver_callees.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/drivers/member_drivers.hpp"
 #include "loads/integration/coefficient_selection.hpp"
-#include "structure/load_totals.hpp"
-#include "waves/frequency_sea_state.hpp"
+#include "state/run/load_totals.hpp"
+#include "state/sea/frequency_wave_numbers.hpp"
 
 namespace {
 

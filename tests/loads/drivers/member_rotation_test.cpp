@@ -13,13 +13,13 @@
 #include "../../runtime/unit_capture.hpp"
 #include "../../structure/structure_model_fixture.hpp"
 #include "frame/listing_control.hpp"
-#include "loads/drivers/hydro_section_data.hpp"
+#include "state/member/hydro_section_data.hpp"
 #include "loads/drivers/member_flags.hpp"
 #include "loads/drivers/member_rotation.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "runtime/settings.hpp"
 #include "structure/concept_mesh.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 using namespace tuvel;
 using structure_test::fem_record;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "../../waves/listing_fixture.hpp"
-#include "frame/control_tables.hpp"
-#include "frame/load_switches.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/control_tables.hpp"
+#include "state/run/load_switches.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/drivers/seabed_clipping.hpp"
-#include "structure/load_pass_state.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 using namespace tuvel;
 

@@ -6,7 +6,7 @@
 #include "../../waves/point_query_fixture.hpp"
 #include "loads/integration/maximum_velocities.hpp"
 #include "loads/integration/wake_model.hpp"
-#include "structure/structure_member_arrays.hpp"
+#include "state/member/structure_member_arrays.hpp"
 
 using namespace tuvel;
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "../../waves/point_query_fixture.hpp"
-#include "frame/load_switches.hpp"
+#include "state/run/load_switches.hpp"
 #include "loads/drivers/load_component_switches.hpp"
-#include "loads/drivers/member_load_totals.hpp"
+#include "state/member/member_load_totals.hpp"
 #include "loads/integration/auto_segmentation.hpp"
-#include "loads/integration/mseg_settings.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/deck/mseg_settings.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 #include "waves/point_kinematics.hpp"
 
 using namespace tuvel;

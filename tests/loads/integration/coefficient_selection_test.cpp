@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "../../waves/point_query_fixture.hpp"
-#include "datacheck/coefficient_source_codes.hpp"
+#include "state/deck/coefficient_source_codes.hpp"
 #include "frame/coefficient_tables.hpp"
 #include "frame/geometry_cards.hpp"
 #include "frame/hydrodynamic_cards.hpp"
 #include "frame/work_arrays.hpp"
-#include "loads/drivers/hydro_section_data.hpp"
+#include "state/member/hydro_section_data.hpp"
 #include "loads/integration/coefficient_selection.hpp"
 #include "loads/integration/maccamy_fuchs.hpp"
 #include "loads/integration/maximum_velocities.hpp"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../../waves/point_query_fixture.hpp"
-#include "frame/run_control.hpp"
-#include "frame/simulation_control.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/run_control.hpp"
+#include "state/run/simulation_control.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/integration/transfer_factors.hpp"
 #include "numerics/gauss_rules.hpp"

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "../../frame/listing_lines.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "loads/integration/fft_member_loads.hpp"
 #include "loads/integration/station_kinematics.hpp"
 #include "time_step_loads_fixture.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 #include "timesim/constrained_wave_settings.hpp"
-#include "waves/newwave_state.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/newwave_state.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace {
 

@@ -12,13 +12,13 @@
 
 #include "../../frame/listing_lines.hpp"
 #include "frame/current_profile_table.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
-#include "loads/integration/mseg_settings.hpp"
+#include "state/deck/mseg_settings.hpp"
 #include "loads/integration/transfer_factors.hpp"
 #include "member_loads_fixture.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 #include "waves/drag_linearisation_spectrum.hpp"
 
 namespace {

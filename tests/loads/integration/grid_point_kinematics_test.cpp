@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "../../timesim/grid_lookup_fixture.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/grid_point_kinematics.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/member/member_state.hpp"
+#include "timesim/grid_point_kinematics.hpp"
+#include "state/run/load_pass_state.hpp"
 
 using namespace tuvel;
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "../../runtime/unit_capture.hpp"
-#include "frame/file_prefixes.hpp"
-#include "frame/run_control.hpp"
-#include "loads/drivers/lcp_coefficient_state.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/run/run_control.hpp"
+#include "state/member/lcp_coefficient_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/local_data_listings.hpp"
 #include "platform/fortran_io.hpp"
-#include "structure/load_pass_state.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 using namespace tuvel;
 

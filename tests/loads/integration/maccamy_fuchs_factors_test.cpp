@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "../../waves/listing_fixture.hpp"
-#include "frame/card_counts.hpp"
+#include "state/deck/card_counts.hpp"
 #include "frame/hydrodynamic_cards.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/maccamy_fuchs.hpp"
-#include "structure/structure_member_arrays.hpp"
-#include "waves/irregular_sea_arrays.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/member/structure_member_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 using namespace tuvel;
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "../../waves/point_query_fixture.hpp"
-#include "frame/debug_table.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/deck/debug_table.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/mgrw_segment_buoyancy.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 using namespace tuvel;
 

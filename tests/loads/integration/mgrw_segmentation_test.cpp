@@ -11,17 +11,17 @@
 
 #include "../../runtime/unit_capture.hpp"
 #include "../../waves/listing_fixture.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/control_tables.hpp"
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/adaptive_points.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/control_tables.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
+#include "state/member/adaptive_points.hpp"
 #include "loads/integration/mgrw_segmentation.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "structure/marine_growth.hpp"
-#include "structure/sloa84_work_arrays.hpp"
-#include "structure/structure_member_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
+#include "state/member/structure_member_arrays.hpp"
 
 using namespace tuvel;
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "frame/run_control.hpp"
-#include "frame/unit_factors.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "state/run/run_control.hpp"
+#include "state/deck/unit_factors.hpp"
+#include "state/member/member_state.hpp"
 #include "loads/integration/morison_point.hpp"
 
 using namespace tuvel;

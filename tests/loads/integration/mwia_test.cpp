@@ -10,7 +10,7 @@
 
 #include "../../waves/listing_fixture.hpp"
 #include "loads/integration/mwia.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "waves/surface_tables.hpp"
 
 using namespace tuvel;

@@ -4,7 +4,7 @@
 
 #include "../../waves/listing_fixture.hpp"
 #include "loads/integration/orbital_amplitude_coefficients.hpp"
-#include "waves/newwave_state.hpp"
+#include "state/sea/newwave_state.hpp"
 
 using namespace tuvel;
 

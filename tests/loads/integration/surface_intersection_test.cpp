@@ -12,11 +12,11 @@
 #include "../../runtime/unit_capture.hpp"
 #include "../../timesim/grid_lookup_fixture.hpp"
 #include "../../waves/point_query_fixture.hpp"
-#include "frame/irregular_sea_data.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "loads/integration/surface_intersection.hpp"
 #include "platform/fortran_io.hpp"
-#include "structure/sloa84_work_arrays.hpp"
-#include "waves/wave_theory_coefficients.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
+#include "state/sea/wave_theory_coefficients.hpp"
 
 using namespace tuvel;
 using waves_test::PI;

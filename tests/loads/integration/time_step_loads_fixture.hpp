@@ -7,12 +7,12 @@
 #include <span>
 #include <vector>
 
-#include "frame/irregular_sea_data.hpp"
+#include "state/sea/irregular_sea_data.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
 #include "member_loads_fixture.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 #include "timesim/constrained_wave_settings.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace member_loads_test {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "../../waves/point_query_fixture.hpp"
-#include "frame/simulation_control.hpp"
+#include "state/run/simulation_control.hpp"
 #include "loads/drivers/frequency_step_state.hpp"
 #include "loads/integration/transfer_factors.hpp"
 #include "waves/point_kinematics.hpp"

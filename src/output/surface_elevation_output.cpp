@@ -1,4 +1,4 @@
-#include "timesim/surface_elevation_output.hpp"
+#include "output/surface_elevation_output.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,23 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "frame/depth_table.hpp"
-#include "frame/irregular_sea_data.hpp"
-#include "frame/kinematics_print_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_options.hpp"
-#include "impact/load_time_vector.hpp"
-#include "loads/drivers/member_state.hpp"
-#include "loads/integration/grid_point_kinematics.hpp"
+#include "state/run/depth_table.hpp"
+#include "state/sea/irregular_sea_data.hpp"
+#include "state/deck/kinematics_print_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_option_state.hpp"
+#include "state/run/load_time_vector.hpp"
+#include "state/member/member_state.hpp"
+#include "timesim/grid_point_kinematics.hpp"
 #include "output/time_series_files.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/irregular_kinematics_fft.hpp"
 #include "timesim/simulation_setup.hpp"
-#include "timesim/step_series_arrays.hpp"
-#include "waves/irregular_sea_arrays.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/run/step_series_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
+#include "state/sea/seain_fft_state.hpp"
 #include "waves/table_limits.hpp"
 
 namespace tuvel {

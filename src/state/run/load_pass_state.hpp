@@ -1,7 +1,7 @@
 #pragma once
 // State of the current load pass and the per-superelement pointers of the load module.
 #include "platform/table.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 

@@ -1,4 +1,4 @@
-#include "structure/marine_growth_segments.hpp"
+#include "loads/integration/marine_growth_segments.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "frame/units.hpp"
-#include "loads/integration/adaptive_points.hpp"
+#include "runtime/unit_conversions.hpp"
+#include "state/member/adaptive_points.hpp"
 
 #include "runtime/listing_messages.hpp"
 

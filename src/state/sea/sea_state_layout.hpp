@@ -1,9 +1,9 @@
 #pragma once
 // Sea states of the run, their load steps per pass and the layout of their load cases over the
 // water depths, as the sea input of the load type leaves them.
-#include "frame/depth_table.hpp"
+#include "state/run/depth_table.hpp"
 #include "platform/table.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 

@@ -1,25 +1,26 @@
-#include "frame/admin_card_files.hpp"
+#include "output/admin_card_files.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "datacheck/data_check_summaries.hpp"
-#include "frame/card_counts.hpp"
-#include "frame/load_cards.hpp"
-#include "frame/depth_membership.hpp"
-#include "frame/file_prefixes.hpp"
-#include "frame/geometry_cards.hpp"
-#include "frame/listing_control.hpp"
-#include "frame/run_control.hpp"
-#include "frame/sea_state_layout.hpp"
-#include "frame/unit_factors.hpp"
+#include "state/run/loads_file_table.hpp"
+#include "state/deck/card_counts.hpp"
+#include "state/deck/load_cards.hpp"
+#include "state/run/depth_membership.hpp"
+#include "state/run/file_prefixes.hpp"
+#include "state/deck/geometry_cards.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/run/run_control.hpp"
+#include "state/sea/sea_state_layout.hpp"
+#include "state/deck/unit_factors.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/files.hpp"
 #include "runtime/listing_messages.hpp"
-#include "structure/load_pass_state.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "frame/card_interpreter.hpp"
+#include "state/run/load_pass_state.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "runtime/card_values.hpp"
 
 namespace tuvel {
 

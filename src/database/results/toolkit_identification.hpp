@@ -1,6 +1,6 @@
 #pragma once
 // Identification texts of the interface-file toolkit.
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 // Fills name, title, version, two blank texts and the build date, each cut or blank-padded to
 // the caller's field.

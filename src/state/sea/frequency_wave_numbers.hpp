@@ -1,6 +1,6 @@
 #pragma once
 // Wave numbers of the frequency-domain sea, made per water depth by SEAF83 (waves/sea_states.hpp).
-#include "frame/load_cards.hpp"
+#include "state/deck/load_cards.hpp"
 #include "platform/table.hpp"
 
 namespace tuvel {

@@ -1,11 +1,12 @@
-#include "timesim/spectrum_values.hpp"
+#include "waves/spectrum_values.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "numerics/gauss_rules.hpp"
 #include "platform/fortran_io.hpp"
 #include "waves/table_limits.hpp"

@@ -1,6 +1,6 @@
 // FFT sea discretisation: the frequency grid of a water depth and the tables of the own radix-2
 // transform.
-#include "timesim/fft_sea_setup.hpp"
+#include "waves/fft_sea_setup.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "shell/entry.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 #include "waves/fft_synthesis.hpp"
-#include "waves/irregular_sea_arrays.hpp"
+#include "state/sea/irregular_sea_arrays.hpp"
 #include "waves/random_sea.hpp"
-#include "waves/seain_fft_state.hpp"
+#include "state/sea/seain_fft_state.hpp"
 
 namespace tuvel {
 

@@ -1,4 +1,4 @@
-#include "frame/units.hpp"
+#include "runtime/unit_conversions.hpp"
 
 #include <array>
 #include <cmath>

@@ -5,7 +5,7 @@
 // the pointer tables it builds in core in slots of owner "PTAB73"; the toolkit and the library
 // keep their own arrays in internal slots, which are never handed out or freed.
 #include "platform/table.hpp"
-#include "runtime/text_args.hpp"
+#include "platform/text_args.hpp"
 
 inline constexpr int ARRAY_SLOT_COUNT = 99;
 

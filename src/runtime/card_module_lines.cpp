@@ -1,5 +1,5 @@
 // Error lines of the card modules.
-#include "frame/card_module_lines.hpp"
+#include "runtime/card_module_lines.hpp"
 
 #include <cstdio>
 

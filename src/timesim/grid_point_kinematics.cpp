@@ -1,15 +1,16 @@
 // Point queries of the grid-simulated sea: the cell and window of the look-up, trilinear (surface:
 // bilinear) interpolation in the cell, linear in time, then structure and member axes.
-#include "loads/integration/grid_point_kinematics.hpp"
+#include "timesim/grid_point_kinematics.hpp"
 
 #include <algorithm>
 
-#include "frame/listing_control.hpp"
-#include "loads/drivers/member_state.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
+#include "state/member/member_state.hpp"
 #include "platform/fortran_io.hpp"
-#include "structure/load_pass_state.hpp"
+#include "state/run/load_pass_state.hpp"
 #include "timesim/grid_lookup.hpp"
-#include "timesim/grid_model.hpp"
+#include "state/sea/grid_model.hpp"
 
 namespace tuvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Control values of a time simulation as the time-simulation sea input and the sea state of each
 // water depth leave them.
-#include "frame/load_cards.hpp"
+#include "state/deck/load_cards.hpp"
 #include "platform/table.hpp"
 
 namespace tuvel {

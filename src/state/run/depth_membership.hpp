@@ -1,8 +1,8 @@
 #pragma once
 // Which sea state is computed at which water depth, and the codes the load data check reports.
 #include "platform/table.hpp"
-#include "waves/sea_state_lists.hpp"
-#include "frame/depth_table.hpp"
+#include "state/sea/sea_state_lists.hpp"
+#include "state/run/depth_table.hpp"
 
 namespace tuvel {
 

@@ -1,4 +1,4 @@
-#include "model/integer_vectors.hpp"
+#include "numerics/integer_vectors.hpp"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 // User units inferred from the CONS card's gravity and water density, and the conversions.
-#include "frame/unit_factors.hpp"
+#include "state/deck/unit_factors.hpp"
 
 namespace tuvel {
 

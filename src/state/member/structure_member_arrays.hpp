@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/table.hpp"
-#include "structure/sloa84_work_arrays.hpp"
+#include "state/member/sloa84_work_arrays.hpp"
 
 namespace tuvel {
 

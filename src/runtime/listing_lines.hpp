@@ -1,7 +1,8 @@
 #pragma once
 // Short-hands of the phase routines for the listing: its unit, the current print level and one
 // counted line of text.
-#include "frame/listing_control.hpp"
+#include "runtime/listing_pages.hpp"
+#include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 
 namespace tuvel::listing {

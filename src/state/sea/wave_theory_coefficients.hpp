@@ -1,7 +1,7 @@
 #pragma once
 // Per-wave results of the wave-theory set-up, read by the point kinematics queries.
 #include "platform/table.hpp"
-#include "waves/sea_state_lists.hpp"
+#include "state/sea/sea_state_lists.hpp"
 
 namespace tuvel {
 
