@@ -13,8 +13,14 @@ The tool reads the syntax tree of every translation unit of src/ through libclan
 commands of the build directory give the flags), so an access through a reference, a pointer,
 an accessor such as Table1's operator() or a range-for loop variable counts for the field it
 reaches. Writes it cannot see through (a non-const reference or pointer handed to a routine
-outside src/, an iterator given to an algorithm that writes) count as writes, so that the list
-holds no field that some routine may fill.
+outside src/, an iterator given to an algorithm that writes, a block built from a list of values
+or handed out as raw words) count as writes, so that the list holds no field that some routine
+may fill.
+
+Speed: the system headers go into one precompiled header, each worker process walks a header of
+src/ once, and the results of each unit are kept in BUILD/field-check-cache keyed by the contents
+of the unit and of every src/ header it includes; a run after a small change parses only the
+units that change touches.
 
 Fields that only a file reader or a test fills, and that src/ therefore never writes, go on the
 allow-list beside this file, one a line: the field's name, then its reason.
@@ -78,12 +84,13 @@ ACCESSORS = {"operator()", "operator[]", "at", "data", "front", "back", "begin",
              "rend", "operator*", "operator->", "get", "value", "c_str", "str", "view"}
 # Methods that size or empty a container, or fill it when their value argument is zero.
 CLEARING = {"clear", "reserve", "shrink_to_fit"}
-# Algorithms that write through the iterator or pointer at these argument positions.
+# Algorithms that write through the iterator or pointer at this argument position (None: every
+# argument; the two-range transform writes through its last iterator but one).
 WRITING_ALGORITHMS = {"fill": 0, "fill_n": 0, "copy": 2, "copy_n": 2, "copy_backward": 2,
-                      "transform": -1, "iota": 0, "generate": 0, "generate_n": 0, "memset": 0,
-                      "memcpy": 0, "memmove": 0, "reverse": 0, "sort": 0, "stable_sort": 0,
-                      "swap_ranges": -1, "replace": 0, "uninitialized_fill": 0, "move": 2,
-                      "swap": -1, "rotate": 0, "partial_sort": 0, "nth_element": 0}
+                      "transform": "last but one", "iota": 0, "generate": 0, "generate_n": 0,
+                      "memset": 0, "memcpy": 0, "memmove": 0, "reverse": 0, "sort": 0,
+                      "stable_sort": 0, "swap_ranges": None, "replace": 0, "uninitialized_fill": 0,
+                      "move": 2, "swap": None, "rotate": 0, "partial_sort": 0, "nth_element": 0}
 ZEROING_ALGORITHMS = {"fill": 2, "fill_n": 2, "memset": 1}   # index of the value argument
 
 
@@ -418,10 +425,14 @@ class Walker:
             ptypes = list(callee_type.argument_types())
         if name in WRITING_ALGORITHMS and not self.callee_in_src(ref):
             pos = WRITING_ALGORITHMS[name]
-            hit = idx == pos or (pos == -1 and idx == len(args) - 1 - (name == "transform" and 0))
-            if name in ("swap", "swap_ranges") or name in ZEROING_ALGORITHMS and \
-                    idx < ZEROING_ALGORITHMS[name]:
-                hit = True   # both ends of the range that fill writes
+            if pos is None:
+                hit = True
+            elif pos == "last but one":
+                hit = idx == len(args) - 2
+            else:
+                hit = idx == pos
+            if name == "fill" and idx == 1:
+                hit = True   # the end of the range that fill writes
             if hit:
                 z = ZEROING_ALGORITHMS.get(name)
                 if z is not None and z < len(args) and self.is_zero(args[z]):
