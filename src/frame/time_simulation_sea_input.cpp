@@ -205,6 +205,9 @@ void SPRS81(int& status) {
     } else if (loacon == 0 && memcon == 0) {
         rc.ILFSAV = 0;
         rc.LOAD_FILE = 0;
+        // The execution summary has already said that the loads will be saved: say otherwise.
+        ADVANCE_LISTING_LINES(2);
+        fio::write(lu(), "(/A)", "    LOACON=0 AND MEMCON=0 ON THE LOASIM CARD: THE LOADS WILL NOT BE SAVED.");
     }
     SEA_STEP_STATE.LOACON = loacon;
     SEA_STEP_STATE.MEMCON = memcon;

@@ -232,6 +232,9 @@ void SETSIM(int mdfile, int& status) {
 
     // 2. Pass and member state.
     ss.NSTEP = card_int_plus_tenth(SEASTS(SEASTS_STEPS));
+    // With impact loads the pass runs over the instants of the load time vector, which adaptive
+    // stepping makes more than the equal steps: the step table and the series hold them all.
+    if (IMPACT_SWITCHES.IMPACT_FLAG != 0) ss.NSTEP = static_cast<int>(TIMe_vec_load.size());
     ss.CURRENT_TABLE_INDEX = card_int_plus_tenth(SEASTS(SEASTS_CURRENT_TABLE));
     ss.LOACON = card_int_plus_tenth(SEASTS(SEASTS_LOACON));
     ss.MEMCON = card_int_plus_tenth(SEASTS(SEASTS_MEMCON));

@@ -227,8 +227,9 @@ TEST(SampleDecks, TimeSimulationDeckPassesTheDataCheck) {
 }
 
 // The impact deck's full run: the constrained-wave set-up with the WAVC height as the breaking
-// height, then the impact report with the deck's impact cards.
-TEST(SampleDecks, ImpactDeckWritesTheImpactReport) {
+// height, then the impact report with the deck's impact cards; the pile is hit at the crest, its
+// printout shows the impact, and the loads file and the total series are written.
+TEST(SampleDecks, ImpactDeckWritesTheImpactReportAndTheImpactLoads) {
     const DeckRun r = run_deck(example("impact-pile.inp"), copy_pile_model);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(count_containing(r.listing, "*** ERROR"), 0);
@@ -238,9 +239,14 @@ TEST(SampleDecks, ImpactDeckWritesTheImpactReport) {
                           "                     Ramp-up variation:                   Cos-like",
                           "    (User-specified)",
                           "         30.000000      0.800000",
-                          "             1         1         1         1         1    1.000000        On"}) {
+                          "                Adaptive time stepping:                    Enabled",
+                          "            11        11         1         1         1    1.000000        On",
+                          "    IMPACT FORCE PRINTOUT FOR MEMBER WITH EXTID =       11",
+                          "                        Is member in impact zone?:           True"}) {
         EXPECT_EQ(std::count(r.listing.begin(), r.listing.end(), std::string(l)), 1) << l;
     }
+    for (const char* name : {"Tuvel-L1.FEM", "Tuvel-S1031.SER", "Tuvel-S1036.SER"})
+        EXPECT_TRUE(std::binary_search(r.files.begin(), r.files.end(), std::string(name))) << name;
     EXPECT_EQ(count_containing(r.listing, " P R O G R A M   N O R M A L   E N D"), 1);
 }
 

@@ -229,6 +229,8 @@ TEST_F(TimeSeaInputTest, LoadAndMemberSwitchesNeedTheLoadFile) {
         EXPECT_EQ(RUN_CONTROL.ILFSAV, c.ilfsav_out);
         EXPECT_EQ(RUN_CONTROL.LOAD_FILE, c.flag_out);
     }
+    // Only the load file given up by both switches 0 says so, as the summary said it would be saved.
+    EXPECT_EQ(count_lines(listing(), "    LOACON=0 AND MEMCON=0 ON THE LOASIM CARD: THE LOADS WILL NOT BE SAVED."), 1);
 }
 
 TEST_F(TimeSeaInputTest, SimulationAreaCornersAndStretching) {

@@ -138,7 +138,8 @@ TEST_F(SetsimTest, ImpactLoadsSizeTheSeriesByTheLoadInstants) {
     TIMe_vec_load.assign(1234, 0.5f);
     int status = 0;
     SETSIM(5, status);
-    EXPECT_EQ(SEA_STEP_STATE.NSTEP, 800);
+    // The pass steps through every load instant, not the 800 equal steps of the card.
+    EXPECT_EQ(SEA_STEP_STATE.NSTEP, 1234);
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(STEP_SERIES_ARRAYS.vector(k).size(), 1234u);
 }
 

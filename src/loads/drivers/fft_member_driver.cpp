@@ -205,8 +205,9 @@ void DETL84_FFT(int& IERR) {
                         if (st == -1) return fail(-1);
                     }
                 }
-                if (im.MEMber_print_flag > 0) FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_PRINT(6, extid, P1, P2);
             }
+            // The printout comes whether the member is in the impact zone or not.
+            if (im.MEMber_print_flag > 0) FFT_DRIVER_IMPACT_CALLEES.IMPACT_MEMBER_PRINT(6, extid, P1, P2);
         }
 
         // 6, 7. Load-component switches.

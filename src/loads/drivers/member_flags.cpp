@@ -16,6 +16,7 @@
 #include "frame/run_control.hpp"
 #include "frame/set_name_tables.hpp"
 #include "frame/units.hpp"
+#include "impact/impact_force_data.hpp"
 #include "impact/impact_switches.hpp"
 #include "loads/drivers/hydro_section_data.hpp"
 #include "loads/drivers/member_state.hpp"
@@ -259,6 +260,7 @@ void member_flags(const Member& m, int& status) {
     ms.IFLOO = 0;
     ms.IOVLP = -1;
     ms.ISPEC = ms.ISDIR = ms.ICOND = ms.ICDWN = ms.IMEMGR = ms.IMEMSG = ms.BUOA_INDEX = ms.ICIMP = 0;
+    IMPACT_FORCE_DATA.MEMber_cimp_row = 0;
     for (int j = 1; j <= mprt_slots; ++j) ms.IMPRT(1, j) = ms.IMPRT(2, j) = -1;
 
     int row = 0;
@@ -309,6 +311,7 @@ void member_flags(const Member& m, int& status) {
     if (!first_naming_card(K_SPEC, m, ms.ISPEC, status)) return;
     if (!first_naming_card(K_BUOA, m, ms.BUOA_INDEX, status)) return;
     if (!first_naming_card(K_CIMP, m, ms.ICIMP, status)) return;
+    IMPACT_FORCE_DATA.MEMber_cimp_row = ms.ICIMP;   // read by the impact radius, force and printout
     if (!first_naming_card(K_CDIR, m, ms.ISDIR, status)) return;
 
     // Every print card is looked at: each keeps its own slot.

@@ -37,12 +37,13 @@ struct DeckRun {
     std::map<std::string, Records> records;         // of the formatted interface files written
 };
 
-// Runs the deck text (saved as "deck.inp") beside the model file, in a fresh directory.
-DeckRun run_text(const std::string& text, const std::string& model) {
+// Runs the deck text (saved as "deck.inp") beside the model file, in a fresh directory; the model
+// is the sample of that name, or the file "source" given under that name.
+DeckRun run_text(const std::string& text, const std::string& model, const std::string& source = "") {
     std::string tmpl = (fs::temp_directory_path() / "frqdeckXXXXXX").string();
     const std::string d = mkdtemp(tmpl.data());
     std::ofstream(d + "/deck.inp") << text;
-    fs::copy_file(EXAMPLES + model, d + "/" + model);
+    fs::copy_file(source.empty() ? EXAMPLES + model : source, d + "/" + model);
     const int rc = deck_run::run_program(d, "deck.inp", "deck.lis");
     DeckRun r;
     r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -241,6 +242,57 @@ TEST(FrequencyDecks, InertiaOfAVerticalPileAgainstTheClosedForm) {
     EXPECT_EQ(y[3], 0.0);
     EXPECT_NEAR(y[4], moment, 2e-3 * moment);
     EXPECT_NEAR(z[2], rho * g * area * d, 1e-4 * rho * g * area * d);
+}
+
+// A vertical pile of diameter 2 from the sea bed to 30 m in 40 m of water, wholly submerged, in a
+// regular wave of height 4 m and period 9 s (wave-height linearisation), CD 1 and CM 2, 15
+// segments of 2 m. Per unit amplitude A, with u(z) = omega A cosh(kz) / sinh(kd):
+// drag (real part, in phase with the velocity) 0.5 rho CD D u(z)^2 / A integrated over the pile,
+// 0.5 rho CD D omega^2 A / sinh^2(kd) (h / 2 + sinh(2kh) / (4k)); inertia (imaginary part)
+// rho CM (pi D^2 / 4) omega^2 sinh(kh) / (k sinh(kd)); their moments about the foot with the
+// weight z; the harmonic amplitudes of force and moment within 1 %.
+TEST(FrequencyDecks, DragAndInertiaOfASubmergedPileInARegularWaveAgainstTheClosedForm) {
+    const std::string deck =
+        "TUVEL\n"
+        "TITL One submerged vertical pile in 40 m of water, a regular wave of 4 m and 9 s\n"
+        "MODE      0.0       1.0       1.0\n"
+        "FMOD      Tuvel-\n"
+        "HYDR\n"
+        "SPEC    11    0    0    1    1       2.0       1.0       0.0       2.0       0.0    0\n"
+        "LOAD\n"
+        "DPTH            40.0\n"
+        "SEGM           -10.0     200.0    1000.0       2.0       0.0       0.0\n"
+        "SEAF   2.0       0.0       0.0\n"
+        "FRQ              1.0       0.0       0.0\n"
+        "FRQ              9.0\n"
+        "AMP              4.0\n"
+        "END\n";
+    const DeckRun r = run_text(deck, "Tuvel-T1.FEM", std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/pile30T1.FEM");
+    ASSERT_EQ(r.exit_code, 0);
+    for (const auto& l : r.listing) EXPECT_EQ(l.find("*** ERROR"), std::string::npos) << l;
+    const double rho = 1025.0, g = 9.81, D = 2.0, d = 40.0, h = 30.0, CD = 1.0, CM = 2.0, A = 2.0;
+    const double w = 2.0 * M_PI / 9.0;
+    double k = w * w / g;
+    for (int i = 0; i < 100; ++i) k = w * w / (g * std::tanh(k * d));
+    const double area = M_PI * D * D / 4.0, s = std::sinh(k * d);
+    const double qd = 0.5 * rho * CD * D * w * w * A / (s * s), qi = rho * CM * area * w * w / s;
+    const double drag = qd * (h / 2.0 + std::sinh(2.0 * k * h) / (4.0 * k));
+    const double inertia = qi * std::sinh(k * h) / k;
+    const double drag_moment =
+        qd * (h * h / 4.0 + h * std::sinh(2.0 * k * h) / (4.0 * k) - (std::cosh(2.0 * k * h) - 1.0) / (8.0 * k * k));
+    const double inertia_moment = qi * (h * std::sinh(k * h) / k - (std::cosh(k * h) - 1.0) / (k * k));
+
+    const long at = listing_lines::find_line(r.listing, " T O T A L   L O A D   S U M M A R Y :");
+    ASSERT_GE(at, 0);
+    const auto x = row_after(r.listing, at, "X"), y = row_after(r.listing, at, "Y");
+    ASSERT_EQ(x.size(), 6u);
+    ASSERT_EQ(y.size(), 6u);
+    const double force = std::hypot(drag, inertia), moment = std::hypot(drag_moment, inertia_moment);
+    EXPECT_NEAR(std::hypot(x[0], x[1]), force, 0.01 * force);
+    EXPECT_NEAR(std::hypot(y[3], y[4]), moment, 0.01 * moment);
+    // Each part in its own phase: the drag with the velocity, the inertia a quarter period ahead.
+    EXPECT_NEAR(x[0], drag, 0.01 * force);
+    EXPECT_NEAR(x[1], inertia, 0.01 * force);
 }
 
 }  // namespace

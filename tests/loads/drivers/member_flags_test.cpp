@@ -17,6 +17,7 @@
 #include "frame/run_control.hpp"
 #include "frame/set_name_tables.hpp"
 #include "frame/unit_factors.hpp"
+#include "impact/impact_force_data.hpp"
 #include "impact/impact_switches.hpp"
 #include "loads/drivers/member_flags.hpp"
 #include "loads/drivers/member_state.hpp"
@@ -113,7 +114,10 @@ TEST_F(MemberFlagsTest, DefaultsWithoutCards) {
     EXPECT_EQ(ms.MUD_PLANE_MEMBER, 0);
     EXPECT_EQ(ms.IFLOO, 0);
     EXPECT_EQ(ms.IOVLP, -1);
-    for (int v : {ms.ISPEC, ms.ISDIR, ms.ICOND, ms.ICDWN, ms.IMEMGR, ms.IMEMSG, ms.BUOA_INDEX, ms.ICIMP})
+    IMPACT_FORCE_DATA.MEMber_cimp_row = 7;   // left by the member before
+    EXPECT_EQ(run(), 0);
+    for (int v : {ms.ISPEC, ms.ISDIR, ms.ICOND, ms.ICDWN, ms.IMEMGR, ms.IMEMSG, ms.BUOA_INDEX, ms.ICIMP,
+                  IMPACT_FORCE_DATA.MEMber_cimp_row})
         EXPECT_EQ(v, 0);
     EXPECT_TRUE(listing().empty());
 }
@@ -204,6 +208,7 @@ TEST_F(MemberFlagsTest, EveryKindGivesItsField) {
     EXPECT_EQ(ms.IMEMSG, 3);   // 3.4 rounded
     EXPECT_EQ(ms.BUOA_INDEX, 1);
     EXPECT_EQ(ms.ICIMP, 2);
+    EXPECT_EQ(IMPACT_FORCE_DATA.MEMber_cimp_row, 2);   // the row the impact force and printout read
     EXPECT_EQ(ms.IOVLP, 1);
     // The first OVLP row of another member is passed by; 2.95 + 0.1 truncates to 3.
     GEOMETRY_CARDS.OVLP(1, 3) = 2.0f;
