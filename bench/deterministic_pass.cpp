@@ -9,7 +9,8 @@
 // the phase driver's table of callees (elapsed and the thread's CPU time: on a busy machine the
 // first exceeds the second), and hands the seconds to the parent through a pipe. The bench prints
 // members, steps, the seconds of the load pass and of the whole run, microseconds per member-step,
-// the peak memory of the run and whether the target (the load pass, elapsed, under 1 s) is met.
+// the peak memory of the run and whether the targets (the load pass in at most 1 s of processor
+// time, the peak memory under 100 MiB) are met.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,7 +38,8 @@ constexpr int STEPS = 36;
 constexpr int NX = 20, NY = 10;                               // columns of legs
 constexpr float LEVELS[] = {0.0f, 15.0f, 30.0f, 45.0f, 70.0f};   // leg nodes; still water at 60
 constexpr int NLEVEL = 5;
-constexpr double TARGET_SECONDS = 1.0;                        // the load pass, one core
+constexpr double TARGET_SECONDS = 1.0;                        // the load pass, processor time of one core
+constexpr long TARGET_PEAK_MIB = 100;                         // the peak memory of the run
 
 using bench_model::Element;
 
@@ -182,9 +184,11 @@ int main(int argc, char** argv) {
                 STEPS, code, loads ? "written" : "missing", loads_mb);
     std::printf("  load pass %.3f s (its thread's CPU time %.3f s), %.2f us per member-step; whole run %.3f s\n",
                 pass, cpu, pass * 1.0e6 / (static_cast<double>(MEMBERS) * STEPS), seconds);
-    std::printf("  peak memory of the run %ld MB\n", ru.ru_maxrss / 1024);
-    std::printf("  target: the load pass under %.1f s on one core: %s\n", TARGET_SECONDS,
-                !ok ? "not measured (the run failed)" : pass < TARGET_SECONDS ? "met" : "NOT met");
+    const long peak_mib = ru.ru_maxrss / 1024;
+    std::printf("  peak memory of the run %ld MiB (target under %ld MiB: %s)\n", peak_mib, TARGET_PEAK_MIB,
+                peak_mib < TARGET_PEAK_MIB ? "met" : "NOT met");
+    std::printf("  target: the load pass in at most %.1f s of processor time on one core (here %.3f s): %s\n",
+                TARGET_SECONDS, cpu, !ok ? "not measured (the run failed)" : cpu <= TARGET_SECONDS ? "met" : "NOT met");
     if (!keep) fs::remove_all(dir);
     return ok ? 0 : 1;
 }

@@ -144,7 +144,7 @@ int main() {
     int failures = 0;
     const double pass = deterministic_pass_s(failures);
     std::printf("diffraction_bench: 500 members x 36 phases x 11 points beside a tank: %.2f s (target 15 s), "
-                "%d failed queries, peak %ld MB\n",
+                "%d failed queries, peak %ld MB (no target named)\n",
                 pass, failures, peak_mb());
     return failures == 0 ? 0 : 1;
 }

@@ -130,6 +130,6 @@ int main() {
     std::printf("fft_point_kinematics: N %d, single instant, 7 channels: %.1f us a call (target 60 us)\n", N, fresh);
     std::printf("fft_point_kinematics: N %d, single instant, kept phase factors: %.1f us a call (target 25 us)\n", N,
                 kept);
-    std::printf("fft_point_kinematics: peak %ld MB\n", peak_mb());
+    std::printf("fft_point_kinematics: peak %ld MB (no target named)\n", peak_mb());
     return 0;
 }

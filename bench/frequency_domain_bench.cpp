@@ -125,7 +125,7 @@ void report() {
     std::printf("  load pass %.2f s: loads %.2f s, record writing %.2f s (%ld members, %ld load vectors) "
                 "(target: under 60 s)\n",
                 FIG.driver, FIG.driver - FIG.records, FIG.records, FIG.members, FIG.vectors);
-    std::printf("  %.2f s scaled to 800 load cases; whole run %.2f s; peak memory %ld MB\n",
+    std::printf("  %.2f s scaled to 800 load cases; whole run %.2f s; peak memory %ld MB (no targets named)\n",
                 FIG.driver * 800.0 / cases, whole, ru.ru_maxrss / 1024);
     std::fflush(stdout);
     fs::remove_all(FIG.dir);

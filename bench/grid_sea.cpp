@@ -147,10 +147,10 @@ void generate(int n) {
     if (status == 0) MARI02(5, p, 26, std::span<int>(h, 26));
     std::printf("grid generation, n %d, 5 directions     : %s, %d levels, %d points, %d cells\n", n,
                 status == 0 ? "ok" : "FAILED", h[0], h[23], h[25]);
-    std::printf("  GRISIM (components, grid, synthesis) : %8.2f s\n", t_grisim);
-    std::printf("  CELNUM                               : %8.2f s\n", t_celnum - t_grisim);
-    std::printf("  SHUFF1 (transpose)                   : %8.2f s\n", t_shuff1 - t_celnum);
-    std::printf("  SHUFF2 (final format)                : %8.2f s\n", t_total - t_shuff1);
+    std::printf("  GRISIM (components, grid, synthesis) : %8.2f s (no target named)\n", t_grisim);
+    std::printf("  CELNUM                               : %8.2f s (no target named)\n", t_celnum - t_grisim);
+    std::printf("  SHUFF1 (transpose)                   : %8.2f s (no target named)\n", t_shuff1 - t_celnum);
+    std::printf("  SHUFF2 (final format)                : %8.2f s (no target named)\n", t_total - t_shuff1);
     std::printf("  total                                : %8.2f s (no target named)\n", t_total);
     std::printf("  MD-file words allocated by GRISIM    : %ld\n", nwmdal);
     std::printf("  MD-file words written (SHUFF2)       : %ld\n", written);
@@ -186,10 +186,10 @@ int main(int argc, char** argv) {
     std::printf("ACCVEL in the current cell and window : %8.3f us a call (target 0.2 us)\n", same);
     std::printf("ACCVEL with a one-step window advance  : %8.3f us a call (target 2 us)\n", advance);
     std::printf("ACCVEL with a cell search and reload   : %8.3f us a call (target 20 us)\n", search);
-    std::printf("cell search alone (1764 cells)         : %8.3f us a call\n", search_only);
+    std::printf("cell search alone (1764 cells)         : %8.3f us a call (no target named)\n", search_only);
     const int n = argc > 1 ? std::atoi(argv[1]) : 13;
     LISTING_CONTROL.LU = 6;
     generate(n >= 1 && n <= 13 ? n : 13);
-    std::printf("peak memory                            : %ld MB\n", peak_mb());
+    std::printf("peak memory                            : %ld MB (no target named)\n", peak_mb());
     return 0;
 }

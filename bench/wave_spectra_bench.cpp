@@ -91,6 +91,6 @@ int main() {
     std::printf("ordpha_new: n = 16, NF %d, JONSWAP, Doppler on 10 levels: %.2f s (target 30 s), %.1f us per "
                 "component, status %d\n",
                 IRREGULAR_SEA_ARRAYS.NF, doppler, doppler / IRREGULAR_SEA_ARRAYS.NF * 1e6, ierr);
-    std::printf("wave_spectra_bench: peak %ld MB\n", peak_mb());
+    std::printf("wave_spectra_bench: peak %ld MB (no target named)\n", peak_mb());
     return 0;
 }

@@ -4,6 +4,7 @@
 // that were not given, and set the number of impact cases that makes the time simulation set up
 // its constrained wave.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ float f(int j) {
     return j <= 9 ? m.LOASIM1(j) : m.LOASIM2(j - 9);
 }
 void set_f(int j, float v) { SEA_CARD_MODULES.LOASIM2(j - 9) = v; }
+
+// A time in seconds with three decimals, as the listing's F12.3 shows it, without the blanks.
+std::string fixed3(float seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(seconds));
+    return text;
+}
 
 // Error lines through the message writer naming this routine; sets LOGERR.
 void error_lines(int& LOGERR, const TextList& lines) {
@@ -116,6 +124,21 @@ void load_simulation_card(int& LOGERR) {
     } else if (f(2) < 1.0e-6f) {
         info(2, "(A/A)", "    THE LENGTH OF THE LOAD SIMULATION WILL BE EQUAL",
              "    TO THE SIMULATION LENGTH FOR WAVE KINEMATICS.");
+    }
+    // The load window must lie on the simulated sea: its end beyond the time axis would stop the
+    // run at the first step past it, after all the steps before it were computed.
+    const SeainFftStateBlock& fft = SEAIN_FFT_STATE;
+    if (simulated && !measured && !(m.LOASIM2(4) > 1.0e-7f) && fft.DT > 0.0f && fft.NEXP > 0 && fft.NEXP < 31) {
+        const float axis = static_cast<float>(1 << fft.NEXP) * fft.DT;
+        const float start = f(1) > 1.0e-6f ? f(1) : 0.0f;
+        const float length = f(2) > 1.0e-6f ? f(2) : axis;
+        // A length beyond the axis on its own is refused by the sea set-up, which names it.
+        if (length <= axis && start + length > axis * (1.0f + 1.0e-6f)) {
+            error_lines(LOGERR, {"THE LOAD SIMULATION FROM " + fixed3(start) + " S OVER " + fixed3(length) +
+                                     " S ENDS AT " + fixed3(start + length) + " S,",
+                                 "BEYOND THE SIMULATED SEA OF " + fixed3(axis) +
+                                     " S: SHORTEN THE LOAD SIMULATION OR LENGTHEN THE SEA (SEASIM)."});
+        }
     }
     if (f(3) > 1.0e-6f) {
         info(1, "(A,F12.3,A)", "    THE TIME INCREMENT IN THE LOAD SIMULATION WILL BE ", f(3), " (SECONDS)");

@@ -95,6 +95,7 @@ void RUN_PHASES() {
     int nstars = 5;
     int mstaru = 3;
     MESSAG(lu(), nstars, mstaru);
+    runtime::clear_limit_errors();
 
     phase_print_level(KEY_INPUT);
     int data_check_only = 0;
@@ -178,6 +179,9 @@ void RUN_PHASES() {
         PHASE_CALLEES.MACL02(0);
         // A failed close of the MD-files fails the run like a failed card-file writer.
         if ((SAFE.IERR < 0 || trf_lost) && status >= 0) status = -1;
+        // A table limit that was exceeded on the way fails the run, also where the caller went on
+        // without the item (an element left out of the weight, say).
+        if (runtime::limit_errors_written() > 0 && status >= 0) status = -1;
 
         const float cpu_used = cpu_seconds() - cpu_start;
         ADVANCE_LISTING_LINES(-4);

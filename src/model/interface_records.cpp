@@ -64,11 +64,10 @@ TextPlan plan_text(const tuvel::FText<8>& name, std::span<const float> v) {
     return p;
 }
 
-// One line of four values: the name (or 8 blanks when name is empty) and values first..first+3.
-int write_values(int unit, bool formatted, std::string_view name, std::span<const float> v, std::size_t first) {
-    const std::span<const float> four(v.data() + first, 4);
-    return formatted ? results::seq::write_line(unit, name, four, NUMBER_WIDTH)
-                     : results::seq::write_record(unit, name, four);
+// One unformatted record of four values: the name (or 8 blanks when name is empty) and values
+// first..first+3.
+int write_four(int unit, std::string_view name, std::span<const float> v, std::size_t first) {
+    return results::seq::write_record(unit, name, std::span<const float>(v.data() + first, 4));
 }
 
 // A TEXT or DATE line: 72 characters.
@@ -153,11 +152,20 @@ void WRITE_INTERFACE_RECORD(int IUNIT, int IFORM, tuvel::TextIn NAME, std::span<
         return;
     }
 
-    IOSTAT = write_values(IUNIT, formatted, name.view(), v, 0);
+    // Formatted: the numeric lines in one transfer. A failed transfer counts as one line, as a
+    // failed transfer of gathered unformatted records counts one record.
+    if (formatted) {
+        IOSTAT = results::seq::write_value_lines(IUNIT, name.view(), v, NUMBER_WIDTH);
+        NLINES += IOSTAT == 0 ? static_cast<int>(v.size() / 4) : 1;
+        if (IOSTAT == 0) IOSTAT = write_text(IUNIT, formatted, plan, TEXT, NLINES);
+        return;
+    }
+
+    IOSTAT = write_four(IUNIT, name.view(), v, 0);
     ++NLINES;
     if (IOSTAT != 0) return;
 
-    if (!formatted && (name == "BNWALO" || name == "BEWALO1")) {
+    if (name == "BNWALO" || name == "BEWALO1") {
         if (n > 4) {
             IOSTAT = fio::write_unf(IUNIT, {std::span<const float>(v.data() + 4, static_cast<std::size_t>(n - 4))});
             ++NLINES;
@@ -165,7 +173,7 @@ void WRITE_INTERFACE_RECORD(int IUNIT, int IFORM, tuvel::TextIn NAME, std::span<
         return;
     }
     for (std::size_t f = 4; f < v.size(); f += 4) {
-        IOSTAT = write_values(IUNIT, formatted, "", v, f);
+        IOSTAT = write_four(IUNIT, "", v, f);
         ++NLINES;
         if (IOSTAT != 0) return;
     }

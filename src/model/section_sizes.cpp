@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "model/model_access.hpp"
@@ -47,7 +48,7 @@ void GEO_SECTION_SIZE(int ISEC, float& DIM, float& AREA, TextField CNAME) {
     // Words past the record's length count as 0.
     const int held = std::min(nw, GEOBUF_WORDS);
     const auto R = [&](int k) { return k <= held ? G.GEOBUF(k) : 0.0f; };
-    const std::string_view name = found.trimmed();
+    const std::string name = found.trimmed();
     if (name == "GBARM") {
         DIM = max_of({R(3), R(4), R(5), diag((R(4) + R(5)) / 2.0f, R(3))});
         AREA = 0.5f * R(3) * (R(4) + R(5));

@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include "platform/format_engine.hpp"
+#include "platform/formatted_text.hpp"
 
 namespace fio::detail {
+
+// The stream buffer of a sequential file.
+constexpr std::size_t SEQUENTIAL_BUFFER_BYTES = 64 * 1024;
 
 void StreamCloser::operator()(std::FILE* f) const {
     if (f && f != stdin && f != stdout && f != stderr) std::fclose(f);
@@ -362,6 +366,14 @@ int open_unit(int unit, const OpenOptions& options) {
         return detail::open_failure(err);
     }
     Unit u;
+    // Sequential files are written and read front to back in records of a few dozen bytes: a
+    // large buffer makes one system call of many records. Direct-access files keep the stream's
+    // own buffer, which a seek to another record empties; terminals, pipes and devices keep the
+    // stream's own buffering, so that what is written there appears as it did.
+    if (!direct && S_ISREG(st.st_mode)) {
+        u.buffer = std::make_unique_for_overwrite<char[]>(detail::SEQUENTIAL_BUFFER_BYTES);
+        std::setvbuf(f, u.buffer.get(), _IOFBF, detail::SEQUENTIAL_BUFFER_BYTES);
+    }
     u.stream = detail::Stream(f);
     u.name = name;
     u.scratch = scratch;
@@ -524,6 +536,26 @@ int write_records(int unit, const std::vector<std::string>& records) {
     Unit* u = detail::formatted_unit(unit, status);
     if (!u) return status;
     return detail::write_lines(*u, records);
+}
+
+int write_record_text(int unit, std::string_view records) {
+    int status = IOS_OK;
+    Unit* u = detail::formatted_unit(unit, status);
+    if (!u) return status;
+    if (u->recl > 0)
+        for (std::size_t at = 0; at < records.size();) {
+            const std::size_t end = std::min(records.find('\n', at), records.size());
+            if (static_cast<long>(end - at) > u->recl) return IOS_RECORD_OVERFLOW;
+            at = end + 1;
+        }
+    if (int st = detail::begin_write(*u); st != IOS_OK) return st;
+    std::FILE* f = u->fp();
+    if (std::fwrite(records.data(), 1, records.size(), f) != records.size()) {
+        const int err = errno;
+        std::clearerr(f);
+        return detail::write_failure(*u, err);
+    }
+    return IOS_OK;
 }
 
 int write_list(int unit, Items items) {

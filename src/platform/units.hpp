@@ -26,6 +26,9 @@ struct StreamCloser {
 using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
 struct Unit {
+    // The buffer of a sequential file's stream (null: the stream's own); declared before the
+    // stream, so that the stream is closed before its buffer goes.
+    std::unique_ptr<char[]> buffer;
     Stream stream;
     std::string name;            // file name as opened; empty for a standard stream
     bool standard = false;       // one of the process's standard streams

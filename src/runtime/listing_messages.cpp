@@ -218,7 +218,15 @@ void DEBUG_HEADER(int n, const TextList& lines, std::optional<std::string_view> 
 
 namespace runtime {
 
+namespace {
+int limit_errors = 0;
+}  // namespace
+
+int limit_errors_written() { return limit_errors; }
+void clear_limit_errors() { limit_errors = 0; }
+
 void write_limit_error(std::string_view table, int limit, int index) {
+    ++limit_errors;
     int input = 0, print = 0;
     PUTGET_UNITS(2, input, print);
     std::string text = " *** ERROR: " + std::string(table) + " exceeds its limit of " + std::to_string(limit);

@@ -64,4 +64,8 @@ namespace runtime {
 // The bounds error line " *** ERROR: <table> exceeds its limit of <limit>" (", index <i>" when
 // index is above 0) on the listing (the print unit of PUTGET_UNITS).
 void write_limit_error(std::string_view table, int limit, int index = 0);
+// The number of limit errors written since the count was last cleared: a run that wrote one has
+// failed, whatever its caller did after it.
+int limit_errors_written();
+void clear_limit_errors();
 }  // namespace runtime

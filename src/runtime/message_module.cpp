@@ -448,10 +448,30 @@ void MSG_SYSTEM_ERROR(std::string_view name) {
     image.resize(std::max<std::size_t>(image.size(), 100), ' ');
     MSG_OUTPUT_LINE(-1, -1, image);
     const std::string margin(static_cast<std::size_t>(std::max(s.NSTARS + 1, 0)), ' ');
-    for (int i = 1; i <= s.lines_in_use; ++i) MSG_OUTPUT_LINE(-1, -1, margin + trimmed(line_of(i)));
+    std::string cause;
+    for (int i = 1; i <= s.lines_in_use; ++i) {
+        const std::string text = trimmed(line_of(i));
+        MSG_OUTPUT_LINE(-1, -1, margin + text);
+        if (!text.empty()) cause += (cause.empty() ? "" : " ") + text;
+    }
     MSG_OUTPUT_LINE(-1, -1, " ");
-    // The error box: one line on standard error; the run does not wait for it.
-    MSG_OUTPUT_LINE(102, -1, " ");
+    // Messages that went to another unit (the structure weight sends them to a scratch file) would
+    // leave the listing without the cause of the end: the listing gets the lines too.
+    int input_unit = 0, print_unit = 0;
+    PUTGET_UNITS(2, input_unit, print_unit);
+    if (s.output_unit != print_unit && print_unit > 0) {
+        fio::InquireInfo info;
+        if (fio::inquire_unit(print_unit, info) == fio::IOS_OK && info.opened) {
+            fio::write(print_unit, "(1X,A)", tuvel::trim_right(image));
+            if (!cause.empty()) fio::write(print_unit, "(1X,A)", margin + cause);
+        }
+    }
+    // The error box: one line on standard error naming the routine and the cause, whether or not
+    // a message window holds the lines; the run does not wait for it.
+    std::string box = "SYSTEM ERROR IN ROUTINE: " + std::string(tuvel::trim_right(name));
+    if (!cause.empty()) box += ": " + cause;
+    ShowMessageBox(102, box);
+    state.window_count = 0;
     MSG_CLEAR();
     WINDUP();
     WALK();

@@ -1,6 +1,8 @@
 // Program start-up and close-down.
 #include "runtime/program_start.hpp"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -29,6 +31,34 @@ namespace {
 
 std::optional<std::string> scratch_prefix;
 
+// A file name setting ("INPNAME", "OUTNAME") without its trailing blanks.
+std::string file_setting(std::string_view name) {
+    std::string value(256, ' ');
+    PUTGET_SETTING("GET", name, value);
+    return std::string(tuvel::trim_right(value));
+}
+
+// The file the listing goes to: "OUTNAME", or the program name + ".MLG" when it is blank;
+// nothing for "NOOPEN".
+std::optional<std::string> listing_file(std::string_view NAME) {
+    const std::string outname = file_setting("OUTNAME");
+    if (outname.empty()) return std::string(tuvel::trim_right(NAME)) + ".MLG";
+    if (outname == "NOOPEN") return std::nullopt;
+    return outname;
+}
+
+// A listing that names the command input (the same file by any path, a link or a second name)
+// would move the input aside and empty it: the run ends as a duplicate open of the input,
+// before either file is touched.
+void refuse_listing_over_input(std::string_view NAME) {
+    const std::string input = file_setting("INPNAME");
+    const std::optional<std::string> listing = listing_file(NAME);
+    if (input.empty() || !listing) return;
+    struct stat in {}, out {};
+    if (::stat(input.c_str(), &in) != 0 || ::stat(listing->c_str(), &out) != 0) return;
+    if (in.st_dev == out.st_dev && in.st_ino == out.st_ino) open_failed(input, 256, fio::IOS_DUPLICATE_FILE, true);
+}
+
 }  // namespace
 
 void PROGRAM_START(std::string_view NAME, std::string_view TITLE, std::string_view VERSION,
@@ -36,35 +66,30 @@ void PROGRAM_START(std::string_view NAME, std::string_view TITLE, std::string_vi
                    std::string_view MODE, bool& STATUS) {
     int input_unit = 0, print_unit = 0;
     PUTGET_UNITS(2, input_unit, print_unit);
-    OPEN_MESSAGE_LOG(NAME, print_unit);
+    // The input is opened first: an input that cannot be read, or a listing that would replace
+    // it, ends the run before an earlier listing is moved aside.
+    refuse_listing_over_input(NAME);
     OPEN_INPUT_FILE(NAME, input_unit);
+    OPEN_MESSAGE_LOG(NAME, print_unit);
     FRONT_PAGE(print_unit, NAME, TITLE, VERSION, UPDATE, NOTES, BUILD_DATE, MODE);
     STATUS = true;
 }
 
 void OPEN_MESSAGE_LOG(std::string_view NAME, int PRINT_UNIT) {
-    tuvel::FText<90> outname;
-    PUTGET_SETTING("GET", "OUTNAME", outname);
-    int iostat = 0;
-    std::string file;
-    if (outname.trimmed().empty()) {
-        file = std::string(tuvel::trim_right(NAME)) + ".MLG";
-        OPEN_PRINT_FILE(PRINT_UNIT, " ", file, " ", "NEW", iostat);
-    } else if (outname == "NOOPEN") {
-        return;
-    } else {
-        file = outname.trimmed();
+    const std::optional<std::string> listing = listing_file(NAME);
+    if (!listing) return;
+    const std::string& file = *listing;
+    if (!file_setting("OUTNAME").empty()) {
         fio::InquireInfo info;
         if (fio::inquire_file(file, info) == fio::IOS_OK && info.opened) return;
-        OPEN_PRINT_FILE(PRINT_UNIT, " ", file, " ", "NEW", iostat);
     }
+    int iostat = 0;
+    OPEN_PRINT_FILE(PRINT_UNIT, " ", file, " ", "NEW", iostat);
     if (iostat != 0) open_failed(file, 90, iostat, false);
 }
 
 void OPEN_INPUT_FILE(std::string_view /*NAME*/, int INPUT_UNIT) {
-    std::string inpname(256, ' ');
-    PUTGET_SETTING("GET", "INPNAME", inpname);
-    const std::string name(tuvel::trim_right(inpname));
+    const std::string name = file_setting("INPNAME");
     if (name.empty()) return;
     int iostat = 0;
     OPEN_FILE(INPUT_UNIT, " ", name, " ", "READ", "FORMATTED", iostat);

@@ -123,7 +123,10 @@ bool read_elements() {
             int nval = 0, ierr = 0;
             values.fill(0);
             c.QIFGF1("GEONO", i, static_cast<int>(values.size()), nval, values, ierr);
-            if (ierr < 0 || values[0] < 1) return false;
+            if (ierr < 0 || values[0] < 1) {
+                no_section_error(w.MEMBEX(i), i, "SLOA84");
+                return false;
+            }
             c.GEO_SECTION_SIZE(values[0], w.DIAM(i), w.AREA(i), TextField(w.XSECT(i).data(), 8));
             STRUCTURE_MEMBER_ARRAYS.DIAMETER[static_cast<std::size_t>(i - 1)] = w.DIAM(i);
             STRUCTURE_MEMBER_ARRAYS.SECTION_TYPE[static_cast<std::size_t>(i - 1)] = w.XSECT(i);

@@ -365,6 +365,9 @@ int MemberSetup::member(int& status) {
         if (flooded >= 0.0f) t.AREA_FLOODED = flooded;
     }
     if (t.AREA_NON_FLOODED < t.AREA_FLOODED) return -3;
+    // The time-simulation member loads take their end-cap areas from the same two values.
+    t.GROSS_AREA = t.AREA_NON_FLOODED;
+    t.STEEL_AREA = t.AREA_FLOODED;
 
     if (!standard()) {
         if (ms.NOLOAD == 1) {
@@ -432,6 +435,8 @@ void MemberSetup::run(int& status) {
     trace_entry();
     MEMBER_LOAD_TOTALS.AREA_NON_FLOODED = 0.0f;
     MEMBER_LOAD_TOTALS.AREA_FLOODED = 0.0f;
+    MEMBER_LOAD_TOTALS.GROSS_AREA = 0.0f;
+    MEMBER_LOAD_TOTALS.STEEL_AREA = 0.0f;
 
     for (ms.IBELM = 1; failure == 0 && ms.IBELM <= ms.NBELM; ++ms.IBELM) failure = member(status);
     if (failure != 0) {

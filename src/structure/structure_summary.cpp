@@ -53,6 +53,13 @@ void no_beam_block() {
 
 }  // namespace
 
+void no_section_error(int external, int internal, const char* routine) {
+    ADVANCE_LISTING_LINES(4);
+    WRITE_ERROR_IN("Beam element " + std::to_string(external) + " (internal number " + std::to_string(internal) +
+                       ") has no section: its GEONO reference is missing or below 1",
+                   routine);
+}
+
 void getStructData(int& status) {
     const int option = RUN_CONTROL.OPTI(13);
     const bool listing = option >= 10, members = option >= 11;
@@ -165,6 +172,7 @@ void getStructData(int& status) {
                 int nval = 0, ierr = 0;
                 QIFGF1("GEONO", e, static_cast<int>(ival.size()), nval, ival, ierr);
                 if (ierr != 0 || nval < 1 || ival[0] < 1) {
+                    no_section_error(iext, e, "getStructData");
                     status = -1;
                     return;
                 }

@@ -46,6 +46,10 @@ inline float LARGEST_SECTION_DIMENSION = 0.0f;
 // Test hook: the next BEAM_ELEMENT_FLAGS allocation fails.
 inline bool BEAM_FLAGS_ALLOCATION_FAILS = false;
 
+// The error of a two-node beam without a section number (a GEONO below 1 or an unreadable
+// GELREF1 record) in the listing, naming the element and the routine that stops on it.
+void no_section_error(int external, int internal, const char* routine);
+
 // The interval the plan of the extent occupies along the direction at `angle` (radians) from the
 // global x axis. Status 0.
 void ROTATED_PLAN_EXTENT(const Table1<float, 6>& extent, float angle, Table1<float, 2>& range, int& status);

@@ -19,6 +19,7 @@
 #include "frame/irregular_sea_data.hpp"
 #include "frame/listing_control.hpp"
 #include "frame/load_switches.hpp"
+#include "frame/sea_state_layout.hpp"
 #include "frame/simulation_control.hpp"
 #include "impact/impact_switches.hpp"
 #include "impact/load_time_vector.hpp"
@@ -234,7 +235,12 @@ void SETSIM(int mdfile, int& status) {
     ss.NSTEP = card_int_plus_tenth(SEASTS(SEASTS_STEPS));
     // With impact loads the pass runs over the instants of the load time vector, which adaptive
     // stepping makes more than the equal steps: the step table and the series hold them all.
-    if (IMPACT_SWITCHES.IMPACT_FLAG != 0) ss.NSTEP = static_cast<int>(TIMe_vec_load.size());
+    if (IMPACT_SWITCHES.IMPACT_FLAG != 0) {
+        ss.NSTEP = static_cast<int>(TIMe_vec_load.size());
+        // Every instant is a load case of its own: the load-case count, the record indices and the
+        // node-load array of the loads file must hold them all.
+        STEPS_PER_SEA_STATE = ss.NSTEP;
+    }
     ss.CURRENT_TABLE_INDEX = card_int_plus_tenth(SEASTS(SEASTS_CURRENT_TABLE));
     ss.LOACON = card_int_plus_tenth(SEASTS(SEASTS_LOACON));
     ss.MEMCON = card_int_plus_tenth(SEASTS(SEASTS_MEMCON));

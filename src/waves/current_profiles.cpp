@@ -27,7 +27,12 @@ void INLCUR(const int& n, const float& direction, const float& d, int& N, Clippe
     const CurrentProfileTableBlock& table = CURRENT_PROFILE_TABLE;
     N = 0;
     const int ntables = std::min(table.NTABLES, MAX_CURRENT_TABLES);
-    if (n < 1 || n > ntables) {
+    // Table 0 is no current: a profile of no levels.
+    if (n == 0) {
+        status = -1;
+        return;
+    }
+    if (n < 0 || n > ntables) {
         runtime::write_limit_error("CURRENT_PROFILE_TABLE", ntables, n);
         status = -1;
         return;

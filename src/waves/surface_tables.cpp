@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "frame/depth_membership.hpp"
 #include "frame/depth_table.hpp"
@@ -22,8 +24,18 @@ namespace {
 
 int sea_state_count() { return std::clamp(NUMBER_OF_SEA_STATES, 0, MAX_SEA_STATES); }
 
-// Samples the surface of sea state j; returns the first negative status met, else 0.
-int sample_sea_state(int j) {
+// Sea states assigned to other water depths have no wave set up at this depth: their rows stay 0.
+bool computed_at_depth(int j) {
+    if (DPTH.IDENTIFIER_FLAG != 1) return true;
+    return IDPTH >= 1 && IDPTH <= MAX_DEPTHS && DEPTH_MEMBERSHIP.MEMBER(j, IDPTH) > 0;
+}
+
+// Samples the surface of sea state j; returns the negative status of a failing sample, else 0.
+// A wave whose surface fails at one point fails at every point: the sampling stops there and the
+// wave is remembered in `failed`, so that its failure is reported once, not once per sample or
+// per sea state.
+int sample_sea_state(int j, std::vector<std::pair<int, int>>& failed) {
+    if (!computed_at_depth(j)) return 0;
     WaveSurfaceTablesBlock& tables = WAVE_SURFACE_TABLES;
     const int nwaves = std::min(WAVE_LIST_COUNTERS.NWAVES, MAX_DISTINCT_WAVES);
     const int i = SEA_STATE_LIST.COL.I(j, 1);
@@ -34,6 +46,8 @@ int sample_sea_state(int j) {
     const auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
     const int c = card_int_round(wave(i, 1));
     if (c == 9) return 0;   // calm sea: elevations (and distances) stay 0
+    for (const auto& [wave_row, status] : failed)
+        if (wave_row == i) return status;
 
     const float heading = SEA_STATE_LIST.COL.R4(j, 8) * 0.017453292f;
     const float cosb = std::cos(heading), sinb = std::sin(heading);
@@ -48,18 +62,20 @@ int sample_sea_state(int j) {
 
     const float L = wave(i, 13);
     const float d = WATER_DEPTH_STATE.DEPTH;
-    int first = 0;
     for (int p = 1; p <= SURFACE_POINTS; ++p) {
         const float s = static_cast<float>(p - 1) * L / static_cast<float>(SURFACE_POINTS);
         const float point[3] = {s * cosb, s * sinb, 0.0f};
         float zw = d;
         int st = 0;
         WSUR84(point, zw, st);
-        if (st < 0 && first == 0) first = st;
+        if (st < 0) {
+            failed.emplace_back(i, st);
+            return st;
+        }
         tables.distance(p, j) = s;
         tables.elevation(p, j) = zw - d;
     }
-    return first;
+    return 0;
 }
 
 }  // namespace
@@ -95,8 +111,9 @@ void BUILD_WAVE_SURFACE_TABLES(int& status) {
         return;
     }
     tables.NSEA = nsea;
+    std::vector<std::pair<int, int>> failed_waves;   // (wave row, status) of the waves whose surface failed
     for (int j = 1; j <= nsea; ++j) {
-        const int st = sample_sea_state(j);
+        const int st = sample_sea_state(j, failed_waves);
         if (st < 0 && status == 0) status = st;
     }
 }

@@ -510,6 +510,8 @@ namespace {
 class Acceptance : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Unit 6 on the standard output, as at program start, whatever earlier tests left open.
+        fio::close_all_units();
         RESET_MESSAGE_MODULE();
         int ns = 5, mu = 10;
         MESSAG(6, ns, mu);

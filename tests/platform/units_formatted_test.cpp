@@ -191,3 +191,37 @@ TEST(UnitsFormatted, OpenOfUnitSixOnAFileReplacesStandardOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sequential file many times longer than its stream buffer: every record reaches the file at a
+// flush, a backspace and a read in the middle of the buffered records find the right one, and a
+// write there cuts the file after it.
+TEST(UnitsFormatted, FileLongerThanItsBufferKeepsRecordOrderAcrossFlushBackspaceAndCut) {
+    TempDir dir;
+    const std::string name = dir.file("long.txt");
+    constexpr int U = 44, RECORDS = 30000;
+    OpenOptions o;
+    o.file = name;
+    o.status = "REPLACE";
+    ASSERT_EQ(open_unit(U, o), 0);
+    std::string expected;
+    for (int k = 1; k <= RECORDS; ++k) {
+        ASSERT_EQ(write_fmt(U, "(A,I8,A)", {"RECORD", k, " OF THE LONG FILE"}), 0);
+        expected += "RECORD" + std::string(8 - std::to_string(k).size(), ' ') + std::to_string(k) + " OF THE LONG FILE\n";
+    }
+    ASSERT_EQ(flush_unit(U), 0);
+    EXPECT_EQ(fio_test::slurp(name), expected);
+
+    EXPECT_EQ(backspace_unit(U), 0);
+    EXPECT_EQ(backspace_unit(U), 0);
+    int k = 0;
+    EXPECT_EQ(read_fmt(U, "(6X,I8)", {k}), 0);
+    EXPECT_EQ(k, RECORDS - 1);
+    EXPECT_EQ(write_fmt(U, "(A)", {"LAST"}), 0);
+    ASSERT_EQ(close_unit(U), 0);
+    const std::size_t cut = expected.size() - 2 * (expected.size() / RECORDS) + expected.size() / RECORDS;
+    EXPECT_EQ(fio_test::slurp(name), expected.substr(0, cut) + "LAST\n");
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "scoped_env.hpp"
 #include "temp_dir.hpp"
 
 using namespace fio;
@@ -189,12 +190,11 @@ TEST(Units, ScratchFileIsGoneAfterClose) {
     TempDir dir;
     const std::string tmp = dir.file("tmp");
     std::filesystem::create_directory(tmp);
-    const char* old = std::getenv("TMPDIR");
-    const std::string saved = old ? old : "";
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    OpenOptions o = options("", "SCRATCH", "UNFORMATTED");
-    const int st = open_unit(51, o);
-    if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+    int st = -1;
+    {
+        const fio_test::ScopedEnv tmpdir("TMPDIR", tmp);
+        st = open_unit(51, options("", "SCRATCH", "UNFORMATTED"));
+    }
     ASSERT_EQ(st, 0);
     InquireInfo info;
     EXPECT_EQ(inquire_unit(51, info), 0);

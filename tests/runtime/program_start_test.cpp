@@ -16,6 +16,7 @@
 #include "runtime/settings.hpp"
 #include "shell/entry.hpp"
 #include "shell/system_services.hpp"
+#include "../platform/scoped_env.hpp"
 #include "unit_capture.hpp"
 
 using tuvel_test::InTempDir;
@@ -188,16 +189,15 @@ TEST(ScratchPrefix, BuiltFromTmpdirUserAndProcessId) {
 
 TEST(ScratchPrefix, WorkedOutOnce) {
     RESET_SCRATCH_PREFIX();
-    setenv("TMPDIR", "/first", 1);
+    const fio_test::ScopedEnv tmpdir("TMPDIR", "/first");
     std::string a(90, 'x'), b(10, 'x');
     SCRATCH_PREFIX(a);
-    setenv("TMPDIR", "/second", 1);
+    tmpdir.set("/second");
     SCRATCH_PREFIX(b);
     tuvel::FText<20> user;
     USER_NAME(user);
     EXPECT_EQ(tuvel::FText<90>(a).trimmed(), BUILD_SCRATCH_PREFIX("/first", user.view(), getpid() & 0x7fffffff));
     EXPECT_EQ(b, a.substr(0, 10));
-    unsetenv("TMPDIR");
     RESET_SCRATCH_PREFIX();
 }
 

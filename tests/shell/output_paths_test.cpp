@@ -1,6 +1,8 @@
 // The listing path given by /OUTPUT, run through the built program: only a regular file is moved
 // aside to ".bak"; a device or FIFO is written as it stands; a directory or a file in a missing
-// directory fails the open with the path named; a listing that cannot be written ends the run 3.
+// directory fails the open with the path named; a listing that cannot be written ends the run 3;
+// a listing that names the command input, or an input that cannot be read, ends the run before
+// any file is moved or emptied.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -34,9 +36,11 @@ protected:
     }
 
     // Runs the program in the directory with the /OUTPUT value (a shell word).
-    ProgramRun run(const std::string& output) const {
-        const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
-                                "/tuvel' /INPUT=deck.inp /OUTPUT=" + output + " >stdout.txt 2>stderr.txt";
+    ProgramRun run(const std::string& output) const { return run_with("/INPUT=deck.inp /OUTPUT=" + output); }
+    // Runs the program in the directory with the arguments (shell words).
+    ProgramRun run_with(const std::string& arguments) const {
+        const std::string cmd = "cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) + "/tuvel' " + arguments +
+                                " >stdout.txt 2>stderr.txt";
         const int rc = std::system(cmd.c_str());
         ProgramRun r;
         r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -139,6 +143,52 @@ TEST_F(OutputPaths, ListingThatCannotBeWrittenEndsTheRunWithThree) {
         << r.err;
     EXPECT_EQ(r.out.find("N O R M A L   E N D"), std::string::npos);
     EXPECT_TRUE(is_char_device("/dev/full"));
+}
+
+// The same file as input and listing, by its name, another path to it or a link, with the
+// options in either order: refused as a duplicate open, and neither file is moved or emptied.
+TEST_F(OutputPaths, ListingThatNamesTheInputIsRefusedAndBothFilesAreKept) {
+    const std::string deck = fio_test::slurp(d + "/deck.inp");
+    ASSERT_EQ(::symlink("deck.inp", (d + "/link.inp").c_str()), 0);
+    struct Case {
+        const char* arguments;
+        const char* input;   // as the message names it
+    } const cases[] = {
+        {"/INPUT=deck.inp /OUTPUT=deck.inp", "deck.inp"},
+        {"/OUTPUT=deck.inp /INPUT=deck.inp", "deck.inp"},
+        {"/INPUT=deck.inp /OUTPUT=./deck.inp", "deck.inp"},
+        {"/INPUT=deck.inp /OUTPUT=link.inp", "deck.inp"},
+        {"/OUTPUT=deck.inp /INPUT=link.inp", "link.inp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun r = run_with(c.arguments);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find(std::string("Error opening ") + c.input), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("21:DUPLICATE FILE SPECIFICATIONS"), std::string::npos) << r.err;
+        EXPECT_EQ(fio_test::slurp(d + "/deck.inp"), deck);
+        EXPECT_TRUE(std::filesystem::is_symlink(d + "/link.inp"));
+        EXPECT_FALSE(exists("deck.inp.bak"));
+        EXPECT_FALSE(exists("link.inp.bak"));
+    }
+}
+
+// An input that cannot be opened (a directory, an unreadable file) ends the run before the
+// listing is opened: the earlier listing stays where it is and nothing is moved to ".bak".
+TEST_F(OutputPaths, InputThatCannotBeOpenedKeepsTheEarlierListing) {
+    ASSERT_TRUE(std::filesystem::create_directory(d + "/folder.inp"));
+    fio_test::spit(d + "/locked.inp", fio_test::slurp(d + "/deck.inp"));
+    ASSERT_EQ(::chmod((d + "/locked.inp").c_str(), 0), 0);
+    for (const char* input : {"folder.inp", "locked.inp"}) {
+        SCOPED_TRACE(input);
+        if (std::string(input) == "locked.inp" && ::geteuid() == 0) continue;   // root reads any file
+        fio_test::spit(d + "/deck.lis", "earlier listing\n");
+        const ProgramRun r = run_with(std::string("/INPUT=") + input + " /OUTPUT=deck.lis");
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find(std::string("Error opening ") + input), std::string::npos) << r.err;
+        EXPECT_EQ(fio_test::slurp(d + "/deck.lis"), "earlier listing\n");
+        EXPECT_FALSE(exists("deck.lis.bak"));
+    }
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ struct FakeWorld {
     std::vector<float> dia_seen, impact_seen;
     std::vector<std::array<float, 6>> ends_seen;   // P1, P2 at MROT84
     std::vector<std::array<float, 6>> nodes_seen;  // MEMBER_NODE_COORDS at MROT84
-    std::vector<std::array<float, 2>> areas_seen;  // non-flooded, flooded at the buoyancy driver
+    std::vector<std::array<float, 4>> areas_seen;  // non-flooded, flooded, gross, steel at the buoyancy driver
     std::vector<long> marks_seen;                  // DEPTH_RECORD_MARKS rows at DETL84 (-1 any set)
     std::vector<std::array<int, 2>> index_seen;    // IBELM and MEMBER_INDEX at DETL84
 };
@@ -257,7 +257,8 @@ inline void fake_frql84(int& status) { member_routine("FRQL84", status); }
 inline void fake_grid(int& status) { member_routine("DETL84_grid", status); }
 inline void fake_fft(int& status) { member_routine("DETL84_FFT", status); }
 inline void buoyancy_areas() {
-    WORLD.areas_seen.push_back({MEMBER_LOAD_TOTALS.AREA_NON_FLOODED, MEMBER_LOAD_TOTALS.AREA_FLOODED});
+    const MemberLoadTotalsBlock& t = MEMBER_LOAD_TOTALS;
+    WORLD.areas_seen.push_back({t.AREA_NON_FLOODED, t.AREA_FLOODED, t.GROSS_AREA, t.STEEL_AREA});
 }
 inline void fake_cobuoy(const float&, const float&, int& status) {
     buoyancy_areas();

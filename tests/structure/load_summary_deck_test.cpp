@@ -133,4 +133,58 @@ TEST(JacketDeck, TheMainJobShowsTheLoadSummary) {
     EXPECT_NE(trf[trf.size() - 2].find(":        36      1.00E+01 [deg]"), std::string::npos);
 }
 
+// Rows (step, phase, FX, FY, FZ) of a step table that starts at line `from`: the lines that read
+// as a whole step number followed by four numbers (page headers between rows are passed over).
+std::vector<std::vector<double>> step_rows(const Lines& lis, long from, std::size_t count) {
+    std::vector<std::vector<double>> rows;
+    for (std::size_t i = static_cast<std::size_t>(from) + 1; i < lis.size() && rows.size() < count; ++i) {
+        std::istringstream in(lis[i]);
+        std::vector<double> v;
+        for (double x; v.size() < 5 && in >> x;) v.push_back(x);
+        if (v.size() == 5 && v[0] == static_cast<double>(rows.size() + 1)) rows.push_back(v);
+    }
+    return rows;
+}
+
+// Braces 53 and 58 lie at the still-water level (z = 50 = d). At phase 270 the surface crosses
+// still water at the origin and falls along the wave: the braces are above it, as they are half
+// a degree earlier, so their loads differ by no more than a small part of the base shear.
+TEST(JacketDeck, BracesAtStillWaterAreNotWettedByASurfaceCrossingAtTheirEnd) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "jacketXXXXXX").string();
+    const std::string d = mkdtemp(tmpl.data());
+    fs::copy_file(EXAMPLES + "jacketT1.FEM", d + "/jacketT1.FEM");
+    std::ofstream(d + "/brace.inp")
+        << "TUVEL\n"
+           "MODE      0.0       1.0       1.0\n"
+           "FMOD      jacket\n"
+           "LOAD\n"
+           "DPTH            50.0\n"
+           "MPRT            53.        58.        5.        1.        1.        0.        0.\n"
+           "SEA    1.3  0.0 10.0      12.0     269.5       0.0       0.5      -2.0       0.0\n"
+           "END\n";
+    const int rc = deck_run::run_program(d, "brace.inp", "brace.lis");
+    const Lines lis = listing_lines::read_lines(d + "/brace.lis");
+    fs::remove_all(d);
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+
+    const long h = find_line(lis, "    SEASTATE NO    1");
+    ASSERT_GE(h, 0);
+    const auto totals = step_rows(lis, h, 2);
+    ASSERT_EQ(totals.size(), 2u);
+    for (const char* member : {"53", "58"}) {
+        SCOPED_TRACE(member);
+        const long m = find_line(lis, std::string("    MEMBER        NO      ") + member + "  SEA-STATE NO   1");
+        ASSERT_GE(m, 0);
+        const auto rows = step_rows(lis, m, 2);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_DOUBLE_EQ(rows[0][1], 269.5);
+        EXPECT_DOUBLE_EQ(rows[1][1], 270.0);
+        const double change = std::hypot(rows[1][2] - rows[0][2], rows[1][3] - rows[0][3], rows[1][4] - rows[0][4]);
+        const double base_shear = std::hypot(totals[1][2], totals[1][3]);
+        EXPECT_LT(change, 0.01 * base_shear) << "base shear " << base_shear;
+    }
+}
+
 }  // namespace

@@ -263,6 +263,10 @@ TEST_F(MemberSetupTest, BuoyancyAreasFromSectionAndCard) {
         ASSERT_EQ(WORLD.areas_seen.size(), 1u);
         EXPECT_FLOAT_EQ(WORLD.areas_seen[0][0], c.expect_non);
         EXPECT_FLOAT_EQ(WORLD.areas_seen[0][1], c.expect_flooded);
+        // The end caps of the time-simulation loads: the gross area is the non-flooded one, the
+        // steel area the flooded one.
+        EXPECT_FLOAT_EQ(WORLD.areas_seen[0][2], c.expect_non);
+        EXPECT_FLOAT_EQ(WORLD.areas_seen[0][3], c.expect_flooded);
         TearDown();
     }
     SetUp();

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,17 +131,6 @@ std::string e4(double x) {
 class DeckRuns : public results_test::Readers {
 protected:
     std::string run_dir;
-    std::optional<std::string> tmpdir_before;   // the layer's start points TMPDIR into the test's directory
-
-    void SetUp() override {
-        if (const char* t = std::getenv("TMPDIR")) tmpdir_before = t;
-        Readers::SetUp();
-    }
-    void TearDown() override {
-        Readers::TearDown();
-        if (tmpdir_before) ::setenv("TMPDIR", tmpdir_before->c_str(), 1);
-        else ::unsetenv("TMPDIR");
-    }
 
     // Runs the deck text in a fresh directory beside the model file; the exit code.
     int run(const std::string& deck, const std::string& model_path, const std::string& name) {

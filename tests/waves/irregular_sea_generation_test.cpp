@@ -56,6 +56,8 @@ protected:
         WATER_DEPTH_STATE = WaterDepthStateBlock{};
         WATER_DEPTH_STATE.DEPTH = 100.0f;
         FREQUENCY_SEA_PARAMETERS = FrequencySeaParametersBlock{};
+        WAVFRQ = decltype(WAVFRQ){};   // left filled by earlier tests of the process
+        WAVAMP = decltype(WAVAMP){};
         FREQUENCY_SEA_PARAMETERS.SEASIM(2) = 1.0f;   // LISGEN
         FREQUENCY_SEA_PARAMETERS.SEASIM(5) = 30.0f;  // main direction
         IRREGULAR_SEA_DATA = IrregularSeaDataBlock{};

@@ -1,6 +1,7 @@
 // The surface tables of the sea states against the closed form of a linear wave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "waves/surface_tables.hpp"
@@ -78,6 +79,38 @@ TEST_F(SurfaceTablesTest, FailingSeaStateDoesNotStopTheOthers) {
     expect_airy_surface(i, 3);
     const auto lines = listing();
     EXPECT_GE(find_line(lines, " *** ERROR: DETERMINISTIC_WAVE_TABLE exceeds its limit of 1, index 7"), 0);
+}
+
+// A wave that was never set up (length 0) has no surface. With identifiers, a sea state of another
+// depth is not sampled; a wave of this depth whose surface fails is reported once.
+TEST_F(SurfaceTablesTest, SeaStatesOfOtherDepthsAreNotSampledAndAFailingWaveIsReportedOnce) {
+    const int set_up = airy_wave();
+    const int not_set_up = add_wave(1.0f, 8.0f, 10.0f);
+    add_sea_state(set_up, 30.0f);
+    add_sea_state(not_set_up, 30.0f);
+    DPTH.IDENTIFIER_FLAG = 1;
+    DEPTH_MEMBERSHIP.MEMBER(1, 1) = 1, DEPTH_MEMBERSHIP.MEMBER(1, 2) = -1;
+    DEPTH_MEMBERSHIP.MEMBER(2, 1) = -1, DEPTH_MEMBERSHIP.MEMBER(2, 2) = 1;
+    const auto error_blocks = [](const std::vector<std::string>& lines) {
+        return std::count(lines.begin(), lines.end(), " *** ERROR RETURN FROM WSUR84");
+    };
+
+    IDPTH = 1;
+    int status = -9;
+    BUILD_WAVE_SURFACE_TABLES(status);
+    EXPECT_EQ(status, 0);
+    expect_airy_surface(set_up, 1);
+    for (int p = 1; p <= SURFACE_POINTS; ++p) EXPECT_EQ(WAVE_SURFACE_TABLES.elevation(p, 2), 0.0f) << p;
+    EXPECT_EQ(error_blocks(listing()), 0);
+
+    // At depth 2 the wave is needed twice and fails: one error block.
+    add_sea_state(not_set_up, 30.0f);
+    DEPTH_MEMBERSHIP.MEMBER(3, 1) = -1, DEPTH_MEMBERSHIP.MEMBER(3, 2) = 1;
+    ASSERT_EQ(reopen_listing(), 0);
+    IDPTH = 2;
+    BUILD_WAVE_SURFACE_TABLES(status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(error_blocks(listing()), 1);
 }
 
 TEST_F(SurfaceTablesTest, NoSeaStatesGiveEmptyTables) {

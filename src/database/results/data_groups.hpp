@@ -12,6 +12,9 @@
 #include "platform/table.hpp"
 
 inline constexpr int MAX_DATA_GROUPS = 200;
+// The largest reference value a record may carry: the largest integer a single-precision word holds
+// exactly.
+inline constexpr int MAX_REFERENCE_VALUE = 16777216;
 inline constexpr int DATA_GROUP_ENTRY_WORDS = 18;
 
 // Word offsets of an entry from its address IND (= 18 x entry - 17).

@@ -129,6 +129,14 @@ void write_direct(Call& c, int& NWMAX, int& IERR, const Variant& v) {
                 IERR = -7336;
                 return;
             }
+            // A reference is a single-precision word of the record: above 2^24 it is no longer an
+            // exact integer, and a table indexed by it would be cleared word by word up to it.
+            if (c.ref[static_cast<std::size_t>(k)] > MAX_REFERENCE_VALUE) {
+                vur::print("(A,A8,A,I8,A,3I11)", "     Maximum reference value exceeded. IDGR: ", name8(c.name),
+                           "  NREF:", NREF, "  IREF:", std::span<const int>(c.ref));
+                IERR = -7335;
+                return;
+            }
         }
     } else if (DATA_GROUP_TABLE.IPRINT > 1) {
         vur::print("(A,A8)", "     PRES73, IDGR: ", name8(c.name));

@@ -2,6 +2,7 @@
 #include "database/results/sequential_records.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "database/results/packed_text.hpp"
 #include "database/vur/vur_report.hpp"
 #include "platform/fortran_io.hpp"
+#include "platform/formatted_text.hpp"
 #include "platform/unformatted_fixed.hpp"
 
 namespace results::seq {
@@ -41,6 +43,56 @@ struct Powers {
 };
 const Powers POW;
 
+// a 10^p for the float a = m 2^q, exactly: its whole part t and whether it rounds up (to nearest,
+// ties to even). The 64-bit path takes the products and shifts that fit 64 bits, false otherwise.
+struct Scaled {
+    std::uint64_t t = 0;
+    bool up = false;
+};
+
+// 5^k, k = 0..17, in 64 bits.
+constexpr std::array<std::uint64_t, 18> FIVE_64 = [] {
+    std::array<std::uint64_t, 18> f{};
+    f[0] = 1;
+    for (std::size_t k = 1; k < f.size(); ++k) f[k] = f[k - 1] * 5;
+    return f;
+}();
+
+bool scaled_64(std::uint64_t m, int q, int p, Scaled& s) {
+    if (p < 0 || p > 17) return false;
+    const std::uint64_t num = m * FIVE_64[static_cast<std::size_t>(p)];  // < 2^24 5^17 < 2^64
+    const int shift = -(p + q);
+    if (shift <= 0) {
+        if (shift < -30) return false;
+        s = {num << (-shift), false};  // num < 2^34 here: a 10^p below 10^10 needs no more
+        return true;
+    }
+    if (shift >= 63) return false;
+    const std::uint64_t t = num >> shift, rest = num & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    s = {t, rest > half || (rest == half && (t & 1) != 0)};
+    return true;
+}
+
+Scaled scaled_128(std::uint64_t m, int q, int p) {
+    u128 t = 0, num = 0, den = 1;
+    if (p >= 0) {
+        num = static_cast<u128>(m) * POW.five[p];
+        const int shift = -(p + q);
+        if (shift <= 0) return {static_cast<std::uint64_t>(num << (-shift)), false};
+        den = static_cast<u128>(1) << shift;
+        t = num >> shift;
+        num &= den - 1;  // remainder
+    } else {
+        const u128 whole = static_cast<u128>(m) << q;  // q >= 0 here: a >= 10^9
+        den = POW.ten[-p];
+        t = whole / den;
+        num = whole % den;
+    }
+    const u128 twice = num * 2;
+    return {static_cast<std::uint64_t>(t), twice > den || (twice == den && (t & 1) != 0)};
+}
+
 // The nine significant digits of a float a (1e-19 <= a < 2^128) rounded to nearest, ties to even,
 // on its exact binary value: a ~ n x 10^(e - 8) with 10^8 <= n < 10^9. Exact integer arithmetic.
 void nine_digits(float a, std::uint32_t& n, int& e) {
@@ -50,35 +102,23 @@ void nine_digits(float a, std::uint32_t& n, int& e) {
     const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;   // a = m 2^q, exactly
     const int q = be - 150;
     // floor(log10 a) to within one, from the binary exponent (2^(be - 127) <= a < 2^(be - 126));
-    // the loop below corrects it.
+    // the loop below corrects it on the whole part of a 10^(8 - e).
     e = ((be - 127) * 78913) >> 18;
+    constexpr std::uint64_t LOW = 100000000, HIGH = 1000000000;
     for (;;) {
-        const int p = 8 - e;  // n = a 10^p
-        u128 t = 0, num = 0, den = 1;
-        if (p >= 0) {
-            num = static_cast<u128>(m) * POW.five[p];
-            const int shift = -(p + q);
-            if (shift <= 0) {
-                t = num << (-shift);
-                num = 0;
-                den = 1;
-            } else {
-                den = static_cast<u128>(1) << shift;
-                t = num >> shift;
-                num &= den - 1;  // remainder
-            }
-        } else {
-            const u128 whole = static_cast<u128>(m) << q;  // q >= 0 here: a >= 10^9
-            den = POW.ten[-p];
-            t = whole / den;
-            num = whole % den;
+        Scaled s;
+        if (!scaled_64(m, q, 8 - e, s)) s = scaled_128(m, q, 8 - e);
+        if (s.t >= HIGH) {
+            ++e;
+            continue;
         }
-        if (t >= POW.ten[9]) { ++e; continue; }
-        if (t < POW.ten[8]) { --e; continue; }
-        const u128 twice = num * 2;
-        if (twice > den || (twice == den && (t & 1) != 0)) ++t;
-        if (t == POW.ten[9]) {
-            t = POW.ten[8];
+        if (s.t < LOW) {
+            --e;
+            continue;
+        }
+        std::uint64_t t = s.t + (s.up ? 1 : 0);
+        if (t == HIGH) {
+            t = LOW;
             ++e;
         }
         n = static_cast<std::uint32_t>(t);
@@ -86,47 +126,77 @@ void nine_digits(float a, std::uint32_t& n, int& e) {
     }
 }
 
-// One 1P,E16.8 field of a finite value appended to line: two blanks or a blank and the sign,
+// Two decimal digits of every number below 100.
+struct DigitPairs {
+    char d[200];
+    DigitPairs() {
+        for (int i = 0; i < 100; ++i) {
+            d[2 * i] = static_cast<char>('0' + i / 10);
+            d[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+const DigitPairs PAIRS;
+
+// One 1P,E16.8 field of a finite value at out (16 characters): two blanks or a blank and the sign,
 // d.dddddddd, E and the signed two-digit exponent, the digits rounded as the format engine rounds
 // them (to nearest, ties to even, on the exact value). False when the value is not finite or too
 // small for the integer path (the engine writes those).
-bool append_e16_8(float v, std::string& line) {
+bool put_e16_8(float v, char* out) {
     if (!std::isfinite(v)) return false;
     const float a = std::fabs(v);
-    char field[16] = {' ', std::signbit(v) ? '-' : ' ', '0', '.', '0', '0', '0', '0',
-                      '0', '0', '0', '0', 'E', '+', '0', '0'};
-    if (a != 0.0f) {
-        if (a < 1.0e-19f) return false;
-        std::uint32_t n = 0;
-        int e = 0;
-        nine_digits(a, n, e);
-        for (int i = 11; i >= 4; --i) {
-            field[i] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        }
-        field[2] = static_cast<char>('0' + n);
-        field[13] = e < 0 ? '-' : '+';
-        const int mag = e < 0 ? -e : e;
-        field[14] = static_cast<char>('0' + mag / 10);
-        field[15] = static_cast<char>('0' + mag % 10);
-    }
-    line.append(field, 16);
+    std::memcpy(out, "  0.00000000E+00", 16);
+    if (std::signbit(v)) out[1] = '-';
+    if (a == 0.0f) return true;
+    if (a < 1.0e-19f) return false;
+    std::uint32_t n = 0;
+    int e = 0;
+    nine_digits(a, n, e);
+    // n = d dd dd dd dd: the first digit, then four pairs from two independent halves.
+    const std::uint32_t first = n / 100000000, rest = n - first * 100000000;
+    const std::uint32_t high = rest / 10000, low = rest - high * 10000;
+    out[2] = static_cast<char>('0' + first);
+    std::memcpy(out + 4, &PAIRS.d[2 * (high / 100)], 2);
+    std::memcpy(out + 6, &PAIRS.d[2 * (high % 100)], 2);
+    std::memcpy(out + 8, &PAIRS.d[2 * (low / 100)], 2);
+    std::memcpy(out + 10, &PAIRS.d[2 * (low % 100)], 2);
+    if (e < 0) out[13] = '-';
+    std::memcpy(out + 14, &PAIRS.d[2 * (e < 0 ? -e : e)], 2);
     return true;
 }
 
-// The line of (A8,1P,4E16.8) or (8X,1P,4E16.8) with up to four values; false when a value needs
-// the format engine.
-bool e16_8_line(std::string_view name, std::span<const float> values, std::string& line) {
-    line.clear();
-    if (name.empty()) {
-        line.assign(8, ' ');
-    } else {
-        line.assign(name.substr(0, 8));
-        line.resize(8, ' ');
+// The line of (A8,1P,4E16.8) or (8X,1P,4E16.8) with up to four values appended to text; false
+// (text as it came) when a value needs the format engine.
+bool append_e16_8_line(std::string_view name, std::span<const float> values, std::string& text) {
+    char line[8 + 4 * 16];
+    std::memset(line, ' ', 8);
+    std::memcpy(line, name.data(), std::min<std::size_t>(name.size(), 8));
+    std::size_t length = 8;
+    for (const float x : values) {
+        if (!put_e16_8(x, line + length)) return false;
+        length += 16;
     }
-    for (const float x : values)
-        if (!append_e16_8(x, line)) return false;
+    text.append(line, length);
     return true;
+}
+
+// The engine's line of the values, appended to text; the format engine's status.
+int append_engine_line(std::string_view NAME, std::span<const float> values, int width, std::string& text) {
+    static std::vector<std::string> records;
+    records.clear();
+    int st = 0;
+    if (NAME.empty()) {
+        st = fio::format_records(values_format(false, width), {values}, records);
+    } else {
+        const tuvel::FText<8> name(NAME);
+        st = fio::format_records(values_format(true, width), {name, values}, records);
+    }
+    if (st != 0) return st;
+    for (const std::string& r : records) {
+        text += r;
+        text += '\n';
+    }
+    return 0;
 }
 
 // The words of a packed text at pos, copied as integers (at most a full record's words).
@@ -152,12 +222,33 @@ int number_width(const ResultFileEntry& file) {
 int write_line(int unit, std::string_view NAME, std::span<const float> values, int width) {
     // The common 16-column line of at most four finite values is made here, without the engine.
     if (width == 16 && values.size() <= 4) {
-        static std::vector<std::string> line(1);
-        if (e16_8_line(NAME, values, line[0])) return fio::write_records(unit, line);
+        static std::string line;
+        line.clear();
+        if (append_e16_8_line(NAME, values, line)) {
+            line += '\n';
+            return fio::write_record_text(unit, line);
+        }
     }
     if (NAME.empty()) return fio::write_fmt(unit, values_format(false, width), {values});
     const tuvel::FText<8> name(NAME);
     return fio::write_fmt(unit, values_format(true, width), {name, values});
+}
+
+int write_value_lines(int unit, std::string_view NAME, std::span<const float> values, int width) {
+    static std::string text;
+    text.clear();
+    for (std::size_t first = 0; first < values.size(); first += 4) {
+        const std::string_view name = first == 0 ? NAME : std::string_view();
+        const auto four = values.subspan(first, std::min<std::size_t>(4, values.size() - first));
+        const std::size_t before = text.size();
+        if (width == 16 && append_e16_8_line(name, four, text)) {
+            text += '\n';
+            continue;
+        }
+        text.resize(before);
+        if (const int st = append_engine_line(name, four, width, text); st != 0) return st;
+    }
+    return fio::write_record_text(unit, text);
 }
 
 int write_record(int unit, std::string_view NAME, std::span<const float> values) {

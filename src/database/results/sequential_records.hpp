@@ -24,6 +24,10 @@ int number_width(const ResultFileEntry& file);
 
 // A line of NAME (8 blanks when NAME is empty) and the values (at most four) in the width.
 int write_line(int unit, std::string_view NAME, std::span<const float> values, int width);
+// The lines of a record's values, four to a line (a last line of the values left): the first
+// with NAME, the others with 8 blanks, in the width; the lines written in one transfer. Returns
+// the I/O status (or the format engine's).
+int write_value_lines(int unit, std::string_view NAME, std::span<const float> values, int width);
 // An unformatted record of the 8-character NAME (or 8 blanks) and the values.
 int write_record(int unit, std::string_view NAME, std::span<const float> values);
 // The values (a whole number of fours) as unformatted records of four: the first with the

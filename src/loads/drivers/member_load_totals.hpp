@@ -10,8 +10,9 @@ struct MemberLoadTotalsBlock {
     // Areas of the member in work.
     float AREA_NON_FLOODED = 0.0f;   // buoyancy area of a non-flooded member
     float AREA_FLOODED = 0.0f;       // buoyancy area of a flooded member
-    float GROSS_AREA = 0.0f;         // pi D^2 / 4 or the user value
-    float STEEL_AREA = 0.0f;
+    // The end-cap areas of the time-simulation member loads, set with the two above.
+    float GROSS_AREA = 0.0f;         // gross section pi D^2 / 4 or the BUOA value (non-flooded area)
+    float STEEL_AREA = 0.0f;         // steel section or the BUOA value (flooded area)
     // Pass sums (cleared by the superelement loop).
     float V0 = 0.0f;                 // displaced volume without marine growth
     Table1<float, 3> V0_MOMENT{};    // its first moments about x, y, z (volume times x, y, z)

@@ -28,7 +28,9 @@ struct MemberStateBlock {
     Table1<float, 4> ROT2{};
     int MAXMEM = 0;        // most members whose load histories are kept (grid path)
     int NUMMEM = 0;        // members whose load histories are kept so far
-    float ARRDIM = 0.0f;   // words of the load module's work array ARR (truncated after adding 0.1)
+    // Words of the load module's work array ARR (truncated after adding 0.1): its real dimension,
+    // the one the listing's program limits print.
+    float ARRDIM = 1800120.0f;
     float THETA = 0.0f;  // angle between the member and its horizontal projection, radians
     float PHI = 0.0f;    // angle between the normal to the horizontal projection and global x, radians
     float DIA = 0.0f;    // member diameter (a SPEC card diameter replaces it), length unit

@@ -1,6 +1,8 @@
 // Listing lines and sums shared by the time-simulation member drivers.
 #include "loads/drivers/time_driver_steps.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/listing_messages.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/load_totals.hpp"
 #include "timesim/step_series_arrays.hpp"
 
 namespace tuvel {
@@ -73,17 +76,23 @@ void MEMBER_HISTORY_SPACE_WARNING(int NUMMEM, int MAXMEM) {
 }
 
 bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<const float, 3> M) {
+    TimeStepLoadTotalsBlock& h = TIME_STEP_LOAD_TOTALS;
+    const std::array<std::vector<float>*, 6> summary{&h.LX, &h.LY, &h.LZ, &h.MX, &h.MY, &h.MZ};
     for (int c = 1; c <= 6; ++c) {
-        const std::vector<float>& v = STEP_SERIES_ARRAYS.vector(c);
-        if (K < 1 || static_cast<std::size_t>(K) > v.size()) {
-            runtime::write_limit_error("STEP_SERIES_ARRAYS", static_cast<int>(v.size()), K);
+        const std::size_t held = std::min(STEP_SERIES_ARRAYS.vector(c).size(), summary[static_cast<std::size_t>(c - 1)]->size());
+        if (K < 1 || static_cast<std::size_t>(K) > held) {
+            runtime::write_limit_error(STEP_SERIES_ARRAYS.vector(c).size() == held ? "STEP_SERIES_ARRAYS" : "TIME_STEP_LOAD_TOTALS",
+                                       static_cast<int>(held), K);
             return false;
         }
     }
+    // The series files and the load summary's step table show the same sums.
     const auto k = static_cast<std::size_t>(K - 1);
     for (std::size_t c = 0; c < 3; ++c) {
         STEP_SERIES_ARRAYS.vector(static_cast<long>(c) + 1)[k] += F[c];
         STEP_SERIES_ARRAYS.vector(static_cast<long>(c) + 4)[k] += M[c];
+        (*summary[c])[k] += F[c];
+        (*summary[c + 3])[k] += M[c];
     }
     return true;
 }

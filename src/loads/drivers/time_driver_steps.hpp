@@ -18,7 +18,8 @@ void TIME_DRIVER_ERROR_LINES(int IERR, bool MWIA_ADVICE);
 // No room left for another member's load history: the warning with NUMMEM and MAXMEM.
 void MEMBER_HISTORY_SPACE_WARNING(int NUMMEM, int MAXMEM);
 // Adds force F and moment M into element K of the total load history (vectors 1-6 of
-// STEP_SERIES_ARRAYS); false after the bounds line when K lies outside a vector.
+// STEP_SERIES_ARRAYS, written as series files) and of TIME_STEP_LOAD_TOTALS (the load summary's
+// step table); false after the bounds line when K lies outside either, nothing added.
 bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<const float, 3> M);
 
 }  // namespace tuvel

@@ -22,7 +22,6 @@
 #include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/load_component_switches.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
-#include "loads/drivers/member_load_totals.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/local_data_listings.hpp"
 #include "loads/integration/morison_point.hpp"
@@ -92,17 +91,8 @@ void MLOA84_FFT(int& IERR) {
     const Vec3& xp2 = m.xp2;
     const float Le = m.Le, D = m.D;
 
-    // 3. End-cap area.
-    const MemberLoadTotalsBlock& tot = MEMBER_LOAD_TOTALS;
-    float A = 0.0f;
-    if (rc.IMODE > 0) {
-        if (m.type == BEAM_ELEMENT_TYPE) {
-            if (ms.IFLOO != 1 && ss.IWBUOY != 1 && D >= 0.0f) A = tot.GROSS_AREA;
-            else A = rc.OPTI(7) != 0 || ss.IWBUOY == 1 ? 0.0f : tot.STEEL_AREA;
-        }
-    } else {
-        A = ms.IFLOO == 1 || ss.IWBUOY == 1 ? 0.0f : tot.GROSS_AREA;
-    }
+    // 3. End-cap area; none when steel buoyancy is switched off.
+    float A = end_cap_area(m, ss.IWBUOY == 1, false);
     if (sw.STEEL_BUOYANCY == 0) A = 0.0f;
 
     const bool write = rc.WRITE_LOADS > 0;

@@ -12,7 +12,6 @@
 #include "frame/run_control.hpp"
 #include "frame/unit_factors.hpp"
 #include "loads/drivers/load_component_switches.hpp"
-#include "loads/drivers/member_load_totals.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/grid_point_kinematics.hpp"
 #include "loads/integration/time_step_member_loads.hpp"
@@ -82,16 +81,7 @@ void MLOA84(int& IERR) {
     const float Le = m.Le, D = m.D;
 
     // 3. End-cap area: the load-component option decides between gross and steel area.
-    const MemberLoadTotalsBlock& tot = MEMBER_LOAD_TOTALS;
-    float A = 0.0f;
-    if (rc.IMODE > 0) {
-        if (m.type == BEAM_ELEMENT_TYPE) {
-            if (ms.IFLOO != 1 && !without_gross_buoyancy(iwbuoy) && D >= 0.0f) A = tot.GROSS_AREA;
-            else if (rc.OPTI(7) == 0 && !without_gross_buoyancy(iwbuoy)) A = tot.STEEL_AREA;
-        }
-    } else {
-        A = ms.IFLOO == 1 || without_gross_buoyancy(iwbuoy) ? tot.STEEL_AREA : tot.GROSS_AREA;
-    }
+    const float A = end_cap_area(m, without_gross_buoyancy(iwbuoy), true);
 
     const bool write = rc.WRITE_LOADS > 0;
     const int opt5 = rc.OPTI(5);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "runtime/listing_messages.hpp"
@@ -146,8 +147,18 @@ void MWIA_SAMPLE_SURFACE(int TANKON, int& IERR) {
         const float k = TWO_PI / L;
         const float ct = m.OMEGA * m.TIME / k;
         const float shift = ct - std::floor(ct / L) * L;
-        const long n_lo = static_cast<long>(std::floor((m.S(1) - shift) / L)) - 1;
-        const long n_hi = static_cast<long>(std::floor((m.S(2) - shift) / L)) + 2;
+        // The wave lengths the member spans, checked before they become integers: the samples are
+        // counted in an int.
+        const double lo = static_cast<double>(std::floor((m.S(1) - shift) / L)) - 1.0;
+        const double hi = static_cast<double>(std::floor((m.S(2) - shift) / L)) + 2.0;
+        constexpr double most = std::numeric_limits<int>::max();
+        if (!(lo >= -most && hi <= most && (hi - lo) * M + 1.0 <= most)) {
+            runtime::write_limit_error("WORK1", std::numeric_limits<int>::max(), 0);
+            IERR = -1;
+            return;
+        }
+        const long n_lo = static_cast<long>(lo);
+        const long n_hi = static_cast<long>(hi);
         if (n_hi < n_lo) {
             IERR = -1;
             return;
@@ -212,15 +223,18 @@ void MWIA_BRACKET_CROSSINGS(int& IERR) {
     const int NS = std::min(m.NSAMPLE, static_cast<int>(std::min(X.size(), Y.size())));
     const Point2 A{m.S(1), m.ZETA(1)}, B{m.S(2), m.ZETA(2)};
 
-    // End A: wet below the surface; on the surface (within 0.001) it is wet when the member
-    // descends from it or is horizontal, and the crossing at A that the search finds is dropped.
+    // End A: wet below the surface. On the surface (within 0.001) it takes the side of the
+    // member's middle: without a crossing between the ends the whole member lies on that side (a
+    // member lying along still water is dry where the surface is below it), and with crossings
+    // the first part's wetness is decided again below. The crossing at A that the search finds
+    // is dropped.
     const float etaA = surface_at(A[0]);
     bool wetA = false;
     bool drop_first = false;
     if (std::abs(etaA - A[1]) > ON_SURFACE) {
         wetA = A[1] < etaA;
     } else {
-        wetA = A[1] > B[1] || m.HORIZONTAL != 0;
+        wetA = 0.5f * (A[1] + B[1]) < surface_at(0.5f * (A[0] + B[0]));
         drop_first = true;
     }
 

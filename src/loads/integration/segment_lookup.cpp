@@ -39,6 +39,14 @@ void GETSEG(int NROW, int LD, int IZONE, int LUNIT, std::span<const float, 3> XP
         error_return(LUNIT, IERR);
         return;
     }
+    // A member length or a coefficient that is not a number would make a count of no meaning.
+    if (!std::isfinite(LENGTH) || !std::isfinite(SEGG) || std::isnan(WLEN)) {
+        ADVANCE_LISTING_LINES(4);
+        WRITE_ERROR_IN("The member length or a segmentation value is not a finite number", "GETSEG");
+        IERR = -1;
+        error_return(LUNIT, IERR);
+        return;
+    }
     const auto cell = [&](int row, int col) { return TABLE[(row - 1) + (col - 1) * LD]; };
     const float z = XP[2];
 

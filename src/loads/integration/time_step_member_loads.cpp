@@ -15,6 +15,7 @@
 #include "frame/unit_factors.hpp"
 #include "loads/drivers/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
+#include "loads/drivers/member_load_totals.hpp"
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/fft_member_loads.hpp"
 #include "loads/integration/local_data_listings.hpp"
@@ -148,6 +149,18 @@ void element_of_member(int& iext, int& type) {
         kept.element_type = type;
         kept.element_read = true;
     }
+}
+
+float end_cap_area(const MemberStart& m, bool no_gross, bool flooded_steel) {
+    const MemberLoadTotalsBlock& tot = MEMBER_LOAD_TOTALS;
+    const bool flooded = MEMBER_STATE.IFLOO == 1;
+    if (RUN_CONTROL.IMODE > 0) {
+        if (m.type != BEAM_ELEMENT_TYPE) return 0.0f;
+        if (!flooded && !no_gross && m.D >= 0.0f) return tot.GROSS_AREA;
+        return RUN_CONTROL.OPTI(7) != 0 || no_gross ? 0.0f : tot.STEEL_AREA;
+    }
+    if (!flooded && !no_gross) return tot.GROSS_AREA;
+    return flooded_steel ? tot.STEEL_AREA : 0.0f;
 }
 
 int end_cap_loads(float A, float s1, float s2, float below, const Vec3& xp1, const Vec3& xp2, float Le,

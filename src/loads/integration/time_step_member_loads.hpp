@@ -69,6 +69,14 @@ Vec3 end1_arm(const Vec3& xp1);
 void element_of_member(int& iext, int& type);
 inline constexpr int BEAM_ELEMENT_TYPE = 15;   // the element type that carries end-cap and buoyancy loads
 
+// End-cap area of the wet part, from the gross and steel areas of MEMBER_LOAD_TOTALS. With an
+// interface model only a beam element has one: the gross area for a closed member with a
+// hydrodynamic section, else the steel area unless OPTI(7) or `no_gross` leaves it out. Without
+// one: the gross area for a closed member, else the steel area when `flooded_steel` (grid sea),
+// none otherwise (FFT sea). `no_gross`: the load-component option of the sea state leaves out the
+// gross-area buoyancy.
+float end_cap_area(const MemberStart& m, bool no_gross, bool flooded_steel);
+
 // The hydrostatic loads of the wet part with end-cap area A.
 struct Hydrostatics {
     Vec3 line{};     // buoyancy per unit length, member axes

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -16,6 +17,8 @@
 
 #include "database/results/sequential_records.hpp"
 #include "platform/fortran_io.hpp"
+
+#include "../../platform/temp_dir.hpp"
 
 namespace {
 
@@ -36,24 +39,33 @@ std::vector<std::string> engine_lines(std::string_view name, const std::vector<f
     return lines;
 }
 
-std::vector<std::string> written_lines(std::string_view name, const std::vector<float>& v) {
-    const std::string file = ::testing::TempDir() + "sequential_line_test.txt";
-    constexpr int UNIT = 61;
+// The lines of a formatted file of record length recl (0 none) that write fills on unit UNIT, in
+// a directory of its own (another test of the program may have pointed TMPDIR elsewhere).
+constexpr int UNIT = 61;
+std::vector<std::string> file_lines(int recl, const std::function<void()>& write) {
+    const fio_test::TempDir dir;
+    const std::string file = dir.file("sequential_line_test.txt");
     fio::OpenOptions o;
     o.file = file;
     o.status = "REPLACE";
     o.form = "FORMATTED";
+    o.recl = recl;
     EXPECT_EQ(fio::open_unit(UNIT, o), 0);
-    for (std::size_t i = 0; i < v.size(); i += 4) {
-        const std::span<const float> four(v.data() + i, std::min<std::size_t>(4, v.size() - i));
-        EXPECT_EQ(results::seq::write_line(UNIT, i == 0 ? name : "", four, 16), 0);
-    }
+    write();
     EXPECT_EQ(fio::close_unit(UNIT), 0);
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    std::remove(file.c_str());
     return lines;
+}
+
+std::vector<std::string> written_lines(std::string_view name, const std::vector<float>& v) {
+    return file_lines(0, [&] {
+        for (std::size_t i = 0; i < v.size(); i += 4) {
+            const std::span<const float> four(v.data() + i, std::min<std::size_t>(4, v.size() - i));
+            EXPECT_EQ(results::seq::write_line(UNIT, i == 0 ? name : "", four, 16), 0);
+        }
+    });
 }
 
 TEST(SequentialValueLines, EqualTheFormatEngineForEdgeAndRandomValues) {
@@ -79,6 +91,42 @@ TEST(SequentialValueLines, EqualTheFormatEngineForEdgeAndRandomValues) {
         ASSERT_EQ(got.size(), expected.size()) << name;
         for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << name << " line " << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A record's lines written through write_value_lines on a unit with the given record length;
+// the status and the file's lines.
+int written_record(std::string_view name, const std::vector<float>& v, int recl, std::vector<std::string>& lines) {
+    int ios = 0;
+    lines = file_lines(recl, [&] { ios = results::seq::write_value_lines(UNIT, name, v, 16); });
+    return ios;
+}
+
+// A whole record in one transfer is the engine's lines one by one: the name on the first line
+// only, lines the integer path cannot make (not finite, below 1e-19) among those it makes, and a
+// short last line.
+TEST(SequentialValueLines, WholeRecordInOneTransferEqualsTheEngineLineByLine) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> v = {1.0f, -2.5f, 0.0f, 3.25e5f, inf,       7.0f,    1.0e-30f, -0.1f,
+                                  9.99999999e8f, 42.0f, 0.5f, -1.0e-19f, 6.0f};
+    for (const char* name : {"BELOAD1 ", ""}) {
+        std::vector<std::string> lines;
+        ASSERT_EQ(written_record(name, v, 0, lines), 0) << name;
+        EXPECT_EQ(lines, engine_lines(name, v)) << name;
+    }
+}
+
+// A file of a record length shorter than the 72 columns of a line refuses the record, as the
+// engine's records are refused there, and the file keeps nothing of it.
+TEST(SequentialValueLines, RecordLongerThanTheRecordLengthIsRefused) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(written_record("BELOAD1 ", {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, 71, lines), fio::IOS_RECORD_OVERFLOW);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(written_record("BELOAD1 ", {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}, 72, lines), 0);
+    EXPECT_EQ(lines.size(), 2u);
 }
 
 }  // namespace

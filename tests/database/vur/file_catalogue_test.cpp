@@ -7,9 +7,11 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../../platform/scoped_env.hpp"
 #include "../../runtime/unit_capture.hpp"
 #include "library_fixture.hpp"
 #include "runtime/program_start.hpp"
@@ -23,13 +25,15 @@ protected:
     void SetUp() override {
         Library::SetUp();
         // Scratch files go to this test's directory.
-        setenv("TMPDIR", dir.file("").c_str(), 1);
+        tmpdir_env.emplace("TMPDIR", dir.file(""));
         RESET_SCRATCH_PREFIX();
     }
     void TearDown() override {
         Library::TearDown();
+        tmpdir_env.reset();
         RESET_SCRATCH_PREFIX();
     }
+    std::optional<fio_test::ScopedEnv> tmpdir_env;
 
     std::string prefix() {
         std::string p(260, ' ');

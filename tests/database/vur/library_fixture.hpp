@@ -12,6 +12,7 @@
 #include "database/vur/control_block.hpp"
 #include "database/vur/file_catalogue.hpp"
 #include "platform/fortran_io.hpp"
+#include "runtime/settings.hpp"
 #include "shell/word_file_layer.hpp"
 
 namespace vur_test {
@@ -58,6 +59,9 @@ protected:
         for (int indu : packets) CLOSE_CATALOGUED_FILE(indu);
         fio::close_unit(IW_UNIT);
         SAFE.IW = 6;
+        // The toolkit start and the model fixtures point the run-time print unit at IW, which
+        // is closed now: later tests write their messages to the listing unit again.
+        UNIT_NUMBERS = UnitNumbersBlock{};
     }
 
     // Everything printed on IW since the last call.

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../../platform/scoped_env.hpp"
 #include "library_fixture.hpp"
 #include "database/vur/allocation_accounts.hpp"
 #include "database/vur/cd_arrays.hpp"
@@ -77,6 +79,7 @@ inline int account(int f, int i) { return ICDR00(10, 10 * f + i); }
 class DataHandling : public Library {
 protected:
     std::string tmpdir;
+    std::optional<fio_test::ScopedEnv> tmpdir_env;   // TMPDIR on tmpdir until the test ends
     std::vector<int> MNWS = std::vector<int>(7, 1);
     std::vector<int> MMDFU = {10, 0, 0, 0, 0, 0, 0};
     std::vector<int> MCDFU = {8, 9};
@@ -88,7 +91,7 @@ protected:
         Library::SetUp();
         tmpdir = dir.file("tmp");
         ::mkdir(tmpdir.c_str(), 0700);
-        ::setenv("TMPDIR", tmpdir.c_str(), 1);
+        tmpdir_env.emplace("TMPDIR", tmpdir);
         RESET_SCRATCH_PREFIX();
         MD_OPEN_STATE = MdOpenState{};
         ALLOCATION_WARNING_STATE = AllocationWarningState{};
@@ -105,6 +108,9 @@ protected:
         SAFE.IPSWMD = -1;
         MACL02(0);
         Library::TearDown();
+        // The test's directory goes with the test: later scratch files go where they went before.
+        tmpdir_env.reset();
+        RESET_SCRATCH_PREFIX();
     }
 
     // The frame's words and the toolkit's print switches before OPEN00.

@@ -33,6 +33,7 @@
 #include "loads/drivers/member_state.hpp"
 #include "loads/integration/station_kinematics.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/load_totals.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 #include "structure/structure_member_arrays.hpp"
 #include "timesim/constrained_wave_settings.hpp"
@@ -158,6 +159,7 @@ protected:
         IRREGULAR_SEA_ARRAYS = IrregularSeaArraysBlock{};
         DETERMINISTIC_WAVE_TABLE.WAVE(1, 13) = 0.0f;
         for (int c = 1; c <= 10; ++c) STEP_SERIES_ARRAYS.vector(c).clear();
+        TIME_STEP_LOAD_TOTALS = TimeStepLoadTotalsBlock{};
         ListingTest::TearDown();
     }
 
@@ -214,6 +216,10 @@ protected:
         SEA_STEP_STATE.NSTEP = nstep;
         STEP_SERIES_ARRAYS_ALLOCATE(nstep, status);
         ASSERT_EQ(status, 0);
+        // The load summary's step totals, which the drivers add to with the series.
+        for (std::vector<float>* v : {&TIME_STEP_LOAD_TOTALS.LX, &TIME_STEP_LOAD_TOTALS.LY, &TIME_STEP_LOAD_TOTALS.LZ,
+                                      &TIME_STEP_LOAD_TOTALS.MX, &TIME_STEP_LOAD_TOTALS.MY, &TIME_STEP_LOAD_TOTALS.MZ})
+            v->assign(static_cast<std::size_t>(nstep), 0.0f);
     }
     // Closed-form kinematics of the line at (x, z) and step i: elevation, u, w, a_x, a_z.
     std::array<double, 5> airy(double x, double z, int i) const {

@@ -35,6 +35,7 @@
 #include "platform/fortran_io.hpp"
 #include "runtime/settings.hpp"
 #include "structure/load_pass_state.hpp"
+#include "structure/load_totals.hpp"
 #include "structure/sloa84_work_arrays.hpp"
 #include "timesim/step_series_arrays.hpp"
 
@@ -165,6 +166,10 @@ protected:
         int status = 0;
         STEP_SERIES_ARRAYS_ALLOCATE(NSTEP, status);
         ASSERT_EQ(status, 0);
+        // The load summary's step totals, which the drivers add to with the series.
+        for (std::vector<float>* v : {&TIME_STEP_LOAD_TOTALS.LX, &TIME_STEP_LOAD_TOTALS.LY, &TIME_STEP_LOAD_TOTALS.LZ,
+                                      &TIME_STEP_LOAD_TOTALS.MX, &TIME_STEP_LOAD_TOTALS.MY, &TIME_STEP_LOAD_TOTALS.MZ})
+            v->assign(static_cast<std::size_t>(NSTEP), 0.0f);
         // The load-history area as the set-up reserves it, filled with 7.0 so that every word the
         // driver writes shows, zeros included.
         int file = 7;
@@ -188,6 +193,7 @@ protected:
         RUN_CONTROL = RunControlBlock{};
         MISSING_COEFFICIENT_FLAG = 1;
         for (int c = 1; c <= 10; ++c) STEP_SERIES_ARRAYS.vector(c).clear();
+        TIME_STEP_LOAD_TOTALS = TimeStepLoadTotalsBlock{};
         fio::close_unit(7);
         std::filesystem::current_path(old_dir_);
         StartedSystemTest::TearDown();

@@ -176,13 +176,23 @@ TEST_P(GridPileLoads, TotalsFollowLinearTheoryOnTheRunsOwnSurface) {
     ASSERT_GT(Frms, 1.0e4);
     EXPECT_LT(rms(dfx), 0.02 * Frms) << "force " << rms(fx) << " against " << Frms;
     EXPECT_LT(rms(dmy), 0.02 * Mrms) << "moment " << rms(my) << " against " << Mrms;
-    // A vertical pile on the sea bed in a sea along x: no load across the sea and none along the pile.
+    // A vertical pile on the sea bed in a sea along x: no load across the sea.
     EXPECT_LT(rms(fy), 1e-3 * Frms);
-    EXPECT_LT(rms(fz), 1e-3 * Frms);
+    // Along the pile the water pressure on its closed foot, rho g A (d + eta); with two members the
+    // pressures on the joint's two end caps cancel. Printed to four digits: half a unit of FZ's last
+    // place and rho g A times half a unit of eta's; and rho g A times the surface level left at the
+    // crossing, which the search finds to 1e-4 of the member's length (at most 120 m).
+    for (std::size_t n = 0; n < N; ++n) {
+        const double foot = rho * g * A * (depth + eta[n]);
+        const double tol = 0.5e-3 * std::pow(10.0, std::floor(std::log10(foot))) +
+                           rho * g * A * (0.5e-3 * std::pow(10.0, std::floor(std::log10(std::fabs(eta[n]) + 1e-30))) + 1e-4 * 120.0);
+        EXPECT_NEAR(fz[n], foot, tol) << "step " << n + 1;
+    }
 }
 
 // The grid-sea sample deck: the history of its one member, kept on the MD-file step by step and
-// written after the pass, is the total load history of the run, value for value.
+// written after the pass, is the total load history of the run, value for value, eight values a
+// line as the total series.
 TEST(GridPileSample, DeckKeepsThePilesForceHistory) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
@@ -195,6 +205,16 @@ TEST(GridPileSample, DeckKeepsThePilesForceHistory) {
         const std::vector<double> member = series(d + "/Tuvel-S103" + std::to_string(6 + g) + ".SER");
         ASSERT_EQ(total.size(), 800u);
         EXPECT_EQ(member, total);
+        // Four header lines and 800 values eight a line, the same lines as the total series.
+        auto value_lines = [](const std::string& path) {
+            std::ifstream in(path);
+            std::vector<std::string> lines;
+            for (std::string l; std::getline(in, l);) lines.push_back(l);
+            return lines.size() < 4 ? lines : std::vector<std::string>(lines.begin() + 4, lines.end());
+        };
+        const std::vector<std::string> member_lines = value_lines(d + "/Tuvel-S103" + std::to_string(6 + g) + ".SER");
+        EXPECT_EQ(member_lines.size(), 100u);
+        EXPECT_EQ(member_lines, value_lines(d + "/Tuvel-S103" + std::to_string(g) + ".SER"));
         if (g == 1) {
             EXPECT_GT(rms(total), 1.0e5);
         }

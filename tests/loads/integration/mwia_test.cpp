@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../../waves/listing_fixture.hpp"
@@ -277,6 +278,33 @@ TEST_F(MwiaTest, EndOnTheSurfaceIsNotListedTwice) {
     // Within 0.001 below the surface, rising: the crossing right at the end is the end.
     crossings({s0, 0, 50.4995f}, {s0 + 20, 0, 52.0f});
     expect_list({0, 1}, {0});
+}
+
+// A level member lying at still water with both ends on the surface a cos(k s), L = 100: wet
+// exactly where the surface is above it, whichever end is given first.
+TEST_F(MwiaTest, MemberAlongStillWaterIsWetOnlyUnderTheSurface) {
+    struct Case {
+        float s1, s2;
+        double wet;   // length over which cos(2 pi s / 100) > 0
+    } const cases[] = {
+        {-25, 25, 50},    // crest over the middle
+        {25, 75, 0},      // trough over the middle
+        {-75, 75, 50},    // crest over the middle, a trough at either side
+        {25, 125, 50},    // trough then crest
+        {25, 50, 0},      // from the surface down to the trough
+    };
+    for (const Case& c : cases) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.s1) + (reversed ? " reversed" : ""));
+            const std::array<float, 3> a{c.s1, 0, 50}, b{c.s2, 0, 50};
+            if (reversed) crossings(b, a);
+            else crossings(a, b);
+            double wet = 0;
+            for (int k = 1; k < MWIA_STATE.N; ++k)
+                if (MWIA_STATE.w(k) != 0) wet += MWIA_STATE.t(k + 1) - MWIA_STATE.t(k);
+            EXPECT_NEAR(wet * (c.s2 - c.s1), c.wet, 1e-3);
+        }
+    }
 }
 
 TEST_F(MwiaTest, CollinearTestFindsAPointOnTheSegmentDirection) {
