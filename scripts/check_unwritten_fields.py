@@ -307,6 +307,8 @@ class Walker:
             elif k == K.INIT_LIST_EXPR:
                 t = p.type.get_canonical()
                 el = t.element_type if t.kind in (T.CONSTANTARRAY, T.INCOMPLETEARRAY) else None
+                if t.kind == T.RECORD and t.get_num_template_arguments() > 0:
+                    el = t.get_template_argument_type(0)   # std::array of pointers
                 if el is not None and el.get_canonical().kind == T.POINTER \
                         and not el.get_canonical().get_pointee().is_const_qualified():
                     node = p   # a list of pointers into the state, walked on by a loop below
@@ -314,7 +316,7 @@ class Walker:
                 else:
                     return "read", None, whole
             elif k == K.VAR_DECL:
-                if self.nonconst_ref_or_ptr(p.type) or (
+                if pointer_list or self.nonconst_ref_or_ptr(p.type) or (
                         p.type.get_canonical().kind == T.RVALUEREFERENCE
                         and not p.type.get_canonical().get_pointee().is_const_qualified()):
                     if p.semantic_parent is not None and p.semantic_parent.kind in (
@@ -360,7 +362,7 @@ class Walker:
         name = method.spelling
         if self.is_block_type(obj.type) and self.callee_in_src(method):
             return None   # the method's own body is read for its accesses
-        if method.kind == K.CXX_METHOD and method.is_const_method():
+        if method.kind == K.CXX_METHOD and method.is_const_method() and not self.yields_pointer(method):
             return "read"
         args = list(call.get_arguments()) if call is not None else []
         if name in CLEARING:
@@ -381,6 +383,14 @@ class Walker:
             return "go"
         return "write"
 
+    @staticmethod
+    def yields_pointer(method):
+        """A const accessor of a table of pointers still hands out a pointer one can write through."""
+        rt = method.result_type.get_canonical()
+        if rt.kind == T.LVALUEREFERENCE:
+            rt = rt.get_pointee().get_canonical()
+        return rt.kind == T.POINTER and not rt.get_pointee().is_const_qualified()
+
     def call_access(self, node, call):
         ref = call.referenced
         kids = list(call.get_children())
@@ -397,7 +407,7 @@ class Walker:
                 return "clear" if rhs is not None and self.is_zero(rhs) else "write"
             if op in ("+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", "++", "--"):
                 return "write"
-            if ref.kind == K.CXX_METHOD and ref.is_const_method():
+            if ref.kind == K.CXX_METHOD and ref.is_const_method() and not self.yields_pointer(ref):
                 return "read"
             if op in ("()", "[]", "*", "->"):
                 return "go"
