@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,49 @@ TEST(SampleDecks, EachDeckDoesWhatTheReadmeTableSays) {
                 EXPECT_EQ(f.find(".FEM"), std::string::npos) << "a data check wrote " << f;
         }
     }
+}
+
+// The main job's loads file: every member of the jacket gets line loads but those lying on the sea
+// bed (both ends at z = 0) and those wholly above the crest of its Airy wave (H 10 m in 50 m of
+// water: both ends above z = 55 m), as read from the model file itself.
+TEST(SampleDecks, MainJobLoadsEveryMemberButTheSeaBedAndTopBraces) {
+    const std::string examples = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
+    std::map<int, double> z;                       // node number -> z
+    std::map<int, std::pair<int, int>> elements;   // element number -> its two nodes
+    {
+        std::ifstream in(examples + "jacketT1.FEM");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        auto value = [](const std::string& l, int k) { return std::stod(l.substr(10 + 16 * k, 16)); };
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("GCOORD", 0) == 0) z[static_cast<int>(value(lines[i], 0))] = value(lines[i], 3);
+            if (lines[i].rfind("GELMNT1", 0) == 0 && i + 1 < lines.size())
+                elements[static_cast<int>(value(lines[i], 1))] = {static_cast<int>(value(lines[i + 1], 0)),
+                                                                   static_cast<int>(value(lines[i + 1], 1))};
+        }
+    }
+    ASSERT_EQ(elements.size(), 132u);
+    std::set<int> unloaded_expected;
+    for (const auto& [el, nodes] : elements) {
+        const double z1 = z.at(nodes.first), z2 = z.at(nodes.second);
+        if ((z1 == 0 && z2 == 0) || (z1 > 55 && z2 > 55)) unloaded_expected.insert(el);
+    }
+    std::set<int> loaded;
+    fio_test::TempDir dir;
+    const std::string d = dir.file("");
+    std::filesystem::copy_file(examples + "Tuvel.inp", d + "/Tuvel.inp");
+    std::filesystem::copy_file(examples + "jacketT1.FEM", d + "/jacketT1.FEM");
+    ASSERT_EQ(std::system(("cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
+                           "/tuvel' /INPUT=Tuvel.inp /OUTPUT=Tuvel.lis >/dev/null 2>&1").c_str()),
+              0);
+    std::ifstream in(d + "/jacketL1.FEM");
+    for (std::string l, next; std::getline(in, l);)
+        if (l.rfind("BELOAD1", 0) == 0 && std::getline(in, next)) loaded.insert(static_cast<int>(std::stod(next.substr(10, 16))));
+    std::set<int> unloaded;
+    for (const auto& [el, nodes] : elements)
+        if (!loaded.count(el)) unloaded.insert(el);
+    EXPECT_EQ(unloaded, unloaded_expected);
+    EXPECT_EQ(unloaded.size(), 16u);   // the README's count: 8 sea-bed braces and 8 top braces
 }
 
 // The pile deck's marine growth: both definitions merged and listed, then the structure data.
