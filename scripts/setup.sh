@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ make cmake googletest libgtest-dev libopenblas-dev liblapack-dev libfftw3-dev gfortran pkg-config)
+# python3-clang: libclang's Python bindings, for the field check (scripts/check_unwritten_fields.py).
+packages=(g++ make cmake googletest libgtest-dev libopenblas-dev liblapack-dev libfftw3-dev gfortran pkg-config
+          python3 python3-clang)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -155,7 +155,7 @@ void wave_line(int i, int code, bool current, float d) {
     const float H = wave(i, 4), L = wave(i, 13);
     const float d_L = d / L, H_L = H / L;
     const float crest = wave(i, 12) + d, trough = d - wave(i, 11);
-    const float tc = HALF_WAVE_DURATIONS.CREST(i), tt = HALF_WAVE_DURATIONS.TROUGH(i);
+    const float tc = DETERMINISTIC_WAVE_TABLE.CREST_HALF_CYCLE(i), tt = DETERMINISTIC_WAVE_TABLE.TROUGH_HALF_CYCLE(i);
     const float T6 = wave(i, 6), T7 = wave(i, 7);
     ADVANCE_LISTING_LINES(1);
     if (!debug_layout()) {
@@ -266,8 +266,9 @@ WaveFailure process_wave(int i, float d, bool& breaking) {
         f.callee_status = st;
         return f;
     }
-    HALF_WAVE_DURATIONS.CREST(i) = crest;
-    HALF_WAVE_DURATIONS.TROUGH(i) = trough;
+    // The table shows them, and the wake model of the API coefficients takes its half-cycle from them.
+    DETERMINISTIC_WAVE_TABLE.CREST_HALF_CYCLE(i) = crest;
+    DETERMINISTIC_WAVE_TABLE.TROUGH_HALF_CYCLE(i) = trough;
     wave(i, 5) = wave(i, 7);
     WAVE_THEORY_SETUP(i, st);
     if (st < 0) return WaveFailure{st, 0.0f, "", c};

@@ -16,15 +16,6 @@ struct WaveTheoryNamesBlock {
 
 inline WaveTheoryNamesBlock WAVE_THEORY_NAMES;
 
-// Per distinct wave: how long the crest stays above and the trough below still water at a fixed
-// point (s), as the wave characteristics table shows them.
-struct HalfWaveDurationsBlock {
-    Table1<float, MAX_DISTINCT_WAVES> CREST{};
-    Table1<float, MAX_DISTINCT_WAVES> TROUGH{};
-};
-
-inline HalfWaveDurationsBlock HALF_WAVE_DURATIONS;
-
 // Half-wave durations of distinct wave iwave (theory code itheo, height H, period T, depth d) at
 // x = y = 0: the crest lasts twice the time from the crest at t = 0 to the first zero crossing.
 // status 0; -1 the surface query failed, the period is not positive or an elevation is not finite;

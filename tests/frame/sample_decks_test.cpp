@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,32 +85,70 @@ DeckRun run_with_model(std::string deck, const std::function<void(const std::str
     });
 }
 
-// Each sample deck as it is shipped, run in a fresh directory with the model files it names: its
-// exit code and the last banner of its listing. The decks that give their structure on cards are
-// data-check runs.
-TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
+// One row of the README's table of sample decks: the deck, its model file (empty for a structure
+// on cards), whether it is a full run or a data check, the texts in double quotes that the README
+// says its listing shows, and the files it says the run writes.
+struct ReadmeDeck {
+    std::string deck, model;
+    bool full_run = false;
+    std::vector<std::string> listing_texts, files;
+};
+
+// The backticked words of a table cell, and the texts between double quotes.
+std::vector<std::string> delimited(const std::string& cell, char mark) {
+    std::vector<std::string> out;
+    for (std::size_t a = cell.find(mark); a != std::string::npos; a = cell.find(mark, a)) {
+        const std::size_t b = cell.find(mark, a + 1);
+        if (b == std::string::npos) break;
+        out.push_back(cell.substr(a + 1, b - a - 1));
+        a = b + 1;
+    }
+    return out;
+}
+
+std::vector<ReadmeDeck> readme_decks() {
+    std::vector<ReadmeDeck> decks;
+    bool in_table = false;
+    for (const std::string& line : lines_of(std::string(TUVEL_TEST_DATA_DIR) + "/../README.md")) {
+        if (line.rfind("| deck | model file |", 0) == 0) { in_table = true; continue; }
+        if (!in_table || line.rfind("|---", 0) == 0) continue;
+        if (line.empty() || line[0] != '|') break;
+        std::vector<std::string> cells;
+        for (std::size_t a = 1, b; (b = line.find('|', a)) != std::string::npos; a = b + 1) {
+            const std::size_t first = line.find_first_not_of(' ', a);
+            cells.push_back(first < b ? line.substr(first, b - first) : std::string());
+        }
+        if (cells.size() < 5) continue;
+        ReadmeDeck d;
+        d.deck = delimited(cells[0], '`').at(0);
+        const auto model = delimited(cells[1], '`');
+        if (!model.empty()) d.model = model[0];
+        d.full_run = cells[2].rfind("full", 0) == 0;
+        d.listing_texts = delimited(cells[3], '"');
+        for (const std::string& w : delimited(cells[4], '`'))
+            if (w.find('.') != std::string::npos) d.files.push_back(w);
+        decks.push_back(d);
+    }
+    return decks;
+}
+
+// Each sample deck of the README's table as it is shipped, run in a fresh directory with the model
+// file the table names: a full run ends normally, a data check with its own banner and no loads
+// file; the listing shows the texts the table quotes and the run writes the files it names.
+TEST(SampleDecks, EachDeckDoesWhatTheReadmeTableSays) {
     const std::string normal_end = " P R O G R A M   N O R M A L   E N D";
     const std::string check_end = " E N D   O F   D A T A   C H E C K";
-    const struct Case {
-        const char* deck;
-        const char* model;
-        const std::string& banner;
-    } cases[] = {
-        {"Tuvel.inp", "jacketT1.FEM", normal_end},      {"pile-cards.inp", "Tuvel-T1.FEM", normal_end},
-        {"pile.inp", "pileT1.FEM", normal_end},
-        {"interface-model.inp", "T1.FEM", normal_end},
-        {"control-cards.inp", "", check_end},           {"frequency-domain.inp", "jacketT1.FEM", normal_end},
-        {"frequency-heights.inp", "jacketT1.FEM", normal_end}, {"jacket-cards.inp", "", check_end},
-        {"newwave-doppler.inp", "", check_end},         {"tank.inp", "", check_end},
-        {"timesim-check.inp", "", check_end},           {"timesim-constrained.inp", "", check_end},
-        {"timesim-grid.inp", "Tuvel-T1.FEM", normal_end}, {"timesim-pile.inp", "Tuvel-T1.FEM", normal_end},
-        {"impact-pile.inp", "Tuvel-T1.FEM", normal_end},
-        {"kinematics-print.inp", "Tuvel-T1.FEM", normal_end},
-    };
-    for (const Case& c : cases) {
+    const std::vector<ReadmeDeck> decks = readme_decks();
+    std::vector<std::string> shipped;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TUVEL_TEST_DATA_DIR) + "/../examples"))
+        if (e.path().extension() == ".inp") shipped.push_back(e.path().filename().string());
+    ASSERT_EQ(decks.size(), shipped.size()) << "every shipped deck has one row in the README's table";
+    for (const ReadmeDeck& c : decks) {
         SCOPED_TRACE(c.deck);
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), c.deck), shipped.end());
+        EXPECT_EQ(c.full_run, !c.model.empty());
         const DeckRun r = run_deck(example(c.deck), [&](const std::string& d) {
-            if (*c.model)
+            if (!c.model.empty())
                 std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/" + c.model,
                                            d + "/" + c.model);
         });
@@ -117,8 +157,62 @@ TEST(SampleDecks, EachDeckEndsWithItsExitCodeAndBanner) {
         const auto last = std::find_if(r.listing.rbegin(), r.listing.rend(),
                                        [](const std::string& l) { return !l.empty(); });
         ASSERT_NE(last, r.listing.rend());
-        EXPECT_EQ(*last, c.banner);
+        EXPECT_EQ(*last, c.full_run ? normal_end : check_end);
+        for (const std::string& text : c.listing_texts) {
+            std::string t = text;
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            EXPECT_GE(count_containing(r.listing, t), 1) << "listing text: " << text;
+        }
+        for (const std::string& f : c.files)
+            EXPECT_TRUE(std::binary_search(r.files.begin(), r.files.end(), f)) << "file: " << f;
+        if (!c.full_run) {
+            for (const std::string& f : r.files)
+                EXPECT_EQ(f.find(".FEM"), std::string::npos) << "a data check wrote " << f;
+        }
     }
+}
+
+// The main job's loads file: every member of the jacket gets line loads but those lying on the sea
+// bed (both ends at z = 0) and those wholly above the crest of its Airy wave (H 10 m in 50 m of
+// water: both ends above z = 55 m), as read from the model file itself.
+TEST(SampleDecks, MainJobLoadsEveryMemberButTheSeaBedAndTopBraces) {
+    const std::string examples = std::string(TUVEL_TEST_DATA_DIR) + "/../examples/";
+    std::map<int, double> z;                       // node number -> z
+    std::map<int, std::pair<int, int>> elements;   // element number -> its two nodes
+    {
+        std::ifstream in(examples + "jacketT1.FEM");
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        auto value = [](const std::string& l, int k) { return std::stod(l.substr(10 + 16 * k, 16)); };
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("GCOORD", 0) == 0) z[static_cast<int>(value(lines[i], 0))] = value(lines[i], 3);
+            if (lines[i].rfind("GELMNT1", 0) == 0 && i + 1 < lines.size())
+                elements[static_cast<int>(value(lines[i], 1))] = {static_cast<int>(value(lines[i + 1], 0)),
+                                                                   static_cast<int>(value(lines[i + 1], 1))};
+        }
+    }
+    ASSERT_EQ(elements.size(), 132u);
+    std::set<int> unloaded_expected;
+    for (const auto& [el, nodes] : elements) {
+        const double z1 = z.at(nodes.first), z2 = z.at(nodes.second);
+        if ((z1 == 0 && z2 == 0) || (z1 > 55 && z2 > 55)) unloaded_expected.insert(el);
+    }
+    std::set<int> loaded;
+    fio_test::TempDir dir;
+    const std::string d = dir.file("");
+    std::filesystem::copy_file(examples + "Tuvel.inp", d + "/Tuvel.inp");
+    std::filesystem::copy_file(examples + "jacketT1.FEM", d + "/jacketT1.FEM");
+    ASSERT_EQ(std::system(("cd '" + d + "' && '" + std::string(TUVEL_BINARY_DIR) +
+                           "/tuvel' /INPUT=Tuvel.inp /OUTPUT=Tuvel.lis >/dev/null 2>&1").c_str()),
+              0);
+    std::ifstream in(d + "/jacketL1.FEM");
+    for (std::string l, next; std::getline(in, l);)
+        if (l.rfind("BELOAD1", 0) == 0 && std::getline(in, next)) loaded.insert(static_cast<int>(std::stod(next.substr(10, 16))));
+    std::set<int> unloaded;
+    for (const auto& [el, nodes] : elements)
+        if (!loaded.count(el)) unloaded.insert(el);
+    EXPECT_EQ(unloaded, unloaded_expected);
+    EXPECT_EQ(unloaded.size(), 16u);   // the README's count: 8 sea-bed braces and 8 top braces
 }
 
 // The pile deck's marine growth: both definitions merged and listed, then the structure data.

@@ -99,6 +99,10 @@ TEST_F(SeaStateTest, AiryWaveLineAndColumns) {
     EXPECT_EQ(wl.trough, 95.0);
     EXPECT_NEAR(wl.t_crest, 6.0, 1e-3 * 12.0);
     EXPECT_NEAR(wl.t_trough, 6.0, 1e-3 * 12.0);
+    // The half-cycles of a linear wave, T / 2 each, stay in the wave table for the wake model of the
+    // API coefficients, which forms its Keulegan-Carpenter number from them.
+    EXPECT_NEAR(DETERMINISTIC_WAVE_TABLE.CREST_HALF_CYCLE(i), 6.0, 1e-3 * 12.0);
+    EXPECT_NEAR(DETERMINISTIC_WAVE_TABLE.TROUGH_HALF_CYCLE(i), 6.0, 1e-3 * 12.0);
 }
 
 TEST_F(SeaStateTest, CalmSeaAndTheHighestCrest) {

@@ -86,7 +86,6 @@ protected:
         SEA_STATE_LIST.COL.w.fill(0);
         DETERMINISTIC_WAVE_TABLE = DeterministicWaveTableBlock{};
         WAVE_THEORY_COEFFICIENTS = WaveTheoryCoefficientsBlock{};
-        HALF_WAVE_DURATIONS = HalfWaveDurationsBlock{};
         WAVE_SURFACE_TABLES = WaveSurfaceTablesBlock{};
         SURFACE_TABLES_ALLOCATION_FAILS = false;
         CURRENT_PROFILE_TABLE = CurrentProfileTableBlock{};

@@ -91,16 +91,16 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
         int lines;
     };
     const Case cases[] = {
-        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xb0ca405d53a8f3e4ull, 3492},
+        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xb6cc4aeb00817dd6ull, 3972},
         {{"Wheeler stretching", LONG_CRESTED, "",
           "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0"},
-         0xebbcf75211dcd8c4ull, 3492},
+         0xfceba59014476528ull, 3972},
         {{"five directions", "SEAS    0.       0.0       2.0       5.0      30.0     600.0   12345.0       2.0      0.25",
           "ERG             0.1       0.2       0.4       0.2       0.1\n", LOAS},
-         0xe8f386233468e3dfull, 3716},
+         0x78eaaccc800469b0ull, 4325},
         {{"constrained wave", LONG_CRESTED,
           "WAVC   3.     101.0      10.0      12.0       0.0       0.0  4.0  1.0  8.0  1.0\n", LOAS},
-         0x707621ad07453e50ull, 3716},
+         0x808c7abd68a19fb9ull, 4226},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sea.name);
