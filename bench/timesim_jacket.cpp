@@ -14,7 +14,7 @@
 // writes the loads file (its size too; with fewer steps when the steps are many, as the file holds
 // every member-step).
 //
-//   timesim_jacket [--members M] [--steps S] [--loads-steps L]
+//   timesim_jacket [--members M] [--steps S] [--loads-steps L] [--only long|wheeler|directions|loads]
 //
 // Beside each figure its target: processor seconds of the phases of 2000 members and
 // 10 000 steps, 15 s long-crested, 25 s with Wheeler stretching, 30 s in five directions; peak
@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -401,13 +402,18 @@ int arg(int argc, char** argv, const char* name, int fallback) {
 int main(int argc, char** argv) {
     for (int k = 1; k < argc; k += 2)
         if (std::strcmp(argv[k], "--members") != 0 && std::strcmp(argv[k], "--steps") != 0 &&
-            std::strcmp(argv[k], "--loads-steps") != 0) {
-            std::fprintf(stderr, "usage: %s [--members M] [--steps S] [--loads-steps L]\n", argv[0]);
+            std::strcmp(argv[k], "--loads-steps") != 0 && std::strcmp(argv[k], "--only") != 0) {
+            std::fprintf(stderr, "usage: %s [--members M] [--steps S] [--loads-steps L] [--only long|wheeler|directions|loads]\n",
+                         argv[0]);
             return 2;
         }
     const int members = arg(argc, argv, "--members", 2000);
     const int steps = arg(argc, argv, "--steps", 10000);
     const int loads_steps = std::min(steps, arg(argc, argv, "--loads-steps", 200));
+    // One run only: the first letter of its name (l, w, d; "loads" is the fourth).
+    std::string only;
+    for (int k = 1; k + 1 < argc; ++k)
+        if (std::strcmp(argv[k], "--only") == 0) only = argv[k + 1];
 
     // The targets of the runs of 2000 members and 10000 steps, processor seconds of the phases.
     struct Target {
@@ -421,6 +427,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const Target& t : variants) {
         const Variant& v = t.v;
+        if (!only.empty() && !(only == "loads" ? v.loads_file : (!v.loads_file && std::tolower(only[0]) == std::tolower(v.name[0])))) continue;
         const int n = v.loads_file ? loads_steps : steps;
         const Result x = run(v, members, n);
         print(v, members, n, x);
