@@ -30,11 +30,4 @@ void ROTATE_POINT_2D(std::span<const float, 3> p, std::span<const float, 4> R, s
     status = 0;
 }
 
-void TRANSFORM_3D(std::span<const float, 3> v, std::span<const float, 9> M, std::span<float, 3> w) {
-    const float x = v[0], y = v[1], z = v[2];
-    w[0] = M[0] * x + M[3] * y + M[6] * z;
-    w[1] = M[1] * x + M[4] * y + M[7] * z;
-    w[2] = M[2] * x + M[5] * y + M[8] * z;
-}
-
 }  // namespace tuvel

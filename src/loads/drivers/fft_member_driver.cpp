@@ -119,8 +119,7 @@ void DETL84_FFT(int& IERR) {
     }
 
     // The member loads keep what does not change from step to step of this member.
-    FFT_MEMBER_CONSTANTS = FftMemberConstantsBlock{};
-    FFT_MEMBER_CONSTANTS.keep = true;
+    FFT_MEMBER_CONSTANTS.start_member();
 
     // 3. Traces.
     TIME_DRIVER_ENTRY_TRACES("DETL84");

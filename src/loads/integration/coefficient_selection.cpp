@@ -138,6 +138,18 @@ void CONDUCTOR_SHIELDING(const int& ICOND, std::span<const float, 3> XYZS, int& 
     for (float* v : coefficients()) *v *= factor;
 }
 
+bool CHYD84_BY_POINT_ONLY() {
+    const HydrodynamicCardsBlock& h = HYDRODYNAMIC_CARDS;
+    if (LISTING_CONTROL.PRINT_LEVEL >= 7 || MEMBER_STATE.ICOND > 0) return false;
+    const bool cdrg_cmas = COEFFICIENT_TABLES.CDRG.NCARDS > 0 && COEFFICIENT_TABLES.CMAS.NCARDS > 0;
+    for (int pos = 1; pos <= 6; ++pos) {
+        const int code = COEFFICIENT_SOURCE_CODES(pos);
+        if (code == API && RUN_CONTROL.API_FLAG != 0) return false;
+        if (code == FUNC && h.NCDIA <= 0 && h.NCDFN <= 0 && cdrg_cmas) return false;
+    }
+    return true;
+}
+
 void CHYD84(std::span<const float, 3> XYZS, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {
     MemberStateBlock& ms = MEMBER_STATE;
     const HydrodynamicCardsBlock& h = HYDRODYNAMIC_CARDS;

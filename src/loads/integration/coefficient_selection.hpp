@@ -22,6 +22,15 @@ inline int MISSING_COEFFICIENT_FLAG = 1;
 // -1 on any failure (a negative value on entry is reported and kept).
 void CHYD84(std::span<const float, 3> XYZS, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR);
 
+// True when CHYD84 for the member in work gives at a point values that depend on nothing but the
+// point, the diameter DIA and the marine growth of the point state (THMG, ROUGH, INERT) besides the
+// input and the member's and sea state's data, and lists nothing: not at a print level that traces
+// it, nor with the API wake model (the point's kinematics and current), the Reynolds and
+// Keulegan-Carpenter tables (the velocity amplitude, the flow-number sums) or conductor shielding
+// (the velocity amplitude and the flow direction). MISSING_COEFFICIENT_FLAG, which it sets at the
+// last point of the last step, is outside this.
+bool CHYD84_BY_POINT_ONLY();
+
 // Shielding factor of a member in the conductor array of COND row ICOND at the point XYZS, applied
 // to the six member coefficients. IERR -1 on a spacing below 1e-5 or a failing WUM084.
 void CONDUCTOR_SHIELDING(const int& ICOND, std::span<const float, 3> XYZS, int& IERR);

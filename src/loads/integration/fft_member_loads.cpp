@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <span>
 #include <vector>
@@ -70,6 +71,38 @@ float hs_sum() {
     return sum;
 }
 
+// Which point values the member's steps may reuse; decided on its first step, from the routines in
+// place (only the program's own, whose inputs are known) and the data of the member and the sea.
+void decide_reuse(FftMemberConstantsBlock& kept) {
+    if (kept.reuse_decided) return;
+    kept.reuse_decided = true;
+    const MemberDriverCallees& callees = MEMBER_DRIVER_CALLEES;
+    kept.reuse_coefficients = callees.CHYD84 == &CHYD84 && CHYD84_BY_POINT_ONLY();
+    kept.reuse_growth = callees.GETMGR == &GETMGR;
+    // A current that stretches with the surface, or that flows round a tank, changes with the step.
+    const TankParametersBlock& tank = TANK_PARAMETERS;
+    kept.reuse_current = SEA_STEP_STATE.ICUR <= 0 ||
+                         (MEMBER_STATE.NOSTRETCH != 0 && (tank.ACTIVE != 1 || tank.CUROPT == 2));
+}
+
+// The segments of the wet part; while the member's constants are kept, the count found before for
+// the same ends, length and wave length.
+int member_segments(const Vec3& xp1, const Vec3& xp2, float Le, float wlen, int& nseg) {
+    FftMemberConstantsBlock& kept = FFT_MEMBER_CONSTANTS;
+    if (!kept.keep || MEMBER_DRIVER_CALLEES.GETSEG != &GETSEG) return segment_count(xp1, xp2, Le, wlen, nseg);
+    const std::array<float, 8> key{xp1[0], xp1[1], xp1[2], xp2[0], xp2[1], xp2[2], Le, wlen};
+    if (kept.segments_held && std::memcmp(key.data(), kept.segments_key.data(), sizeof key) == 0) {
+        nseg = kept.nseg;
+        SEA_STEP_STATE.NSEG = nseg;
+        return 0;
+    }
+    if (segment_count(xp1, xp2, Le, wlen, nseg) < 0) return -1;
+    kept.segments_held = true;
+    kept.segments_key = key;
+    kept.nseg = nseg;
+    return 0;
+}
+
 }  // namespace
 
 void MLOA84_FFT(int& IERR) {
@@ -80,6 +113,7 @@ void MLOA84_FFT(int& IERR) {
     const RunControlBlock& rc = RUN_CONTROL;
     const LoadComponentSwitchesBlock& sw = LOAD_COMPONENT_SWITCHES;
     const FftStationKinematicsBlock& st = FFT_STATION_KINEMATICS;
+    FftMemberConstantsBlock& kept = FFT_MEMBER_CONSTANTS;
     const float depth = WATER_DEPTH_STATE.DEPTH;
 
     auto fail = [&](int flag) { error_exit(IERR, flag); };
@@ -97,6 +131,9 @@ void MLOA84_FFT(int& IERR) {
 
     const bool write = rc.WRITE_LOADS > 0;
     const int opt5 = rc.OPTI(5);
+    // What the loads file receives: the load records, the kinematics record.
+    const bool load_records = write && opt5 != 1;
+    const bool kinematics_record = write && opt5 != 0;
 
     // 4. Hydrostatics.
     Hydrostatics hydro;
@@ -105,7 +142,6 @@ void MLOA84_FFT(int& IERR) {
         const int ist = end_cap_loads(A, st.END1(1), st.END2(1), 0.01f, xp1, xp2, Le, m.r1, m.cperm, write, hydro);
         if (ist < 0) return fail(ist);
     }
-    const Vec3 buoy_line_global = turn(ms.ROTINV, hydro.line);
 
     // 5. Segments of the wet part.
     const float hssum = hs_sum();
@@ -114,7 +150,7 @@ void MLOA84_FFT(int& IERR) {
     float wlen = 1.0e8f;
     if (sea && table_wave_length(wlen) < 0) return fail(-1);
     int nseg = 0;
-    if (segment_count(xp1, xp2, Le, wlen, nseg) < 0) return fail(-1);
+    if (member_segments(xp1, xp2, Le, wlen, nseg) < 0) return fail(-1);
     const int I = nseg + 1;
     const float sleng = Le / static_cast<float>(nseg);
     trace(9, "(A,I3,A,F10.4)", "    NSEG=", nseg, " SLENG=", sleng);
@@ -126,7 +162,10 @@ void MLOA84_FFT(int& IERR) {
     std::vector<float>& loadFileData = pw.loadFileData;
     try {
         vec.assign(static_cast<std::size_t>(5 + 4 * I), 0.0f);
-        loadFileData.assign(static_cast<std::size_t>(I * (3 * nfiles + 1) + 5), 0.0f);
+        if (load_records) loadFileData.assign(static_cast<std::size_t>(I * (3 * nfiles + 1) + 5), 0.0f);
+        // Room for the points' kept values (a member has at most 21 points, so this allocates on
+        // the first steps only).
+        if (kept.keep && kept.points.size() < static_cast<std::size_t>(I)) kept.points.resize(static_cast<std::size_t>(I));
     } catch (const std::bad_alloc&) {
         ADVANCE_LISTING_LINES(1);
         fio::write(lu(), "(A,A)", "    *** ERROR *** loadFileData[]", " ALLOCATION ERROR");
@@ -140,30 +179,50 @@ void MLOA84_FFT(int& IERR) {
     std::vector<float>& g_weight = pw.g_weight;
     std::vector<float>& g_buoy = pw.g_buoy;
     std::vector<float>& levels = pw.levels;
-    for (std::vector<float>* v : {&g_net, &g_weight, &g_buoy, &levels}) v->assign(static_cast<std::size_t>(I), 0.0f);
     std::vector<Vec3>& vel_se = pw.vel_se;
     std::vector<Vec3>& acc_se = pw.acc_se;
-    vel_se.assign(static_cast<std::size_t>(I), Vec3{});
-    acc_se.assign(static_cast<std::size_t>(I), Vec3{});
+    const auto points = static_cast<std::size_t>(I);
+    g_net.assign(points, 0.0f);
+    if (load_records) {
+        g_weight.assign(points, 0.0f);
+        g_buoy.assign(points, 0.0f);
+    }
+    if (kinematics_record) {
+        levels.assign(points, 0.0f);
+        vel_se.assign(points, Vec3{});
+        acc_se.assign(points, Vec3{});
+    }
+    Vec3 unused_vel{}, unused_acc{};
+    if (kept.keep) decide_reuse(kept);
+    // The coefficient routine marks missing coefficients at the last point of the last step: that
+    // step calls it afresh.
+    const bool reuse_coefficients = kept.keep && kept.reuse_coefficients && ss.ISTEP != ss.NSTEP;
     CoefficientSums sums;
     const bool morison = ss.IWBUOY != 2 && LOAD_LOGICALS.WAVE_CURRENT_OFF == 0;
     for (int k = 1; k <= I; ++k) {
         const auto ik = static_cast<std::size_t>(k - 1);
         const Vec3 P = load_point(m, nseg, k);
+        PointReuse reuse;
+        if (kept.keep)
+            reuse = {&kept.points[ik], kept.reuse_growth, kept.reuse_current, reuse_coefficients};
 
         // Marine growth.
         ms.THMG = ms.ROUGH = 0.0f;
         if (growth) {
             float w = 0.0f, densf = 0.0f;
-            if (growth_ring(P[2], growth_offset(m, k, I), D, w, densf) < 0) return fail(-1);
+            if (growth_ring(P[2], growth_offset(m, k, I), D, w, densf, reuse) < 0) return fail(-1);
             if (sw.MGRW_WEIGHT_AND_BUOYANCY != 0) {
                 g_net[ik] = -w * densf;
-                g_weight[ik] = -w * (1.0f + densf);
-                g_buoy[ik] = w;
+                if (load_records) {
+                    g_weight[ik] = -w * (1.0f + densf);
+                    g_buoy[ik] = w;
+                }
             } else if (LOAD_LOGICALS.MGRW_WEIGHT_ONLY != 0) {
-                g_net[ik] = g_weight[ik] = -w * (1.0f + densf);
+                g_net[ik] = -w * (1.0f + densf);
+                if (load_records) g_weight[ik] = g_net[ik];
             } else if (LOAD_LOGICALS.MGRW_BUOYANCY_ONLY != 0) {
-                g_net[ik] = g_buoy[ik] = w;
+                g_net[ik] = w;
+                if (load_records) g_buoy[ik] = w;
             }
         }
 
@@ -172,7 +231,7 @@ void MLOA84_FFT(int& IERR) {
         STATION_KINEMATICS_INTERPOLATION(nseg, k, P, xp1, xp2, st.END1, st.END2, st.MIDPOINT, kin);
         // The kinematics record takes the common level of the end pressures where there is one,
         // else the point's own.
-        levels[ik] = hydrostatics && rc.OPTI(6) == 0 ? hydro.wl1 : kin(1);
+        if (kinematics_record) levels[ik] = hydrostatics && rc.OPTI(6) == 0 ? hydro.wl1 : kin(1);
         const float eta = kin(1) - depth;
         ms.ICREST = eta >= 0.0f ? 1 : 0;
         Vec3 vg{}, ag{};
@@ -187,7 +246,9 @@ void MLOA84_FFT(int& IERR) {
         }
 
         // Current, coefficients and Morison intensity.
-        const int ist = point_loads(m, k, eta, P, vg, ag, morison, sleng, sums, vec, vel_se[ik], acc_se[ik]);
+        const int ist = point_loads(m, k, eta, P, vg, ag, morison, sleng, kinematics_record, sums, vec,
+                                    kinematics_record ? vel_se[ik] : unused_vel,
+                                    kinematics_record ? acc_se[ik] : unused_acc, reuse);
         if (ist < 0) return fail(ist);
     }
 
@@ -198,7 +259,7 @@ void MLOA84_FFT(int& IERR) {
     const StepTotals totals = integrate(vec, nseg, sleng, g_net, xp1, xp2, m.r1, hydro);
     if (!finite_step(vec, nseg, totals)) return fail(-4);
     // The kinematics record, when written, carries the points' levels and kinematics.
-    if (write && opt5 != 0 && !finite_points(levels, vel_se, acc_se)) return fail(-4);
+    if (kinematics_record && !finite_points(levels, vel_se, acc_se)) return fail(-4);
 
     // 10. Records of the step.
     if (write) {
@@ -206,7 +267,8 @@ void MLOA84_FFT(int& IERR) {
         LOAD_CASE_NUMBER(lc, ist);
         if (ist < 0) return fail(-1);
         vec[0] = static_cast<float>(lc);
-        if (opt5 != 1) {
+        if (load_records) {
+            const Vec3 buoy_line_global = turn(ms.ROTINV, hydro.line);
             // Header and positions, then one block of 3I components per load file.
             std::copy_n(vec.begin(), 5 + I, loadFileData.begin());
             for (int k = 1; k <= I; ++k) {
@@ -246,7 +308,7 @@ void MLOA84_FFT(int& IERR) {
                 if (write_beam_record(LOADS_FILE_TABLE.UNIT(fidx + 1), record) < 0) return fail(-3);
             }
         }
-        if (opt5 != 0 && write_kinematics_record(vec, nseg, levels, vel_se, acc_se) < 0) return fail(-3);
+        if (kinematics_record && write_kinematics_record(vec, nseg, levels, vel_se, acc_se) < 0) return fail(-3);
     }
 
     add_totals(totals);

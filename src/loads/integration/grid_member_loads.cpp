@@ -140,7 +140,8 @@ void MLOA84(int& IERR) {
         const Vec3 vg = turn(ms.ROTINV, point_of(mk.WVEL)), ag = turn(ms.ROTINV, point_of(mk.WACC));
 
         // Current, coefficients and Morison intensity.
-        const int ist = point_loads(m, k, eta, P, vg, ag, morison, sleng, sums, vec, vel_se[ik], acc_se[ik]);
+        const int ist =
+            point_loads(m, k, eta, P, vg, ag, morison, sleng, write && opt5 != 0, sums, vec, vel_se[ik], acc_se[ik]);
         if (ist < 0) return fail(ist);
     }
 

@@ -1,7 +1,10 @@
 #include "loads/integration/time_step_member_loads.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "state/run/loads_file_table.hpp"
 #include "state/deck/card_counts.hpp"
@@ -15,6 +18,7 @@
 #include "state/deck/unit_factors.hpp"
 #include "state/member/lcp_coefficient_state.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
+#include "loads/integration/coefficient_selection.hpp"
 #include "state/member/member_load_totals.hpp"
 #include "state/member/member_state.hpp"
 #include "loads/integration/fft_member_loads.hpp"
@@ -39,14 +43,14 @@ namespace tuvel::step_loads {
 
 constexpr float PI = 3.1415927f;
 
-Vec3 turn(const Table2<float, 3, 3>& M, const Vec3& v) {
-    Vec3 w{};
-    TRANSFORM_3D(v, std::span<const float, 9>(M.data(), 9), w);
-    return w;
-}
-
 Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool same_bits(const Vec3& a, const Vec3& b) {
+    return same_bits(a[0], b[0]) && same_bits(a[1], b[1]) && same_bits(a[2], b[2]);
 }
 
 bool finite(const Vec3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
@@ -273,15 +277,24 @@ float growth_offset(const MemberStart& m, int k, int I) {
     return !m.roughness ? 0.0f : k == 1 ? 1.0e-4f : k == I ? -1.0e-4f : 0.0f;
 }
 
-int growth_ring(float z, float zoff, float D, float& w, float& f) {
+int growth_ring(float z, float zoff, float D, float& w, float& f, const PointReuse& reuse) {
     MemberStateBlock& ms = MEMBER_STATE;
     int inert = 0, ist = 0;
     float thick = 0.0f, rough = 0.0f;
     f = 0.0f;
-    const auto& table = HYDRODYNAMIC_CARDS.XMGRW;
-    MEMBER_DRIVER_CALLEES.GETMGR(CARD_COUNTS.MGRW, static_cast<int>(table.rows()), ms.IMEMGR, lu(), z, zoff,
-                                 std::span<const float>(table.data(), table.v.size()), inert, thick, rough, f, ist);
-    if (ist < 0) return -1;
+    PointConstants::Growth* held = reuse.growth ? &reuse.point->growth : nullptr;
+    if (held != nullptr && held->held && same_bits(held->z, z) && same_bits(held->zoff, zoff)) {
+        inert = held->inert;
+        thick = held->thick;
+        rough = held->rough;
+        f = held->densf;
+    } else {
+        const auto& table = HYDRODYNAMIC_CARDS.XMGRW;
+        MEMBER_DRIVER_CALLEES.GETMGR(CARD_COUNTS.MGRW, static_cast<int>(table.rows()), ms.IMEMGR, lu(), z, zoff,
+                                     std::span<const float>(table.data(), table.v.size()), inert, thick, rough, f, ist);
+        if (ist < 0) return -1;
+        if (held != nullptr) *held = {true, z, zoff, inert, thick, rough, f};
+    }
     SEA_STEP_STATE.INERT = inert;
     ms.THMG = thick;
     ms.ROUGH = rough;
@@ -290,8 +303,18 @@ int growth_ring(float z, float zoff, float D, float& w, float& f) {
     return 0;
 }
 
-int point_current(float eta, const Vec3& P, Vec3& cg) {
+int point_current(float eta, const Vec3& P, Vec3& cg, const PointReuse& reuse) {
     const MemberStateBlock& ms = MEMBER_STATE;
+    PointConstants::Current* held = reuse.current ? &reuse.point->current : nullptr;
+    if (held != nullptr && held->held && same_bits(held->at, P)) {
+        cg = held->cg;
+        LCP_COEFFICIENT_STATE.VI = held->vi;
+        LCP_COEFFICIENT_STATE.VN = held->vn;
+        for (int c = 1; c <= 3; ++c) MEMBER_KINEMATICS.CVEL(c) = held->cl[static_cast<std::size_t>(c - 1)];
+        trace(9, "(A,3F11.4,A,3F11.4)", "    CVELG: ", std::span<const float>(cg), " CVEL: ",
+              std::span<const float>(held->cl));
+        return 0;
+    }
     cg = {};
     LCP_COEFFICIENT_STATE.VI = LCP_COEFFICIENT_STATE.VN = 0.0f;
     if (SEA_STEP_STATE.ICUR > 0) {
@@ -313,6 +336,7 @@ int point_current(float eta, const Vec3& P, Vec3& cg) {
     }
     const Vec3 cl = turn(ms.ROTM, cg);
     for (int c = 1; c <= 3; ++c) MEMBER_KINEMATICS.CVEL(c) = cl[static_cast<std::size_t>(c - 1)];
+    if (held != nullptr) *held = {true, P, cg, cl, LCP_COEFFICIENT_STATE.VI, LCP_COEFFICIENT_STATE.VN};
     trace(9, "(A,3F11.4,A,3F11.4)", "    CVELG: ", std::span<const float>(cg), " CVEL: ", std::span<const float>(cl));
     return 0;
 }
@@ -354,13 +378,64 @@ bool roughness_coefficients(int k, int iext, float zseg, float diad, float cvel,
 
 }  // namespace
 
-int point_coefficients(const MemberStart& m, int k, const Vec3& P, const Vec3& cg, CoefficientSums& sums,
-                       float& diai, float& diad) {
-    const MemberStateBlock& ms = MEMBER_STATE;
-    int iscd = 0, iscm = 0, ist = 0;
-    diai = diad = 0.0f;
+namespace {
+
+// CHYD84 at P, or what it gave before at P from the same diameter and marine growth.
+int kept_chyd84(const Vec3& P, int& iscd, int& iscm, float& diai, float& diad, PointConstants::Coefficients* held) {
+    MemberStateBlock& ms = MEMBER_STATE;
+    const SeaStepStateBlock& ss = SEA_STEP_STATE;
+    const std::array<float*, 6> cdcm{&ms.CD1, &ms.CD2, &ms.CD3, &ms.CM1, &ms.CM2, &ms.CM3};
+    if (held != nullptr && held->held && same_bits(held->at, P) && same_bits(held->dia, ms.DIA) &&
+        same_bits(held->thmg, ms.THMG) && same_bits(held->rough, ms.ROUGH) && held->inert == ss.INERT) {
+        for (std::size_t c = 0; c < 6; ++c) *cdcm[c] = held->cdcm[c];
+        ms.DIA = held->dia_out;
+        iscd = held->iscd;
+        iscm = held->iscm;
+        diai = held->diai;
+        diad = held->diad;
+        COEFFICIENT_SOURCE_WORD = held->word;
+        if (held->code_set) COEFFICIENT_SOURCE_CODE = held->code;
+        return 0;
+    }
+    PointConstants::Coefficients in{};
+    const int code_before = COEFFICIENT_SOURCE_CODE;
+    if (held != nullptr) {
+        in.at = P;
+        in.dia = ms.DIA;
+        in.thmg = ms.THMG;
+        in.rough = ms.ROUGH;
+        in.inert = ss.INERT;
+        // A code no source has, to see whether the call sets one.
+        COEFFICIENT_SOURCE_CODE = std::numeric_limits<int>::min();
+    }
+    int ist = 0;
     MEMBER_DRIVER_CALLEES.CHYD84(P, iscd, iscm, diai, diad, ist);
-    if (ist < 0) return -1;
+    if (held == nullptr) return ist;
+    in.code_set = COEFFICIENT_SOURCE_CODE != std::numeric_limits<int>::min();
+    if (!in.code_set) COEFFICIENT_SOURCE_CODE = code_before;
+    if (ist < 0) return ist;
+    for (std::size_t c = 0; c < 6; ++c) in.cdcm[c] = *cdcm[c];
+    in.dia_out = ms.DIA;
+    in.diai = diai;
+    in.diad = diad;
+    in.iscd = iscd;
+    in.iscm = iscm;
+    in.word = COEFFICIENT_SOURCE_WORD;
+    in.code = COEFFICIENT_SOURCE_CODE;
+    in.held = true;
+    *held = in;
+    return 0;
+}
+
+}  // namespace
+
+int point_coefficients(const MemberStart& m, int k, const Vec3& P, const Vec3& cg, CoefficientSums& sums,
+                       float& diai, float& diad, const PointReuse& reuse) {
+    const MemberStateBlock& ms = MEMBER_STATE;
+    int iscd = 0, iscm = 0;
+    diai = diad = 0.0f;
+    if (kept_chyd84(P, iscd, iscm, diai, diad, reuse.coefficients ? &reuse.point->coefficients : nullptr) < 0)
+        return -1;
     if (m.roughness && !roughness_coefficients(k, m.iext, P[2] - WATER_DEPTH_STATE.DEPTH, diad, std::hypot(cg[0], cg[1]),
                                                m.acrest, iscd != 0, iscm != 0, m.ad_list, sums.ad))
         return -1;
@@ -393,14 +468,17 @@ void point_morison(bool on, int k, int iext, const Vec3& P, float sleng, float d
 }
 
 int point_loads(const MemberStart& m, int k, float eta, const Vec3& P, const Vec3& vg, const Vec3& ag, bool morison,
-                float sleng, CoefficientSums& sums, std::vector<float>& vec, Vec3& vel_se, Vec3& acc_se) {
+                float sleng, bool record_kinematics, CoefficientSums& sums, std::vector<float>& vec, Vec3& vel_se,
+                Vec3& acc_se, const PointReuse& reuse) {
     const MemberStateBlock& ms = MEMBER_STATE;
     Vec3 cg{};
-    if (point_current(eta, P, cg) < 0) return -2;
-    vel_se = turn(ms.TRANS, Vec3{vg[0] + cg[0], vg[1] + cg[1], vg[2] + cg[2]});
-    acc_se = turn(ms.TRANS, ag);
+    if (point_current(eta, P, cg, reuse) < 0) return -2;
+    if (record_kinematics) {
+        vel_se = turn(ms.TRANS, Vec3{vg[0] + cg[0], vg[1] + cg[1], vg[2] + cg[2]});
+        acc_se = turn(ms.TRANS, ag);
+    }
     float diai = 0.0f, diad = 0.0f;
-    if (point_coefficients(m, k, P, cg, sums, diai, diad) < 0) return -1;
+    if (point_coefficients(m, k, P, cg, sums, diai, diad, reuse) < 0) return -1;
     point_morison(morison, k, m.iext, P, sleng, diai, diad, vec);
     return 0;
 }
@@ -509,7 +587,9 @@ int write_beam_record(int unit, std::span<const float> record) {
 int write_kinematics_record(const std::vector<float>& vec, int nseg, std::span<const float> levels,
                             std::span<const Vec3> vel_se, std::span<const Vec3> acc_se) {
     const int I = nseg + 1;
-    std::vector<float> kin(static_cast<std::size_t>(5 + 8 * I), 0.0f);
+    // Kept from record to record: a step allocates nothing once the longest record has been written.
+    static std::vector<float> kin;
+    kin.assign(static_cast<std::size_t>(5 + 8 * I), 0.0f);
     std::copy_n(vec.begin(), 5 + I, kin.begin());
     for (int k = 1; k <= I; ++k) {
         const auto ik = static_cast<std::size_t>(k - 1);

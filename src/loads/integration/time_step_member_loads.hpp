@@ -13,6 +13,7 @@
 #include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
 #include "platform/table.hpp"
+#include "waves/coordinate_transforms.hpp"
 
 namespace tuvel::step_loads {
 
@@ -28,9 +29,16 @@ inline void trace(int level, std::string_view fmt, const auto&... a) {
 }
 
 // w = M v for a 3 x 3 matrix stored by columns.
-Vec3 turn(const Table2<float, 3, 3>& M, const Vec3& v);
+inline Vec3 turn(const Table2<float, 3, 3>& M, const Vec3& v) {
+    Vec3 w{};
+    TRANSFORM_3D(v, std::span<const float, 9>(M.data(), 9), w);
+    return w;
+}
 Vec3 cross(const Vec3& a, const Vec3& b);
 bool finite(const Vec3& v);
+// True when the values are the same bit for bit (a key of a kept value: 0 and -0 differ).
+bool same_bits(float a, float b);
+bool same_bits(const Vec3& a, const Vec3& b);
 Vec3 point_of(const Table1<float, 3>& t);
 
 // Error exit: IERR = flag and the two error lines.
@@ -101,16 +109,54 @@ int segment_count(const Vec3& xp1, const Vec3& xp2, float Le, float wlen, int& n
 // Member load vector header and positions: IBELM, 0, I = NSEG + 1, L, then the point positions.
 void load_vector_head(std::vector<float>& vec, int nseg, float sleng);
 
+// What one load calculation point may take over from an earlier step of the same member: each
+// value beside the inputs it came from, reused only while those inputs are the same bit for bit.
+struct PointConstants {
+    // GETMGR at the level z + zoff.
+    struct Growth {
+        bool held = false;
+        float z = 0.0f, zoff = 0.0f;
+        int inert = 0;
+        float thick = 0.0f, rough = 0.0f, densf = 0.0f;
+    } growth;
+    // The current at the point: its global velocity, the in-line and transverse speeds and the
+    // velocity in member axes.
+    struct Current {
+        bool held = false;
+        Vec3 at{};
+        Vec3 cg{}, cl{};
+        float vi = 0.0f, vn = 0.0f;
+    } current;
+    // CHYD84 at the point, from the diameter and the marine growth in the point state.
+    struct Coefficients {
+        bool held = false;
+        Vec3 at{};
+        float dia = 0.0f, thmg = 0.0f, rough = 0.0f;
+        int inert = 0;
+        std::array<float, 6> cdcm{};   // CD1, CD2, CD3, CM1, CM2, CM3
+        float dia_out = 0.0f, diai = 0.0f, diad = 0.0f;
+        int iscd = 0, iscm = 0;
+        FText<10> word;
+        bool code_set = false;   // the call set the source code (else it kept the one before)
+        int code = 0;
+    } coefficients;
+};
+// Which of a point's values a call may take from (and keep in) `point`: none without one.
+struct PointReuse {
+    PointConstants* point = nullptr;
+    bool growth = false, current = false, coefficients = false;
+};
+
 // Marine-growth ring at height z (looked up at z + zoff): GETMGR's thickness, roughness and density
 // factor f into the point state; w = rho g pi (D + t) t per unit length. -1 when GETMGR fails.
-int growth_ring(float z, float zoff, float D, float& w, float& f);
+int growth_ring(float z, float zoff, float D, float& w, float& f, const PointReuse& reuse = {});
 // The level offset of the growth look-up of point k of I: with the A/D coefficients the end points
 // look just inside the member.
 float growth_offset(const MemberStart& m, int k, int I);
 
 // Current at the point: its global velocity cg, the in-line and transverse speeds and the member-axis
 // velocity into the point state. -2 after the message when the profile does not reach the point.
-int point_current(float eta, const Vec3& P, Vec3& cg);
+int point_current(float eta, const Vec3& P, Vec3& cg, const PointReuse& reuse = {});
 
 // Running sums of the point coefficients and diameters.
 struct CoefficientSums {
@@ -119,17 +165,18 @@ struct CoefficientSums {
 // CHYD84 at point k, with the A/D coefficients where it gave none and the roughness option is on
 // (cg the point's current, global axes); summed. -1 when CHYD84 or FCOF84 fails.
 int point_coefficients(const MemberStart& m, int k, const Vec3& P, const Vec3& cg, CoefficientSums& sums,
-                       float& diai, float& diad);
+                       float& diai, float& diad, const PointReuse& reuse = {});
 // Morison intensities at point k (zero when `on` is false), the local-data rows by OPTI(9), the
 // trace, and FSIN + FSDR stored as the point's components of the load vector.
 void point_morison(bool on, int k, int iext, const Vec3& P, float sleng, float diai, float diad,
                    std::vector<float>& vec);
 // The rest of point k once its velocity vg and acceleration ag (global axes, in MEMBER_KINEMATICS
 // in member axes) are set: the current, the point's velocity with current and acceleration in
-// superelement axes for the kinematics record, the coefficients and the Morison intensity.
-// -2 (current) or -1 (coefficients) on failure.
+// superelement axes when the kinematics record takes them (`record_kinematics`), the coefficients
+// and the Morison intensity. -2 (current) or -1 (coefficients) on failure.
 int point_loads(const MemberStart& m, int k, float eta, const Vec3& P, const Vec3& vg, const Vec3& ag, bool morison,
-                float sleng, CoefficientSums& sums, std::vector<float>& vec, Vec3& vel_se, Vec3& acc_se);
+                float sleng, bool record_kinematics, CoefficientSums& sums, std::vector<float>& vec, Vec3& vel_se,
+                Vec3& acc_se, const PointReuse& reuse = {});
 // Means over the n points of the coefficients, the diameters, the A/D ratio and the flow-number sums.
 void coefficient_means(const CoefficientSums& sums, int n);
 
