@@ -36,6 +36,11 @@ struct Sea {
 // of 0.25 s with the total load histories.
 constexpr const char* LONG_CRESTED = "SEAS    0.       0.0       2.0       1.0      30.0     600.0   12345.0       2.0      0.25";
 constexpr const char* LOAS = "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       0.0       0.0";
+// The same sea in five directions (the ERG card's weights) and with an embedded stream-function
+// wave at 101 s.
+constexpr const char* FIVE_DIRECTIONS = "SEAS    0.       0.0       2.0       5.0      30.0     600.0   12345.0       2.0      0.25";
+constexpr const char* DIRECTION_WEIGHTS = "ERG             0.1       0.2       0.4       0.2       0.1\n";
+constexpr const char* CONSTRAINED_WAVE = "WAVC   3.     101.0      10.0      12.0       0.0       0.0  4.0  1.0  8.0  1.0\n";
 
 std::string deck(const Sea& s, const char* options = "") {
     std::string d = "TUVEL\nTITL Crossing steps of the jacket\nMODE      0.0       1.0       1.0\nFMOD      jacket\n";
@@ -99,11 +104,9 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
         {{"Wheeler stretching", LONG_CRESTED, "",
           "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0"},
          0xfceba59014476528ull, 3972},
-        {{"five directions", "SEAS    0.       0.0       2.0       5.0      30.0     600.0   12345.0       2.0      0.25",
-          "ERG             0.1       0.2       0.4       0.2       0.1\n", LOAS},
+        {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, LOAS},
          0x78eaaccc800469b0ull, 4325},
-        {{"constrained wave", LONG_CRESTED,
-          "WAVC   3.     101.0      10.0      12.0       0.0       0.0  4.0  1.0  8.0  1.0\n", LOAS},
+        {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, LOAS},
          0x808c7abd68a19fb9ull, 4226},
     };
     for (const Case& c : cases) {
@@ -237,12 +240,8 @@ TEST(FftJacketDeck, MemberLoadsStayWithinBoundOfTheSummedKinematics) {
     const Case cases[] = {
         {{"long-crested", LONG_CRESTED, "", BOUND_LOAS}, "long_crested"},
         {{"Wheeler stretching", LONG_CRESTED, "", BOUND_LOAS_WHEELER}, "wheeler"},
-        {{"five directions", "SEAS    0.       0.0       2.0       5.0      30.0     600.0   12345.0       2.0      0.25",
-          "ERG             0.1       0.2       0.4       0.2       0.1\n", BOUND_LOAS},
-         "directions"},
-        {{"constrained wave", LONG_CRESTED,
-          "WAVC   3.     101.0      10.0      12.0       0.0       0.0  4.0  1.0  8.0  1.0\n", BOUND_LOAS},
-         "constrained"},
+        {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, BOUND_LOAS}, "directions"},
+        {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, BOUND_LOAS}, "constrained"},
     };
     constexpr double RELATIVE_BOUND = 1e-5;
     constexpr double CUT_TOLERANCE = 1e-3;   // metres
