@@ -1,17 +1,21 @@
 // Time simulations on the FFT sea of the main job's jacket (132 members, braces at the still-water
 // level of 50 m, so that members cross the surface on every step), run by the program from a deck to
 // its loads file: the loads file of each kind of sea is the one the program wrote before its
-// surface-crossing steps were made faster, and special option 14 (the own radix-2 transform) gives
-// the loads of the library transform to single-precision rounding.
+// surface-crossing steps were made faster, the member loads of a longer run stay within 1e-5 of
+// those of the crossing steps that sum every wave line, and special option 14 (the own radix-2
+// transform) gives the loads of the library transform to single-precision rounding.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,10 +32,15 @@ struct Sea {
     const char* loas;    // the LOAS card
 };
 
-// JONSWAP Hs 8 m, Tp 9 s, heading 30 degrees, 600 s at 0.25 s; loads from 100 s over two steps
+// JONSWAP Hs 8 m, Tp 9 s, heading 30 degrees, 600 s at 0.25 s; loads from 100 s over four steps
 // of 0.25 s with the total load histories.
 constexpr const char* LONG_CRESTED = "SEAS    0.       0.0       2.0       1.0      30.0     600.0   12345.0       2.0      0.25";
 constexpr const char* LOAS = "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       0.0       0.0";
+// The same sea in five directions (the ERG card's weights) and with an embedded stream-function
+// wave at 101 s.
+constexpr const char* FIVE_DIRECTIONS = "SEAS    0.       0.0       2.0       5.0      30.0     600.0   12345.0       2.0      0.25";
+constexpr const char* DIRECTION_WEIGHTS = "ERG             0.1       0.2       0.4       0.2       0.1\n";
+constexpr const char* CONSTRAINED_WAVE = "WAVC   3.     101.0      10.0      12.0       0.0       0.0  4.0  1.0  8.0  1.0\n";
 
 std::string deck(const Sea& s, const char* options = "") {
     std::string d = "TUVEL\nTITL Crossing steps of the jacket\nMODE      0.0       1.0       1.0\nFMOD      jacket\n";
@@ -95,11 +104,9 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
         {{"Wheeler stretching", LONG_CRESTED, "",
           "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0"},
          0xfceba59014476528ull, 3972},
-        {{"five directions", "SEAS    0.       0.0       2.0       5.0      30.0     600.0   12345.0       2.0      0.25",
-          "ERG             0.1       0.2       0.4       0.2       0.1\n", LOAS},
+        {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, LOAS},
          0x78eaaccc800469b0ull, 4325},
-        {{"constrained wave", LONG_CRESTED,
-          "WAVC   3.     101.0      10.0      12.0       0.0       0.0  4.0  1.0  8.0  1.0\n", LOAS},
+        {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, LOAS},
          0x808c7abd68a19fb9ull, 4226},
     };
     for (const Case& c : cases) {
@@ -112,16 +119,27 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
     }
 }
 
-// BELOAD1 values of a loads file in the order written (the records' text read as numbers).
-std::vector<double> beam_loads(const std::vector<std::string>& lines) {
-    std::vector<double> v;
+// The BELOAD1 records of a loads file in the order written, each as its values (the records' text
+// read as numbers).
+std::vector<std::vector<double>> beam_records(const std::vector<std::string>& lines) {
+    std::vector<std::vector<double>> records;
     bool in_record = false;
     for (const std::string& line : lines) {
         const std::string name = line.substr(0, 8);
-        if (name.find_first_not_of(' ') != std::string::npos) in_record = name.rfind("BELOAD1", 0) == 0;
+        if (name.find_first_not_of(' ') != std::string::npos) {
+            in_record = name.rfind("BELOAD1", 0) == 0;
+            if (in_record) records.emplace_back();
+        }
         if (!in_record) continue;
-        for (std::size_t at = 8; at + 16 <= line.size(); at += 16) v.push_back(std::stod(line.substr(at, 16)));
+        for (std::size_t at = 8; at + 16 <= line.size(); at += 16) records.back().push_back(std::stod(line.substr(at, 16)));
     }
+    return records;
+}
+
+// BELOAD1 values of a loads file in the order written.
+std::vector<double> beam_loads(const std::vector<std::string>& lines) {
+    std::vector<double> v;
+    for (const std::vector<double>& r : beam_records(lines)) v.insert(v.end(), r.begin(), r.end());
     return v;
 }
 
@@ -144,6 +162,132 @@ TEST(FftJacketDeck, OwnTransformGivesTheLoadsOfTheLibraryTransform) {
     }
     EXPECT_GT(difference, 0.0);
     EXPECT_LT(difference, 1e-4 * largest);
+}
+
+// One BELOAD1 record: its load case and element, the distances of its loaded length from member
+// ends 1 and 2, and its six intensities (the three load components per unit length at the start
+// and at the end of the loaded length).
+struct BeamRecord {
+    int load_case = 0;
+    int element = 0;
+    std::array<double, 2> distances{};
+    std::array<double, 6> intensities{};
+};
+
+std::vector<BeamRecord> beam_records_of_run(const std::vector<std::string>& lines) {
+    std::vector<BeamRecord> out;
+    for (const std::vector<double>& v : beam_records(lines)) {
+        if (v.size() < 15) {
+            ADD_FAILURE() << "a BELOAD1 record of " << v.size() << " values";
+            continue;
+        }
+        BeamRecord r;
+        r.load_case = static_cast<int>(std::lround(v[0]));
+        r.element = static_cast<int>(std::lround(v[4]));
+        r.distances = {v[5], v[6]};
+        std::copy(v.begin() + 9, v.begin() + 15, r.intensities.begin());
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The reference files hold one line per BELOAD1 record: load case, element, the two distances and
+// the six intensities.
+std::vector<BeamRecord> beam_records_of_reference(const std::string& path) {
+    std::vector<BeamRecord> out;
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        BeamRecord r;
+        fields >> r.load_case >> r.element >> r.distances[0] >> r.distances[1];
+        for (double& x : r.intensities) fields >> x;
+        if (!fields) {
+            ADD_FAILURE() << "unreadable line of " << path << ": " << line;
+            break;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The member loads of a time simulation of the jacket, one run of 12 load steps per kind of sea,
+// against the loads of the same run made by summing every wave line at every point of the
+// surface-crossing steps. The member load is taken as the intensities of the member's BELOAD1
+// records; on every step (load case) the largest difference from the reference over all members
+// and intensities must stay below 1e-5 of the step's largest reference intensity, and the records
+// must be those of the reference: the same load cases, members and number of records in the same
+// order, with the loaded lengths cut where they were to 1 mm (the crossing search resolves the
+// surface to 0.2 mm in elevation or 0.5 mm along the member).
+//
+// The decks are those of the digest test above with the LOASIM card below: load steps of 0.625 s
+// from 100 s over 7.5 s, so that every other step falls between two samples of the sea's series
+// and the steps span most of a wave period; 4 to 16 members cross the surface on each step
+// (460 crossing member-steps in all). The reference files tests/loads/drivers/data/
+// fft_jacket_bound_<sea>.txt are the loads files that the program of commit 3487465 (Release
+// build), whose crossing steps sum every wave line, wrote on these decks, reduced to one line per
+// BELOAD1 record (load case, element, values 6 and 7, values 10 to 15) with each number in the
+// shortest decimal text of the value read from the file.
+TEST(FftJacketDeck, MemberLoadsStayWithinBoundOfTheSummedKinematics) {
+    constexpr const char* BOUND_LOAS =
+        "LOAS           100.0       7.5     0.625       0.0       0.0       3.0       0.0       0.0       0.0";
+    constexpr const char* BOUND_LOAS_WHEELER =
+        "LOAS           100.0       7.5     0.625       0.0       0.0       3.0       0.0       1.0       0.0";
+    struct Case {
+        Sea sea;
+        const char* reference;
+    };
+    const Case cases[] = {
+        {{"long-crested", LONG_CRESTED, "", BOUND_LOAS}, "long_crested"},
+        {{"Wheeler stretching", LONG_CRESTED, "", BOUND_LOAS_WHEELER}, "wheeler"},
+        {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, BOUND_LOAS}, "directions"},
+        {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, BOUND_LOAS}, "constrained"},
+    };
+    constexpr double RELATIVE_BOUND = 1e-5;
+    constexpr double CUT_TOLERANCE = 1e-3;   // metres
+    for (const Case& c : cases) [&] {
+        SCOPED_TRACE(c.sea.name);
+        const std::vector<BeamRecord> reference = beam_records_of_reference(
+            std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/fft_jacket_bound_" + c.reference + ".txt");
+        ASSERT_FALSE(reference.empty());
+        const DeckResult r = run(deck(c.sea));
+        EXPECT_EQ(r.code, 0);
+        const std::vector<BeamRecord> now = beam_records_of_run(r.loads);
+        ASSERT_EQ(now.size(), reference.size()) << "number of BELOAD1 records";
+
+        struct Step {
+            double largest = 0.0;      // largest |reference intensity|
+            double difference = 0.0;   // largest |intensity - reference intensity|
+            int element = 0;           // the element of the largest difference
+        };
+        std::map<int, Step> steps;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const BeamRecord& a = now[i];
+            const BeamRecord& b = reference[i];
+            ASSERT_TRUE(a.load_case == b.load_case && a.element == b.element)
+                << "record " << i + 1 << ": load case " << a.load_case << " element " << a.element
+                << ", the reference has load case " << b.load_case << " element " << b.element;
+            for (int k = 0; k < 2; ++k)
+                EXPECT_LE(std::fabs(a.distances[k] - b.distances[k]), CUT_TOLERANCE)
+                    << "load case " << a.load_case << " element " << a.element << " distance from end " << k + 1;
+            Step& s = steps[a.load_case];
+            for (int k = 0; k < 6; ++k) {
+                s.largest = std::max(s.largest, std::fabs(b.intensities[k]));
+                const double d = std::fabs(a.intensities[k] - b.intensities[k]);
+                if (d > s.difference) {
+                    s.difference = d;
+                    s.element = a.element;
+                }
+            }
+        }
+        EXPECT_EQ(steps.size(), 12u);
+        for (const auto& [load_case, s] : steps) {
+            EXPECT_GT(s.largest, 0.0) << "load case " << load_case;
+            EXPECT_LT(s.difference, RELATIVE_BOUND * s.largest)
+                << "load case " << load_case << ": element " << s.element << " differs by " << s.difference
+                << " against the step's largest intensity " << s.largest;
+        }
+    }();
 }
 
 }  // namespace
