@@ -118,9 +118,6 @@ void DETL84_FFT(int& IERR) {
         return fail(-1);
     }
 
-    // The member loads keep what does not change from step to step of this member.
-    FFT_MEMBER_CONSTANTS.start_member();
-
     // 3. Traces.
     TIME_DRIVER_ENTRY_TRACES("DETL84");
 
@@ -172,6 +169,8 @@ void DETL84_FFT(int& IERR) {
     const int nsea = 1;   // the time-simulation sea input sets one sea state
     for (int isea = 1; isea <= nsea; ++isea) {
         ss.ISEA = isea;
+        // The member loads keep what does not change from step to step of this member in this sea.
+        FFT_MEMBER_CONSTANTS.start_member();
 
         // 5. Impact loads.
         if (impact) {

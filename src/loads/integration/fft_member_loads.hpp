@@ -19,7 +19,8 @@ void MLOA84_FFT(int& IERR);
 
 // Values of the member in work that do not change from step to step, kept over the steps of one
 // member while `keep` is set: DETL84_FFT sets it, with nothing held yet (start_member), before the
-// member's first step and clears it when it leaves; every other caller reads them anew on each call.
+// member's first step in a sea state and clears it when it leaves; every other caller reads them
+// anew on each call.
 // A value that depends on where the wet part lies is held with its inputs and used again only
 // while they are the same (a member wholly under water has the same load points on every step, a
 // member that crosses the surface moves them).
