@@ -376,10 +376,6 @@ bool roughness_coefficients(int k, int iext, float zseg, float diad, float cvel,
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // CHYD84 at P, or what it gave before at P from the same diameter and marine growth.
 int kept_chyd84(const Vec3& P, int& iscd, int& iscm, float& diai, float& diad, PointConstants::Coefficients* held) {
     MemberStateBlock& ms = MEMBER_STATE;
