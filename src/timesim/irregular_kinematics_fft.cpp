@@ -56,7 +56,6 @@ using cf = std::complex<float>;
 // Eight single-precision lanes (GCC's generic vectors: one 256-bit register where there is one,
 // the same arithmetic lane by lane everywhere).
 typedef float Lanes __attribute__((vector_size(32)));
-typedef int LaneIndex __attribute__((vector_size(32)));
 
 // (Values in and out through references: a vector returned by value would change the calling
 // convention between the variants of a routine.)
@@ -1245,16 +1244,6 @@ PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const fl
 }
 
 // ---- Single instants ------------------------------------------------------------------------------
-
-
-// The real and imaginary parts of eight complex values from p.
-[[gnu::always_inline]] inline void load_complex_lanes(const float* p, Lanes& re, Lanes& im) {
-    Lanes a, b;
-    load_lanes(p, a);
-    load_lanes(p + 8, b);
-    re = __builtin_shuffle(a, b, LaneIndex{0, 2, 4, 6, 8, 10, 12, 14});
-    im = __builtin_shuffle(a, b, LaneIndex{1, 3, 5, 7, 9, 11, 13, 15});
-}
 
 // The phase factors of an instant summed per line, real and imaginary parts apart: their sum and,
 // with several directions, their sums times the x and the y components of the directions.
