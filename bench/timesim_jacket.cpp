@@ -9,7 +9,9 @@
 // the whole run and the processor seconds of its phases (sea-state set-up, load pass, writing the
 // histories; on a shared machine the wall seconds grow with the other work, the processor seconds
 // much less), the wall seconds of the driver's phases in the load pass (station series, crossing
-// steps, member-load integration: read per step, where the processor clock costs too much), the count of surface-crossing member-steps and the peak resident memory;
+// steps, the rest of the steps (mostly the member loads): read per member and per crossing step, where
+// the processor clock costs too much), the count of surface-crossing member-steps and the peak
+// resident memory;
 // then the same for a run with Wheeler stretching, one in a sea of five directions, and one that
 // writes the loads file (its size too; with fewer steps when the steps are many, as the file holds
 // every member-step).
@@ -378,7 +380,7 @@ void print(const Variant& v, int members, int steps, const Result& x) {
     std::printf("  wall %.2f s (processor %.2f s); processor seconds: sea-state set-up %.3f s, load pass %.2f s, "
                 "histories written %.3f s\n",
                 x.wall, x.cpu, x.r.setup, x.r.pass, x.r.histories);
-    std::printf("  load pass (wall): station series %.2f s, crossing steps %.2f s, integration %.2f s\n",
+    std::printf("  load pass (wall): station series %.2f s, crossing steps %.2f s, other steps (member loads) %.2f s\n",
                 x.r.station_series, x.r.crossing, x.r.integration);
     std::printf("  %lld surface-crossing member-steps (%.1f %%), %.2f us per member-step in the load pass\n",
                 x.r.crossing_steps, 100.0 * static_cast<double>(x.r.crossing_steps) / ms, 1e6 * x.r.pass / ms);

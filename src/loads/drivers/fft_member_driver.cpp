@@ -297,6 +297,9 @@ void DETL84_FFT(int& IERR) {
             }
         }
         std::array<float, 7> instant{};
+        // (The steps' time is read once per member: the crossing steps' share is taken from it.)
+        const double steps_start = now_if(times.enabled);
+        const double crossing_before = times.crossing;
         for (int istep = 1; istep <= nsteps; ++istep) {
             ss.ISTEP = istep;
             // 15. Reset.
@@ -487,9 +490,7 @@ void DETL84_FFT(int& IERR) {
                 if (exposure == -1) record_of(station[2], sk.MIDPOINT);
                 // 23. Loads of the step.
                 int st = 0;
-                const double loads_start = now_if(times.enabled);
                 MLOA84_FFT(st);
-                if (times.enabled) times.integration += now_if(true) - loads_start;
                 if (st == -4) return fail(-4);
                 if (st < 0) return fail(-1);
             }
@@ -512,6 +513,8 @@ void DETL84_FFT(int& IERR) {
                 }
             }
         }
+
+        if (times.enabled) times.integration += now_if(true) - steps_start - (times.crossing - crossing_before);
 
         // The member's saved history.
         if (saved) {

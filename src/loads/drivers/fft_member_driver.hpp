@@ -26,12 +26,13 @@ struct FftDriverImpactCallees {
 inline FftDriverImpactCallees FFT_DRIVER_IMPACT_CALLEES;
 
 // Where the driver's time goes, summed over the run: the clock is read only when a benchmark sets
-// `enabled`; the count of surface-crossing member-steps is kept always.
+// `enabled` (per member and per crossing step, not per step, so that the reading costs little);
+// the count of surface-crossing member-steps is kept always.
 struct FftDriverPhaseTimes {
     bool enabled = false;
     double station_series = 0.0;   // seconds of the three station series of the members
     double crossing = 0.0;         // seconds of the crossing steps: search, kinematics at P and midpoint
-    double integration = 0.0;      // seconds of the member loads of the steps (MLOA84_FFT)
+    double integration = 0.0;      // seconds of the steps but their crossings: mostly the member loads
     long long crossing_steps = 0;  // member-steps on which a member crosses the surface
 };
 
