@@ -1,5 +1,6 @@
 #include "loads/integration/coefficient_selection.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -73,15 +74,20 @@ bool row_within(const char* table, int row, int limit, int& IERR) {
     return false;
 }
 
+// CDCM_GWD(i, j); the table's leading dimension is its row count, which the data check cuts to the
+// cards read.
 float cdcm_gwd(int i, int j) {
-    return CGWD_TABLES.TABLE1.v[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * MAX_CGWD_CARDS];
+    const Allocatable2<float>& t = CGWD_TABLES.TABLE1;
+    return t.v[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(t.rows)];
 }
 
 // Row of the wave-direction table n for the sea state in work: its own row first, else a row of
-// any sea state with exactly the sea state's direction; 0 when none.
+// any sea state with exactly the sea state's direction; 0 when none. Only the rows the table holds
+// are read.
 int direction_row(int n, int isea, float direction) {
-    if (!CGWD_TABLES.ALLOCATED) return 0;
-    const int rows = HYDRODYNAMIC_CARDS.NCGWD;
+    const Allocatable2<float>& t = CGWD_TABLES.TABLE1;
+    if (!CGWD_TABLES.ALLOCATED || t.cols < 9 || t.v.size() < static_cast<std::size_t>(t.rows * t.cols)) return 0;
+    const int rows = static_cast<int>(std::min<long>(HYDRODYNAMIC_CARDS.NCGWD, t.rows));
     for (int i = 1; i <= rows; ++i) {
         if (static_cast<int>(cdcm_gwd(i, 1)) == n && static_cast<int>(cdcm_gwd(i, 9)) == isea) return i;
     }
