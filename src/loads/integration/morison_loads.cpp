@@ -416,6 +416,8 @@ void MorisonLoads(int& status) {
     const bool roughness = WATER_DEPTH_STATE.ROUGHNESS_OPTION > 0.0f && ss.IWTHE == 8;
     const bool ad_list = WATER_DEPTH_STATE.AD_LISTING_OPTION > 0.0f;
     const int membex = ib >= 1 && ib <= wa.MEMBEX.rows ? wa.MEMBEX(ib) : ib;
+    const Chyd84Routine chyd84 = MEMBER_LOAD_CALLEES.CHYD84 ? MEMBER_LOAD_CALLEES.CHYD84 : tuvel::CHYD84;
+    KeptCoefficients* const held = reuse_coefficients ? kept.points.data() : nullptr;   // by row
     Vec3 cur{};
     for (int s = 1; s <= NS; ++s) {
         ss.ISEG = s;
@@ -491,8 +493,7 @@ void MorisonLoads(int& status) {
             // Coefficients.
             int iscd = 0, iscm = 0;
             float diai = 0.0f, diad = 0.0f;
-            int ierr = KEPT_CHYD84(MEMBER_LOAD_CALLEES.CHYD84 ? MEMBER_LOAD_CALLEES.CHYD84 : tuvel::CHYD84, xp, iscd, iscm,
-                                   diai, diad, reuse_coefficients ? &kept.points[r] : nullptr);
+            int ierr = KEPT_CHYD84(chyd84, xp, iscd, iscm, diai, diad, held == nullptr ? nullptr : held + r);
             if (ierr < 0) {
                 fail(ierr);
                 return;
