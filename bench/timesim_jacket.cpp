@@ -410,7 +410,7 @@ int main(int argc, char** argv) {
     const int members = arg(argc, argv, "--members", 2000);
     const int steps = arg(argc, argv, "--steps", 10000);
     const int loads_steps = std::min(steps, arg(argc, argv, "--loads-steps", 200));
-    // One run only: the first letter of its name (l, w, d; "loads" is the fourth).
+    // One run only: the one whose name holds the word given.
     std::string only;
     for (int k = 1; k + 1 < argc; ++k)
         if (std::strcmp(argv[k], "--only") == 0) only = argv[k + 1];
@@ -427,7 +427,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const Target& t : variants) {
         const Variant& v = t.v;
-        if (!only.empty() && !(only == "loads" ? v.loads_file : (!v.loads_file && std::tolower(only[0]) == std::tolower(v.name[0])))) continue;
+        std::string name = v.name;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!only.empty() && name.find(only) == std::string::npos) continue;
         const int n = v.loads_file ? loads_steps : steps;
         const Result x = run(v, members, n);
         print(v, members, n, x);

@@ -188,7 +188,7 @@ void SPRS81(int& status) {
     SEASTS(8) = c;
     if (c > 0.0f) {
         if (const int k = current_table_position(c); k > 0) {
-            SEA_STEP_STATE.CURRENT_TABLE_INDEX = k;
+            SEA_STEP_STATE.ICUR = k;
             SEASTS(8) = static_cast<float>(k);
         } else {
             ADVANCE_LISTING_LINES(2);

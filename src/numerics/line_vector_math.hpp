@@ -36,4 +36,12 @@ void LINE_EXP(const float* x, float* out, int n);
 // precision; beyond 1e6 radians it is reduced by the library's sine and cosine.
 void LINE_PHASE_FACTORS(const float* k, float xi, const std::complex<float>* base, std::complex<float>* out, int n);
 
+// The phase factors z_cj = base_c[j] e^(-i k[j] xi[c]) of the m contributions c (several wave
+// directions) summed line by line, j = 0 .. n - 1, the bases and the sums as real and imaginary
+// parts apart: sums[0] + i sums[1] = sum over c of z_cj (in the order of c, from 0) and, when the
+// directions' global components cx and cy are given, sums[2] + i sums[3] = sum of cx[c] z_cj and
+// sums[4] + i sums[5] = sum of cy[c] z_cj. The sums are overwritten.
+void LINE_PHASE_SUMS(const float* k, int n, int m, const float* xi, const float* const* base_re,
+                     const float* const* base_im, const float* cx, const float* cy, float* const* sums);
+
 }  // namespace tuvel

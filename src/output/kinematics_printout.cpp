@@ -625,7 +625,7 @@ void KPRI84_IRREGULAR(int& status) {
             rc = -1;
             return;
         }
-        const int ictab = SEA_STEP_STATE.CURRENT_TABLE_INDEX;
+        const int ictab = SEA_STEP_STATE.ICUR;
         for (KprtRecord& r : data) {
             r.ISEA = 1;
             r.HAS_CURRENT = ictab > 0 ? 1 : 0;

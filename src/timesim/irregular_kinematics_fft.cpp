@@ -53,6 +53,15 @@ namespace {
 
 using cf = std::complex<float>;
 
+// Eight single-precision lanes (GCC's generic vectors: one 256-bit register where there is one,
+// the same arithmetic lane by lane everywhere).
+typedef float Lanes __attribute__((vector_size(32)));
+typedef int LaneIndex __attribute__((vector_size(32)));
+
+// (Values in and out through references: a vector returned by value would change the calling
+// convention between the variants of a routine.)
+[[gnu::always_inline]] inline void load_lanes(const float* p, Lanes& v) { std::memcpy(&v, p, sizeof v); }
+
 constexpr float DEEP_WATER_KD = 6.28f;   // above it the deep-water form exp(k z) is used
 constexpr float ACTIVE_ENERGY_PART = 1e-7f;
 
@@ -92,13 +101,32 @@ struct Work {
     std::vector<float> copy;
     std::vector<float> levels;                 // 3 x 6 x (N + 1) level results
     std::vector<float> eta, zs;                // total elevation and stretched heights, N + 1
-    bool eta_held = false;                     // eta is the elevation at the point of Z ...
+    bool eta_held = false;                     // eta is the elevation at (eta_x, eta_y) ...
     int eta_meta = 0;                          // ... over this many lines
+    float eta_x = 0.0f, eta_y = 0.0f;
     std::vector<float> pass;                   // 7 x (N + 1): contribution of a second pass
     bool synthesis_failed = false;             // the own transform failed during this call
     std::vector<cf> roots;                     // e^(2 pi i m / N), m = 0 .. N - 1
     std::array<std::vector<float>, 2> Tr, Ti;  // time factors of the two samples, NF each
     std::array<int, 2> time_k{};               // the samples they hold (0: none)
+    // Time factors of an instant between two samples, (1 - f) T(k) + f T(k + 1), kept while the
+    // instant stays (blend_k 0: none), and those of one stretching level, NF each.
+    std::vector<float> Br, Bi, Lr, Li;
+    int blend_k = 0;
+    float blend_f = 0.0f;
+    // Per-line sums of the phase factors over the contributions of an instant (plain, times the x
+    // and the y components of their directions), made at (combined_x, combined_y) for the spectra
+    // in combined_spectra and the sea combined_sea (see combined_phase_sums).
+    std::vector<float> combined;               // 6 x NF: the three sums' real and imaginary parts
+    std::vector<float> base_re, base_im;       // the factors of base as real and imaginary parts
+    // The contributions of an instant: distance factors, bases and direction components.
+    std::vector<float> instant_xi, instant_cx, instant_cy;
+    std::vector<const float*> instant_re, instant_im, block_re, block_im;
+    long sea_generation = 0;                   // counts the seas taken
+    bool combined_valid = false;
+    float combined_x = 0.0f, combined_y = 0.0f;
+    unsigned combined_spectra = 0;
+    long combined_sea = -1;
 
     // 1/sinh(kd) of each line (0 in deep water), kept per water depth.
     std::vector<float> inverse_sinh;
@@ -125,6 +153,12 @@ struct Work {
     // The transfer factors in H, V, HA, VA: of the level ze, depth tf_d, lines tf_from .. tf_mkin - 1
     // (without MacCamy-Fuchs factors), while tf_valid.
     bool tf_valid = false;
+    // The factors of the still-water level (lines still_from .. still_mkin - 1, depth still_d) kept
+    // apart for single instants, which take them at every crossing point above still water.
+    std::vector<float> still_H, still_V, still_HA, still_VA;
+    bool still_valid = false;
+    float still_d = 0.0f;
+    int still_from = 0, still_mkin = 0;
     float tf_ze = 0.0f, tf_d = 0.0f;
     int tf_from = 0, tf_mkin = 0;
 
@@ -184,7 +218,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         const auto nf = static_cast<std::size_t>(NF);
         const auto m = static_cast<std::size_t>(N + 1);
         w.NF = NF;
-        if (w.H.size() != nf) w.tf_valid = false;
+        if (w.H.size() != nf) w.tf_valid = w.still_valid = false;
         w.H.resize(nf);
         w.V.resize(nf);
         w.HA.resize(nf);
@@ -205,6 +239,15 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         if (w.Tr[0].size() != nf || w.roots.size() != static_cast<std::size_t>(N)) w.time_k = {};
         for (auto& t : w.Tr) t.resize(nf);
         for (auto& t : w.Ti) t.resize(nf);
+        if (roots) {
+            if (w.Br.size() != nf || w.time_k[0] == 0) w.blend_k = 0;
+            for (std::vector<float>* t : {&w.Br, &w.Bi, &w.Lr, &w.Li}) t->resize(nf);
+            if (w.combined.size() != 6 * nf) {
+                w.combined.resize(6 * nf);
+                w.combined_valid = false;
+                w.combined_sea = -1;
+            }
+        }
         if (roots && w.roots.size() != static_cast<std::size_t>(N)) {
             w.roots.resize(static_cast<std::size_t>(N));
             const double step = 6.283185307179586 / N;
@@ -217,6 +260,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
         w.N = 0;
         w.NF = 0;
         w.time_k = {};
+        w.blend_k = 0;
         w.eta_held = false;
         allocation_error();
         return false;
@@ -339,109 +383,6 @@ void time_factors(int k, float* __restrict tr, float* __restrict ti) {
     }
 }
 
-// Sums over lines first .. end - 1 at the two samples of the time factors (tr0, ti0) and (tr1,
-// ti1), with eight running sums each (in a fixed order, so that they vectorise and give the same
-// bits on every processor): per sample the elevation sum of Re(Z T) into s[0] (s[5]) and, with
-// the phase shifts of the interior lines, the velocity along the direction, the vertical
-// velocity, the acceleration along the direction and the vertical acceleration into s[1..4]
-// (s[6..9]).
-__attribute__((target_clones("avx2", "default"))) void line_sums(
-    const cf* __restrict Z, const float* __restrict tr0, const float* __restrict ti0, const float* __restrict tr1,
-    const float* __restrict ti1, const float* __restrict H, const float* __restrict V, const float* __restrict HA,
-    const float* __restrict VA, int first, int end, bool kinematics, float* s) {
-    constexpr int L = 8;
-    float e0[L] = {}, h0[L] = {}, v0[L] = {}, g0[L] = {}, a0[L] = {};
-    float e1[L] = {}, h1[L] = {}, v1[L] = {}, g1[L] = {}, a1[L] = {};
-    const float* z = reinterpret_cast<const float*>(Z);
-    const auto term = [&](int i, int l) {
-        const float zr = z[2 * i], zi = z[2 * i + 1];
-        const float re0 = zr * tr0[i] - zi * ti0[i], im0 = zr * ti0[i] + zi * tr0[i];
-        const float re1 = zr * tr1[i] - zi * ti1[i], im1 = zr * ti1[i] + zi * tr1[i];
-        e0[l] += re0;
-        e1[l] += re1;
-        if (!kinematics) return;
-        h0[l] += H[i] * re0;
-        v0[l] -= V[i] * im0;
-        g0[l] -= HA[i] * im0;
-        a0[l] -= VA[i] * re0;
-        h1[l] += H[i] * re1;
-        v1[l] -= V[i] * im1;
-        g1[l] -= HA[i] * im1;
-        a1[l] -= VA[i] * re1;
-    };
-    int j = first;
-    if (kinematics) {
-        for (; j + L <= end; j += L)
-            for (int l = 0; l < L; ++l) term(j + l, l);
-    } else {
-        for (; j + L <= end; j += L)
-            for (int l = 0; l < L; ++l) {
-                const int i = j + l;
-                e0[l] += z[2 * i] * tr0[i] - z[2 * i + 1] * ti0[i];
-                e1[l] += z[2 * i] * tr1[i] - z[2 * i + 1] * ti1[i];
-            }
-    }
-    for (int l = 0; j < end; ++j, ++l) term(j, l);
-    const float* sums[10] = {e0, h0, v0, g0, a0, e1, h1, v1, g1, a1};
-    for (int q = 0; q < 10; ++q) {
-        float total = 0.0f;
-        for (int l = 0; l < L; ++l) total += sums[q][l];
-        s[q] += total;
-    }
-}
-
-// The lines first .. end - 1 of a sum narrowed to the band of lines that carry energy (the
-// others have phase factors of exactly 0 and add nothing): the first line moves up by whole
-// blocks of the eight running sums, so that every line keeps its running sum and the sums their
-// bits.
-std::array<int, 2> band_of(int first, int end) {
-    const Work& w = work();
-    const int from = w.band_from > first ? first + (w.band_from - first) / 8 * 8 : first;
-    return {from, std::min(end, w.band_end)};
-}
-
-// Elevation of one contribution at the two samples in work (without `pair` the first one twice),
-// lines 1 .. count.
-std::array<float, 2> elevation_at(const cf* Z, int count, bool pair) {
-    const Work& w = work();
-    std::array<float, 10> s{};
-    const auto [from, end] = band_of(0, count);
-    const std::size_t second = pair ? 1 : 0;   // without the pair the first sample twice
-    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[second].data(), w.Ti[second].data(), nullptr, nullptr, nullptr,
-              nullptr, from, end, false, s.data());
-    return {s[0], s[5]};
-}
-
-// Elevation, velocity along the direction, vertical velocity, acceleration along the direction and
-// vertical acceleration of one contribution at the two samples in work (5 values each; without
-// `pair` the second sample's values mean nothing), from the transfer factors in work, lines 1 .. count.
-std::array<float, 10> kinematics_at(const cf* Z, int count, int NF, bool pair) {
-    const Work& w = work();
-    const float* H = w.H.data();
-    const float* V = w.V.data();
-    const float* HA = w.HA.data();
-    const float* VA = w.VA.data();
-    std::array<float, 10> s{};
-    const auto [from, end] = band_of(1, std::min(count, NF - 1));
-    const std::size_t second = pair ? 1 : 0;   // without the pair the first sample twice
-    line_sums(Z, w.Tr[0].data(), w.Ti[0].data(), w.Tr[second].data(), w.Ti[second].data(), H, V, HA, VA, from, end, true,
-              s.data());
-    for (int j : {0, NF - 1}) {   // the end lines keep phase 0
-        if (j >= count) continue;
-        for (int m = 0; m < (pair ? 2 : 1); ++m) {
-            const float re = Z[j].real() * w.Tr[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] -
-                             Z[j].imag() * w.Ti[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)];
-            float* q = s.data() + 5 * m;
-            q[0] += re;
-            q[1] += H[j] * re;
-            q[2] += V[j] * re;
-            q[3] += HA[j] * re;
-            q[4] += VA[j] * re;
-        }
-    }
-    return s;
-}
-
 // A fingerprint of the first `count` values (about 256 of them, evenly spread, with their
 // positions, and where the array lies), so that kept per-line factors are made again when the
 // sea is generated again.
@@ -502,7 +443,7 @@ void depth_factors(float d, int NF) {
     if (FFT_KINEMATICS_SWITCHES.SEA_HELD != 0 && w.inverse_sinh.size() == static_cast<std::size_t>(NF)) return;
     const double key = checksum(a.WAVE_NUMBER_DEPTHS, static_cast<std::size_t>(NF)) + 1e-3 * d + 1e-7 * NF;
     if (w.inverse_sinh.size() == static_cast<std::size_t>(NF) && w.depth_key == key) return;
-    w.tf_valid = false;
+    w.tf_valid = w.still_valid = false;
     w.inverse_sinh.resize(static_cast<std::size_t>(NF));
     for (int j = 0; j < NF; ++j) {
         const float kd = a.WAVE_NUMBER_DEPTHS[static_cast<std::size_t>(j)];
@@ -523,12 +464,19 @@ void depth_factors(float d, int NF) {
 // for the lines of the band only (the others hold 0 from an earlier call).
 void sea_contributions(int ndir, std::span<const float> offsets, int NF, float dw);
 
+// The contributions of the sea in work: taken again unless the caller holds the sea and they are there.
+void hold_sea(int ndir, std::span<const float> offsets, int NF, float dw) {
+    const Work& w = work();
+    const bool held = FFT_KINEMATICS_SWITCHES.SEA_HELD != 0 && !w.contributions.empty() &&
+                      w.Z.size() == w.contributions.size() * static_cast<std::size_t>(NF);
+    if (!held) sea_contributions(ndir, offsets, NF, dw);
+}
+
 void phase_factors(float x, float y, int ndir, std::span<const float> offsets, int NF, float dw, bool band_only) {
     Work& w = work();
     const IrregularSeaArraysBlock& a = IRREGULAR_SEA_ARRAYS;
     const auto nf = static_cast<std::size_t>(NF);
-    const bool held = FFT_KINEMATICS_SWITCHES.SEA_HELD != 0 && !w.contributions.empty() && w.Z.size() == w.contributions.size() * nf;
-    if (!held) sea_contributions(ndir, offsets, NF, dw);
+    hold_sea(ndir, offsets, NF, dw);
     if (w.point_valid && w.point_x == x && w.point_y == y && (band_only || !w.z_band_only)) return;
     w.eta_held = false;
     const float* k = a.WAVE_NUMBERS.data();
@@ -613,7 +561,16 @@ void sea_contributions(int ndir, std::span<const float> offsets, int NF, float d
             }
         }
         w.sea_key = key;
+        w.base_re.resize(w.base.size());
+        w.base_im.resize(w.base.size());
+        for (std::size_t j = 0; j < w.base.size(); ++j) {
+            w.base_re[j] = w.base[j].real();
+            w.base_im[j] = w.base[j].imag();
+        }
         w.Z.assign(w.contributions.size() * nf, cf(0.0f, 0.0f));
+        ++w.sea_generation;
+        w.combined_valid = false;
+        w.eta_held = false;
         w.band_from = NF;
         w.band_end = 0;
         for (std::size_t j = 0; j < w.base.size(); ++j) {
@@ -622,7 +579,7 @@ void sea_contributions(int ndir, std::span<const float> offsets, int NF, float d
             w.band_from = std::min(w.band_from, line);
             w.band_end = std::max(w.band_end, line + 1);
         }
-        w.tf_valid = false;
+        w.tf_valid = w.still_valid = false;
     }
 }
 
@@ -630,7 +587,7 @@ void sea_contributions(int ndir, std::span<const float> offsets, int NF, float d
 // transfer_factors); magnitudes when `magnitudes` (a generated sea). Lines from deep_from on are
 // in deep water (deep_from above mkin: each line decides for itself). Every value is computed and
 // then selected, so that the loops vectorise.
-__attribute__((target_clones("avx2", "default"))) void velocity_factors(
+__attribute__((target_clones("avx512f", "avx2", "default"))) void velocity_factors(
     const float* __restrict om, const float* __restrict k, const float* __restrict kd,
     const float* __restrict inverse_sinh, float ze, float d, bool magnitudes, int mkin, int deep_from,
     float* __restrict H, float* __restrict V, float* __restrict HA, float* __restrict VA) {
@@ -685,7 +642,7 @@ __attribute__((target_clones("avx2", "default"))) void velocity_factors(
 
 // The line coefficients of a single contribution (horizontal channels along its direction),
 // interior lines first .. end - 1.
-__attribute__((target_clones("avx2", "default"))) void set_interior_lines(
+__attribute__((target_clones("avx512f", "avx2", "default"))) void set_interior_lines(
     const cf* __restrict Z, const float* __restrict H, const float* __restrict V, const float* __restrict HA,
     const float* __restrict VA, int first, int end, cf* __restrict C2, cf* __restrict C4, cf* __restrict C5,
     cf* __restrict C7) {
@@ -701,7 +658,7 @@ __attribute__((target_clones("avx2", "default"))) void set_interior_lines(
 
 // Adds a contribution's phase factors, plain and times the direction components cx and cy, to
 // the per-line sums, lines 0 .. n - 1.
-__attribute__((target_clones("avx2", "default"))) void accumulate_sums(const cf* __restrict Z, float cx, float cy,
+__attribute__((target_clones("avx512f", "avx2", "default"))) void accumulate_sums(const cf* __restrict Z, float cx, float cy,
                                                                        int n, cf* __restrict S, cf* __restrict Sx,
                                                                        cf* __restrict Sy) {
     for (int j = 0; j < n; ++j) {
@@ -714,7 +671,7 @@ __attribute__((target_clones("avx2", "default"))) void accumulate_sums(const cf*
 
 // The six channels' coefficients of the interior lines first .. end - 1 from the per-line sums:
 // velocities H Sx, H Sy and i V S, accelerations i HA Sx, i HA Sy and -VA S.
-__attribute__((target_clones("avx2", "default"))) void channels_from_sums(
+__attribute__((target_clones("avx512f", "avx2", "default"))) void channels_from_sums(
     const cf* __restrict S, const cf* __restrict Sx, const cf* __restrict Sy, const float* __restrict H,
     const float* __restrict V, const float* __restrict HA, const float* __restrict VA, int first, int end,
     cf* __restrict C2, cf* __restrict C3, cf* __restrict C4, cf* __restrict C5, cf* __restrict C6,
@@ -767,6 +724,32 @@ void transfer_factors(float zl, float d, int mkin, int from = 0) {
     w.tf_d = d;
     w.tf_mkin = mkin;
     w.tf_from = from;
+}
+
+// The transfer factors of the level zl for a single instant: those of the still-water level from
+// their own store (made once per depth and sea), any other level's (or any level's with
+// MacCamy-Fuchs factors) by transfer_factors in work. H, V, HA, VA.
+std::array<const float*, 4> instant_transfer_factors(float zl, float d, int mkin, int from) {
+    Work& w = work();
+    const bool still = (zl > 1e-6f || zl == 0.0f) && MACCAMY_FUCHS_SWITCH.SWITCH == 0;   // the level taken is 0
+    if (!still) {
+        transfer_factors(zl, d, mkin, from);
+        return {w.H.data(), w.V.data(), w.HA.data(), w.VA.data()};
+    }
+    if (!(w.still_valid && w.still_d == d && w.still_mkin == mkin && w.still_from <= from)) {
+        transfer_factors(0.0f, d, mkin, from);
+        const std::size_t nf = w.H.size();
+        for (std::vector<float>* v : {&w.still_H, &w.still_V, &w.still_HA, &w.still_VA}) v->resize(nf);
+        std::copy(w.H.begin(), w.H.end(), w.still_H.begin());
+        std::copy(w.V.begin(), w.V.end(), w.still_V.begin());
+        std::copy(w.HA.begin(), w.HA.end(), w.still_HA.begin());
+        std::copy(w.VA.begin(), w.VA.end(), w.still_VA.begin());
+        w.still_valid = true;
+        w.still_d = d;
+        w.still_mkin = mkin;
+        w.still_from = std::clamp(from, 0, std::max(mkin, 0));
+    }
+    return {w.still_H.data(), w.still_V.data(), w.still_HA.data(), w.still_VA.data()};
 }
 
 // The number of contributions of the spectra in `spectra` (bit s - 1 for spectrum s), and the
@@ -899,24 +882,49 @@ std::array<float, 3> level_weights(float zs, float z1, float z2, float z3, float
     return {0.0f, 0.0f, 1.0f};
 }
 
-// The three stretching levels from the total elevation series (N + 1 samples): z1, z2, z3, h.
-std::array<float, 4> stretching_levels(const float* eta, int samples, float d, float zl, float* zs) {
-    float eta_min = 1e6f, eta_max = -1e6f;
-    int i_min = 0, i_max = 0;
-    for (int i = 0; i < samples; ++i) {
-        if (eta[i] < eta_min) {
-            eta_min = eta[i];
-            i_min = i;
-        }
-        if (eta[i] > eta_max) {
-            eta_max = eta[i];
-            i_max = i;
-        }
+// The smallest and the largest of the samples below lo and above hi: eight running extremes (lane
+// by lane, in vector registers), then the last samples.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void series_extremes(const float* __restrict eta,
+                                                                                   int samples, float& lo_out,
+                                                                                   float& hi_out) {
+    Lanes lo, hi;
+    for (int l = 0; l < 8; ++l) {
+        lo[l] = lo_out;
+        hi[l] = hi_out;
     }
+    int i = 0;
+    for (; i + 8 <= samples; i += 8) {
+        Lanes e;
+        load_lanes(eta + i, e);
+        lo = e < lo ? e : lo;
+        hi = e > hi ? e : hi;
+    }
+    float eta_min = lo_out, eta_max = hi_out;
+    for (int l = 0; l < 8; ++l) {
+        eta_min = lo[l] < eta_min ? lo[l] : eta_min;
+        eta_max = hi[l] > eta_max ? hi[l] : eta_max;
+    }
+    for (; i < samples; ++i) {
+        eta_min = eta[i] < eta_min ? eta[i] : eta_min;
+        eta_max = eta[i] > eta_max ? eta[i] : eta_max;
+    }
+    lo_out = eta_min;
+    hi_out = eta_max;
+}
+
+// The three stretching levels from the total elevation series (N + 1 samples): z1, z2, z3, h; the
+// stretched heights of the samples first .. end - 1 into zs (0-based).
+std::array<float, 4> stretching_levels(const float* eta, int samples, float d, float zl, float* zs, int first, int end) {
+    // A series with no value above -1e6 (below 1e6) takes its first sample, as a search for the
+    // extreme's position would.
+    float eta_min = 1e6f, eta_max = -1e6f;
+    series_extremes(eta, samples, eta_min, eta_max);
+    if (samples > 0 && !(eta_min < 1e6f)) eta_min = eta[0];
+    if (samples > 0 && !(eta_max > -1e6f)) eta_max = eta[0];
     const auto stretched = [&](float e) { return d * (zl - e) / (d + e); };
-    for (int i = 0; i < samples; ++i) zs[i] = stretched(eta[i]);
-    const float z1 = stretched(eta[i_max]);
-    const float z3s = std::min(0.0f, stretched(eta[i_min]));
+    for (int j = first; j < end; ++j) zs[j] = stretched(eta[j]);
+    const float z1 = stretched(eta_max);
+    const float z3s = std::min(0.0f, stretched(eta_min));
     const float h = (z3s - z1) / 2.0f;
     return {z1, z1 + h, z1 + 2.0f * h, h};
 }
@@ -964,7 +972,7 @@ void scale_horizontal(float* ch2, float* ch3, float* ch5, float* ch6, std::size_
 // computed for every sample and selected, so that the loop vectorises (flags as 0.0 or 1.0,
 // levels as 0.0, 1.0 or 2.0): one level exactly (copy 1, level la), or wa times level la plus wb
 // times level lb.
-__attribute__((target_clones("avx2", "default"))) void level_weight_table(
+__attribute__((target_clones("avx512f", "avx2", "default"))) void level_weight_table(
     const float* __restrict zsv, int m, float z1, float z2, float z3, float h, float* __restrict wa,
     float* __restrict wb, float* __restrict la, float* __restrict lb, float* __restrict copy) {
     for (int i = 0; i < m; ++i) {
@@ -997,7 +1005,7 @@ __attribute__((target_clones("avx2", "default"))) void level_weight_table(
 // One channel at the stretched heights from its three levels l1, l2, l3 times the factor f (the
 // direction component of a series along it, 1 otherwise): per sample one level exactly or the
 // interpolation between two, as level_weight_table gives them.
-__attribute__((target_clones("avx2", "default"))) void blend_levels(
+__attribute__((target_clones("avx512f", "avx2", "default"))) void blend_levels(
     const float* __restrict l1, const float* __restrict l2, const float* __restrict l3, std::size_t m,
     const float* __restrict la, const float* __restrict lb, const float* __restrict wa, const float* __restrict wb,
     const float* __restrict copy, float f, float* __restrict o) {
@@ -1029,7 +1037,7 @@ void interpolate_levels(const std::array<float, 4>& lv, std::size_t m, float* de
 // Line coefficients of one synthesised channel of a single contribution, interior lines first
 // .. end - 1: k 0 the velocity along the direction (z F), 1 the vertical velocity (i z F), 2 the
 // acceleration along the direction (i (z F)), 3 the vertical acceleration (-z F).
-__attribute__((target_clones("avx2", "default"))) void channel_lines(int k, const cf* __restrict Z,
+__attribute__((target_clones("avx512f", "avx2", "default"))) void channel_lines(int k, const cf* __restrict Z,
                                                                      const float* __restrict F, int first, int end,
                                                                      cf* __restrict C) {
     switch (k) {
@@ -1124,8 +1132,78 @@ struct PointSetup {
     std::array<float, 4> lv{};   // z1, z2, z3 and the half spacing h of the stretching levels
 };
 
+// The per-line sums at (x, y) of the phase factors of the contributions of `spectra`, plain and,
+// with several contributions, times the x and y components of their directions, in work
+// (combined, real and imaginary parts apart), on the interior lines of the band in use and the two
+// end lines (every other line holds 0); kept while the point, the spectra and the sea stay. The
+// lines go in blocks, each through every contribution.
+void combined_phase_sums(float x, float y, unsigned spectra, int NF) {
+    Work& w = work();
+    if (w.combined_valid && w.combined_x == x && w.combined_y == y && w.combined_spectra == spectra &&
+        w.combined_sea == w.sea_generation)
+        return;
+    const auto nf = static_cast<std::size_t>(NF);
+    float* const sums[6] = {w.combined.data(),          w.combined.data() + nf,     w.combined.data() + 2 * nf,
+                            w.combined.data() + 3 * nf, w.combined.data() + 4 * nf, w.combined.data() + 5 * nf};
+    w.instant_xi.clear();
+    w.instant_cx.clear();
+    w.instant_cy.clear();
+    w.instant_re.clear();
+    w.instant_im.clear();
+    for (std::size_t c = 0; c < w.contributions.size(); ++c) {
+        const Contribution& con = w.contributions[c];
+        if ((spectra & (1u << (con.spectrum - 1))) == 0) continue;
+        w.instant_xi.push_back(w.xi_x[c] * x + w.xi_y[c] * y);
+        w.instant_cx.push_back(con.cx);
+        w.instant_cy.push_back(con.cy);
+        w.instant_re.push_back(w.base_re.data() + c * nf);
+        w.instant_im.push_back(w.base_im.data() + c * nf);
+    }
+    const int m = static_cast<int>(w.instant_xi.size());
+    const bool directions = m > 1;
+    const float* k = IRREGULAR_SEA_ARRAYS.WAVE_NUMBERS.data();
+    const int from = std::clamp(w.band_from, 1, NF);
+    const int end = std::max(std::min({w.band_end, line_count(NF), NF - 1}), from);
+    if (w.combined_sea != w.sea_generation) std::fill(w.combined.begin(), w.combined.end(), 0.0f);
+    constexpr int BLOCK = 1024;
+    w.block_re.resize(static_cast<std::size_t>(m));
+    w.block_im.resize(static_cast<std::size_t>(m));
+    for (int b = from; b < end; b += BLOCK) {
+        const int n = std::min(BLOCK, end - b);
+        float* const at[6] = {sums[0] + b, sums[1] + b, sums[2] + b, sums[3] + b, sums[4] + b, sums[5] + b};
+        for (std::size_t c = 0; c < static_cast<std::size_t>(m); ++c) {
+            w.block_re[c] = w.instant_re[c] + b;
+            w.block_im[c] = w.instant_im[c] + b;
+        }
+        LINE_PHASE_SUMS(k + b, n, m, w.instant_xi.data(), w.block_re.data(), w.block_im.data(),
+                        directions ? w.instant_cx.data() : nullptr, directions ? w.instant_cy.data() : nullptr, at);
+    }
+    for (std::size_t j : {std::size_t{0}, nf - 1}) {   // the end lines keep phase 0
+        for (float* q : sums) q[j] = 0.0f;
+        for (int c = 0; c < m; ++c) {
+            const auto u = static_cast<std::size_t>(c);
+            const float zr = w.instant_re[u][j], zi = w.instant_im[u][j];
+            sums[0][j] += zr;
+            sums[1][j] += zi;
+            if (!directions) continue;
+            sums[2][j] += w.instant_cx[u] * zr;
+            sums[3][j] += w.instant_cx[u] * zi;
+            sums[4][j] += w.instant_cy[u] * zr;
+            sums[5][j] += w.instant_cy[u] * zi;
+        }
+    }
+    w.combined_valid = true;
+    w.combined_x = x;
+    w.combined_y = y;
+    w.combined_spectra = spectra;
+    w.combined_sea = w.sea_generation;
+}
+
+// With a sample k (1-based), only the stretched heights of samples k and k + 1 are made. With
+// `combined` (the spectra of a single instant) the phase factors are made as their per-line sums
+// (combined_phase_sums) instead of one by one.
 PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, float dw,
-                         bool kinematics, bool band_only) {
+                         bool kinematics, bool band_only, int sample = 0, unsigned combined = 0) {
     Work& w = work();
     PointSetup p;
     p.d = WATER_DEPTH_STATE.DEPTH;
@@ -1133,23 +1211,336 @@ PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const fl
     p.mkin = line_count(NF);
     depth_factors(p.d, NF);
     p.wheeler = kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0;
-    // The elevation series of the stretching is made from every line.
-    phase_factors(x, y, ndir, offsets, NF, dw, band_only && !p.wheeler);
+    // The elevation of the stretching sums every spectrum: from the combined sums when they cover
+    // every spectrum, else from the phase factors of every line.
+    const unsigned all = IRREGULAR_SEA_DATA.NSPEC >= 2 ? 3u : 1u;
+    const bool from_sums = combined != 0 && (combined & all) == all;
+    if (combined != 0) combined_phase_sums(x, y, combined, NF);
+    if (combined == 0 || (p.wheeler && !from_sums)) phase_factors(x, y, ndir, offsets, NF, dw, band_only && !p.wheeler);
     p.zl = z - p.d;
     if (p.wheeler) {
         // The elevation series of the point is kept while the point and the sea stay (the
         // single-instant entry is asked at one point for several levels).
-        if (!w.eta_held || w.eta_meta != p.meta) {
-            elevation_coefficients(3u, NF, p.meta);
+        if (!w.eta_held || w.eta_meta != p.meta || w.eta_x != x || w.eta_y != y) {
+            if (from_sums) {
+                cf* X = w.eta_coefficients.get();
+                const float* re = w.combined.data();
+                const float* im = re + NF;
+                for (int j = 0; j < NF; ++j) X[j] = j < p.meta ? cf(re[j], im[j]) : cf(0.0f, 0.0f);
+            } else {
+                elevation_coefficients(3u, NF, p.meta);
+            }
             synthesise(w.eta_coefficients.get(), w.eta.data());
             w.eta_held = !w.synthesis_failed;
             w.eta_meta = p.meta;
+            w.eta_x = x;
+            w.eta_y = y;
         }
-        p.lv = stretching_levels(w.eta.data(), w.N + 1, p.d, p.zl, w.zs.data());
+        // The whole series needs every stretched height, a single instant those of its samples.
+        const int first = sample > 0 ? std::min(sample, w.N + 1) - 1 : 0;
+        const int end = sample > 0 ? std::min(sample + 1, w.N + 1) : w.N + 1;
+        p.lv = stretching_levels(w.eta.data(), w.N + 1, p.d, p.zl, w.zs.data(), first, end);
     }
     return p;
 }
 
+// ---- Single instants ------------------------------------------------------------------------------
+
+
+// The real and imaginary parts of eight complex values from p.
+[[gnu::always_inline]] inline void load_complex_lanes(const float* p, Lanes& re, Lanes& im) {
+    Lanes a, b;
+    load_lanes(p, a);
+    load_lanes(p + 8, b);
+    re = __builtin_shuffle(a, b, LaneIndex{0, 2, 4, 6, 8, 10, 12, 14});
+    im = __builtin_shuffle(a, b, LaneIndex{1, 3, 5, 7, 9, 11, 13, 15});
+}
+
+// The phase factors of an instant summed per line, real and imaginary parts apart: their sum and,
+// with several directions, their sums times the x and the y components of the directions.
+struct InstantFactors {
+    const float* re = nullptr;    // the sum of the phase factors
+    const float* im = nullptr;
+    const float* xre = nullptr;   // null: a single direction (cx, cy)
+    const float* xim = nullptr;
+    const float* yre = nullptr;
+    const float* yim = nullptr;
+    float cx = 1.0f, cy = 0.0f;
+};
+
+// Sums over the lines first .. end - 1 of the phase factors Y times the time factors (tr, ti) of an
+// instant, with eight running sums each (line first + 8 m + l in sum l, in a fixed order, so that
+// they give the same bits on every processor): s[0] the elevation, sum Re(Y T); with KIN and the
+// transfer factors the velocity along the direction sum H Re(Y T) (s[1]), the vertical velocity
+// -sum V Im(Y T) (s[3]), the acceleration along the direction -sum HA Im(Y T) (s[4]) and the
+// vertical acceleration -sum VA Re(Y T) (s[6]); with DIRS the horizontal channels come from the
+// sums Yx and Yy of the phase factors times the x and y components of their directions instead: x
+// in s[1] and s[4], y in s[2] and s[5].
+template <bool KIN, bool DIRS>
+[[gnu::always_inline]] inline void instant_sums_body(const InstantFactors& Y, const float* __restrict tr,
+                                                     const float* __restrict ti, const float* __restrict H,
+                                                     const float* __restrict V, const float* __restrict HA,
+                                                     const float* __restrict VA, int first, int end, float* s) {
+    constexpr int L = 8;
+    Lanes e{}, hx{}, hy{}, v{}, gx{}, gy{}, a{};
+    const float* __restrict yr = Y.re;
+    const float* __restrict yi = Y.im;
+    const float* __restrict xr = Y.xre;
+    const float* __restrict xi = Y.xim;
+    const float* __restrict wr = Y.yre;
+    const float* __restrict wi = Y.yim;
+    int j = first;
+    for (; j + L <= end; j += L) {
+        Lanes r, i, pr, pi;
+        load_lanes(tr + j, r);
+        load_lanes(ti + j, i);
+        load_lanes(yr + j, pr);
+        load_lanes(yi + j, pi);
+        const Lanes re = pr * r - pi * i;
+        e += re;
+        if constexpr (KIN) {
+            const Lanes im = pr * i + pi * r;
+            Lanes vf, va, h, g;
+            load_lanes(V + j, vf);
+            load_lanes(VA + j, va);
+            load_lanes(H + j, h);
+            load_lanes(HA + j, g);
+            v -= vf * im;
+            a -= va * re;
+            if constexpr (DIRS) {
+                Lanes qr, qi, ur, ui;
+                load_lanes(xr + j, qr);
+                load_lanes(xi + j, qi);
+                load_lanes(wr + j, ur);
+                load_lanes(wi + j, ui);
+                hx += h * (qr * r - qi * i);
+                hy += h * (ur * r - ui * i);
+                gx -= g * (qr * i + qi * r);
+                gy -= g * (ur * i + ui * r);
+            } else {
+                hx += h * re;
+                gx -= g * im;
+            }
+        }
+    }
+    float lane[7][L];
+    const Lanes* sums[7] = {&e, &hx, &hy, &v, &gx, &gy, &a};
+    for (int q = 0; q < 7; ++q) std::memcpy(lane[q], sums[q], sizeof(Lanes));
+    for (int l = 0; j < end; ++j, ++l) {   // the last lines, one to a sum
+        const float re = yr[j] * tr[j] - yi[j] * ti[j];
+        lane[0][l] += re;
+        if constexpr (KIN) {
+            const float im = yr[j] * ti[j] + yi[j] * tr[j];
+            lane[3][l] -= V[j] * im;
+            lane[6][l] -= VA[j] * re;
+            if constexpr (DIRS) {
+                lane[1][l] += H[j] * (xr[j] * tr[j] - xi[j] * ti[j]);
+                lane[2][l] += H[j] * (wr[j] * tr[j] - wi[j] * ti[j]);
+                lane[4][l] -= HA[j] * (xr[j] * ti[j] + xi[j] * tr[j]);
+                lane[5][l] -= HA[j] * (wr[j] * ti[j] + wi[j] * tr[j]);
+            } else {
+                lane[1][l] += H[j] * re;
+                lane[4][l] -= HA[j] * im;
+            }
+        }
+    }
+    for (int q = 0; q < 7; ++q) {
+        float total = 0.0f;
+        for (int l = 0; l < L; ++l) total += lane[q][l];
+        s[q] += total;
+    }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void instant_elevation_sums(
+    const InstantFactors& Y, const float* __restrict tr, const float* __restrict ti, int first, int end, float* s) {
+    instant_sums_body<false, false>(Y, tr, ti, nullptr, nullptr, nullptr, nullptr, first, end, s);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void instant_kinematic_sums(
+    const InstantFactors& Y, const float* __restrict tr, const float* __restrict ti, const float* __restrict H,
+    const float* __restrict V, const float* __restrict HA, const float* __restrict VA, int first, int end, float* s) {
+    if (Y.xre == nullptr)
+        instant_sums_body<true, false>(Y, tr, ti, H, V, HA, VA, first, end, s);
+    else
+        instant_sums_body<true, true>(Y, tr, ti, H, V, HA, VA, first, end, s);
+}
+
+// r = a tr0 + b tr1 and i = a ti0 + b ti1 on the lines first .. end - 1.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void blend_time_factors(
+    const float* __restrict tr0, const float* __restrict ti0, const float* __restrict tr1,
+    const float* __restrict ti1, float a, float b, int first, int end, float* __restrict r, float* __restrict i) {
+    for (int j = first; j < end; ++j) {
+        r[j] = a * tr0[j] + b * tr1[j];
+        i[j] = a * ti0[j] + b * ti1[j];
+    }
+}
+
+// Time factors a T(k) + b T(k + 1) on the lines first .. end - 1 and on the two end lines, of the
+// samples held in work (the first one alone when b is 0): the held factors themselves when a is 1
+// and b is 0, else blended into (r, i). Returns the arrays to read.
+std::array<const float*, 2> instant_time_factors(float a, float b, int first, int end, float* r, float* i) {
+    const Work& w = work();
+    if (a == 1.0f && b == 0.0f) return {w.Tr[0].data(), w.Ti[0].data()};
+    const std::size_t second = b != 0.0f ? 1 : 0;
+    const float* tr0 = w.Tr[0].data();
+    const float* ti0 = w.Ti[0].data();
+    const float* tr1 = w.Tr[second].data();
+    const float* ti1 = w.Ti[second].data();
+    blend_time_factors(tr0, ti0, tr1, ti1, a, b, first, end, r, i);
+    for (int j : {0, w.NF - 1}) {
+        r[j] = a * tr0[j] + b * tr1[j];
+        i[j] = a * ti0[j] + b * ti1[j];
+    }
+    return {r, i};
+}
+
+// The phase factors of the instant's contributions (those of the spectra in `spectra`) summed per
+// line, as the point's preparation left them in work (combined_phase_sums): a single contribution
+// with its direction's global components, several with the sums times their components.
+InstantFactors instant_factors(unsigned spectra, int NF) {
+    const Work& w = work();
+    const auto nf = static_cast<std::size_t>(NF);
+    const float* S = w.combined.data();
+    std::size_t only = 0;
+    if (contributions_in_pass(spectra, only) == 1)
+        return {S, S + nf, nullptr, nullptr, nullptr, nullptr, w.contributions[only].cx, w.contributions[only].cy};
+    return {S, S + nf, S + 2 * nf, S + 3 * nf, S + 4 * nf, S + 5 * nf, 1.0f, 0.0f};
+}
+
+// The seven channels at the instant (1 - f) t_k + f t_(k+1) (t_k alone when f is 0) of the point
+// prepared in work, from the time factors of samples k and k + 1 held in work: the linear
+// interpolation of the two samples' values, formed on the lines (the time factors of the instant
+// blended first, with Wheeler stretching per level with the levels' weights at the two samples).
+// out[0] the elevation above still water, out[1..6] the velocity and acceleration along global x,
+// y, z (the elevation alone, the others 0, without kinematics).
+void instant_channels(const PointSetup& p, int k, float f, bool kinematics, int NF, unsigned spectra,
+                      std::array<float, 7>& out) {
+    Work& w = work();
+    out = {};
+    const float f0 = 1.0f - f;
+    const int meta = p.meta, mkin = p.mkin;
+    // The interior lines of the band that the sums take, the end lines apart.
+    const int from = std::max(w.band_from, 1);
+    const int band_end = std::min(w.band_end, NF - 1);
+    // The instant's plain time factors, kept while the instant stays.
+    std::array<const float*, 2> T{w.Tr[0].data(), w.Ti[0].data()};
+    if (f != 0.0f) {
+        if (w.blend_k != k || w.blend_f != f) {
+            instant_time_factors(f0, f, 0, NF, w.Br.data(), w.Bi.data());
+            w.blend_k = k;
+            w.blend_f = f;
+        }
+        T = {w.Br.data(), w.Bi.data()};
+    }
+    const InstantFactors Y = instant_factors(spectra, NF);
+    const auto end_line = [&](int j, const float* tr, const float* ti, const float* re, const float* im) {
+        return re[j] * tr[j] - im[j] * ti[j];
+    };
+
+    // The elevation: from the point's elevation series with Wheeler stretching over every spectrum,
+    // else on the lines.
+    const bool own_elevation = !kinematics || meta != mkin || p.wheeler;
+    if (p.wheeler && kinematics && (spectra | (IRREGULAR_SEA_DATA.NSPEC >= 2 ? 0u : 2u)) == 3u) {
+        const float e0 = w.eta[static_cast<std::size_t>(k - 1)];
+        out[0] = f == 0.0f ? e0 : f0 * e0 + f * w.eta[static_cast<std::size_t>(k)];
+    } else if (own_elevation) {
+        std::array<float, 7> s{};
+        instant_elevation_sums(Y, T[0], T[1], std::max(w.band_from, 1), std::min({w.band_end, meta, NF - 1}), s.data());
+        for (int j : {0, NF - 1})
+            if (j < meta) s[0] += end_line(j, T[0], T[1], Y.re, Y.im);
+        out[0] = s[0];
+    }
+    if (!kinematics) return;
+
+    // The levels of the kinematics and the weight of each at the instant: one level at the point's
+    // height, or the three stretching levels with their interpolation weights at the two samples.
+    std::array<float, 3> weight{1.0f, 0.0f, 0.0f};
+    std::array<float, 3> second{f, 0.0f, 0.0f};
+    std::array<float, 3> level{p.zl, 0.0f, 0.0f};
+    if (p.wheeler) {
+        const std::array<float, 3> w0 = level_weights(w.zs[static_cast<std::size_t>(k - 1)], p.lv[0], p.lv[1], p.lv[2], p.lv[3]);
+        const std::array<float, 3> w1 =
+            f == 0.0f ? std::array<float, 3>{} : level_weights(w.zs[static_cast<std::size_t>(k)], p.lv[0], p.lv[1], p.lv[2], p.lv[3]);
+        for (std::size_t L = 0; L < 3; ++L) {
+            weight[L] = w0[L];
+            second[L] = w1[L];
+            level[L] = p.lv[L];
+        }
+    }
+    const int interior_end = std::min(band_end, mkin);
+    for (std::size_t L = 0; L < 3; ++L) {
+        // The level's time factors: (1 - f) w_k T(k) + f w_(k+1) T(k + 1).
+        const float a = p.wheeler ? f0 * weight[L] : 1.0f;
+        const float b = p.wheeler ? f * second[L] : 0.0f;
+        if (!p.wheeler && L > 0) break;
+        if (a == 0.0f && b == 0.0f) continue;   // a level of no weight adds nothing
+        const std::array<const float*, 4> factors = instant_transfer_factors(level[L], p.d, mkin, from);
+        // (A level of full weight at both samples takes the instant's own time factors.)
+        const bool plain = !p.wheeler || (weight[L] == 1.0f && (f == 0.0f || second[L] == 1.0f));
+        const std::array<const float*, 2> TL =
+            plain ? T : instant_time_factors(a, b, from, interior_end, w.Lr.data(), w.Li.data());
+        std::array<float, 7> s{};
+        const float* H = factors[0];
+        const float* V = factors[1];
+        const float* HA = factors[2];
+        const float* VA = factors[3];
+        instant_kinematic_sums(Y, TL[0], TL[1], H, V, HA, VA, from, interior_end, s.data());
+        for (int j : {0, NF - 1}) {   // the end lines keep phase 0
+            if (j >= mkin) continue;
+            const float re = end_line(j, TL[0], TL[1], Y.re, Y.im);
+            s[0] += re;
+            s[3] += V[j] * re;
+            s[6] += VA[j] * re;
+            if (Y.xre == nullptr) {
+                s[1] += H[j] * re;
+                s[4] += HA[j] * re;
+            } else {
+                const float rx = end_line(j, TL[0], TL[1], Y.xre, Y.xim), ry = end_line(j, TL[0], TL[1], Y.yre, Y.yim);
+                s[1] += H[j] * rx;
+                s[2] += H[j] * ry;
+                s[4] += HA[j] * rx;
+                s[5] += HA[j] * ry;
+            }
+        }
+        if (!own_elevation) out[0] = s[0];
+        if (Y.xre == nullptr) {
+            out[1] += Y.cx * s[1];
+            out[2] += Y.cy * s[1];
+            out[4] += Y.cx * s[4];
+            out[5] += Y.cy * s[4];
+        } else {
+            out[1] += s[1];
+            out[2] += s[2];
+            out[4] += s[4];
+            out[5] += s[5];
+        }
+        out[3] += s[3];
+        out[6] += s[6];
+    }
+    const float reduction = SEASTS(SEASTS_KIN_REDUCTION);
+    if (reduction > 0.0f)
+        for (int c : {1, 2, 4, 5}) out[static_cast<std::size_t>(c)] *= reduction;
+}
+
+// The time factors of sample k and, with `pair`, of sample k + 1 in work (kept while the samples
+// stay: a crossing search asks for one instant at several points; those of the next sample take
+// over the later one's).
+void hold_time_factors(int k, bool pair) {
+    Work& w = work();
+    if (w.time_k[0] != k && w.time_k[1] == k) {
+        std::swap(w.Tr[0], w.Tr[1]);
+        std::swap(w.Ti[0], w.Ti[1]);
+        std::swap(w.time_k[0], w.time_k[1]);
+        w.blend_k = 0;
+    }
+    for (int m = 0; m < (pair ? 2 : 1); ++m) {
+        const auto u = static_cast<std::size_t>(m);
+        if (w.time_k[u] == k + m) continue;
+        time_factors(k + m, w.Tr[u].data(), w.Ti[u].data());
+        w.time_k[u] = k + m;
+        w.blend_k = 0;
+    }
+}
 }  // namespace
 
 void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, const int& ndir,
@@ -1227,117 +1618,119 @@ void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, co
     }
 }
 
+namespace {
+
+// What both single-instant entries check and prepare: the sea against the grid, the sample, and
+// with the constrained wave active the whole series of the point (the embedding works on the
+// whole series: the instant is read from it). status 0, or -1 after the failure's lines.
+int check_instant(const int& ndir, std::span<const float> offsets, const int& NF, const int& n, const int& N, int k,
+                  std::size_t values_size, std::size_t needed) {
+    if (!sea_fits(ndir, offsets, NF, n, N, values_size, static_cast<long>(needed))) return -1;
+    if (k < 1 || k > N) {
+        report_table_limit("KINEMATICS SERIES", N, k);
+        return -1;
+    }
+    return 0;
+}
+
+bool constrained_instant() { return CONSTRAINED_WAVE_SETTINGS.ACTIVE != 0 && CONSTRAINED_WAVE_SETTINGS.OPT > 0; }
+
+// The seven channels (the elevation alone without kinematics) at the instant (1 - f) t_k + f t_(k+1)
+// of the point, on the lines. status 0, or -1 after a failure's lines.
+int instant_at(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, int N, float dw, int k,
+               float f, std::array<float, 7>& out) {
+    const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
+    if (!ensure_work(N, NF, true, kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0, false)) return -1;
+    Work& w = work();
+    w.synthesis_failed = false;
+    const std::array<unsigned, 2> passes =
+        spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
+    const unsigned spectra = passes[0] | passes[1];
+    hold_sea(ndir, offsets, NF, dw);
+    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics, true, k, spectra);
+    if (w.synthesis_failed) return -1;
+    hold_time_factors(k, f != 0.0f);
+    instant_channels(p, k, f, kinematics, NF, spectra, out);
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// With the constrained wave active the embedding works on the whole series of the point: its
+// samples k and k + 1 of each channel asked for into pair (2 (c - 1) + m for channel c and sample
+// k + m). The series is kept in work storage between calls. status 0, or -1 after a failure's
+// lines.
+int constrained_samples(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, int n, int N,
+                        float dw, int k, std::array<float, 14>& pair) {
+    static std::vector<float> whole;
+    const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
+    const auto m = static_cast<std::size_t>(N) + 1;
+    try {
+        whole.resize((kinematics ? 7 : 1) * m);
+    } catch (const std::bad_alloc&) {
+        allocation_error();
+        return -1;
+    }
+    int status = 0;
+    IRREGULAR_KINEMATICS_FFT(x, y, z, ndir, offsets, NF, n, N, dw, whole, status);
+    if (status != 0) return -1;
+    pair.fill(0.0f);
+    for (std::size_t c = 0; c < (kinematics ? 7u : 1u); ++c)
+        for (std::size_t j = 0; j < 2; ++j) pair[2 * c + j] = whole[static_cast<std::size_t>(k - 1) + j + c * m];
+    return 0;
+}
+
+}  // namespace
+
 void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z, const int& ndir,
                                  std::span<const float> offsets, const int& NF, const int& n, const int& N,
                                  const float& dw, const int& k, std::span<float> values, int& status) {
-    status = 0;
-    if (!sea_fits(ndir, offsets, NF, n, N, values.size(), 14)) {
-        status = -1;
-        return;
-    }
-    if (k < 1 || k > N) {
-        report_table_limit("KINEMATICS SERIES", N, k);
-        status = -1;
-        return;
-    }
-    if (CONSTRAINED_WAVE_SETTINGS.ACTIVE != 0 && CONSTRAINED_WAVE_SETTINGS.OPT > 0) {
-        // The embedding works on the whole series: the two samples are taken from it.
-        const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
-        const auto m = static_cast<std::size_t>(N) + 1;
-        std::vector<float> whole((kinematics ? 7 : 1) * m);
-        IRREGULAR_KINEMATICS_FFT(x, y, z, ndir, offsets, NF, n, N, dw, whole, status);
-        if (status != 0) return;
-        std::fill(values.begin(), values.begin() + 14, 0.0f);
-        for (std::size_t c = 0; c < (kinematics ? 7u : 1u); ++c)
-            for (std::size_t j = 0; j < 2; ++j) values[2 * c + j] = whole[static_cast<std::size_t>(k - 1) + j + c * m];
-        return;
-    }
+    status = check_instant(ndir, offsets, NF, n, N, k, values.size(), 14);
+    if (status != 0) return;
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
-    if (!ensure_work(N, NF, true, kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0, false)) {
-        status = -1;
-        return;
-    }
-    Work& w = work();
     std::fill(values.begin(), values.begin() + 14, 0.0f);
-    w.synthesis_failed = false;
-    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics, true);
-    if (w.synthesis_failed) {
+    if (constrained_instant()) {
+        std::array<float, 14> pair{};
+        status = constrained_samples(x, y, z, ndir, offsets, NF, n, N, dw, k, pair);
+        if (status == 0) std::copy(pair.begin(), pair.end(), values.begin());
+        return;
+    }
+    for (int m = 0; m < 2; ++m) {
+        std::array<float, 7> out{};
+        if (instant_at(x, y, z, ndir, offsets, NF, N, dw, k + m, 0.0f, out) != 0) {
+            status = -1;
+            return;
+        }
+        for (std::size_t c = 0; c < (kinematics ? 7u : 1u); ++c) values[2 * c + static_cast<std::size_t>(m)] = out[c];
+    }
+}
+
+void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const float& z, const int& ndir,
+                                      std::span<const float> offsets, const int& NF, const int& n, const int& N,
+                                      const float& dw, const int& k, const float& f, std::span<float> values,
+                                      int& status) {
+    status = check_instant(ndir, offsets, NF, n, N, k, values.size(), 7);
+    if (status != 0) return;
+    const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
+    std::fill(values.begin(), values.begin() + 7, 0.0f);
+    std::array<float, 7> out{};
+    if (constrained_instant()) {
+        // The two samples of the whole series, interpolated as the load steps interpolate them
+        // (equal neighbours give the first).
+        std::array<float, 14> pair{};
+        status = constrained_samples(x, y, z, ndir, offsets, NF, n, N, dw, k, pair);
+        if (status != 0) return;
+        for (std::size_t c = 0; c < 7; ++c) {
+            const float a = pair[2 * c], b = pair[2 * c + 1];
+            out[c] = f == 0.0f || std::fabs(b - a) < 1e-6f ? a : a + f * (b - a);
+        }
+    } else if (instant_at(x, y, z, ndir, offsets, NF, N, dw, k, f, out) != 0) {
         status = -1;
         return;
     }
-    const float d = p.d, zl = p.zl;
-    const int meta = p.meta, mkin = p.mkin;
-    const bool wheeler = p.wheeler;
-    const std::array<float, 4>& lv = p.lv;
-    const std::array<float, 2> zs =
-        wheeler ? std::array<float, 2>{w.zs[static_cast<std::size_t>(k - 1)], w.zs[static_cast<std::size_t>(k)]}
-                : std::array<float, 2>{};
-    const float f = SEASTS(SEASTS_KIN_REDUCTION);
-    // The time factors are kept while the sample stays (a crossing search asks for one instant at
-    // several points); those of the next sample take over the later one's.
-    const bool pair = FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY == 0;
-    if (w.time_k[0] != k && w.time_k[1] == k) {
-        std::swap(w.Tr[0], w.Tr[1]);
-        std::swap(w.Ti[0], w.Ti[1]);
-        std::swap(w.time_k[0], w.time_k[1]);
-    }
-    for (int m = 0; m < (pair ? 2 : 1); ++m) {
-        const auto u = static_cast<std::size_t>(m);
-        if (w.time_k[u] == k + m) continue;
-        time_factors(k + m, w.Tr[u].data(), w.Ti[u].data());
-        w.time_k[u] = k + m;
-    }
-    const std::array<unsigned, 2> passes =
-        spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
-    for (unsigned spectra : passes) {
-        if (spectra == 0) continue;
-        const auto in_pass = [&](std::size_t c) { return (spectra & (1u << (w.contributions[c].spectrum - 1))) != 0; };
-        // The elevation comes with the kinematics of the first level when they cover the same lines.
-        const bool separate_elevation = !kinematics || meta != mkin;
-        if (separate_elevation) {
-            for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-                if (!in_pass(c)) continue;
-                const std::array<float, 2> e = elevation_at(w.Z.data() + c * static_cast<std::size_t>(NF), meta, pair);
-                values[0] += e[0];
-                values[1] += e[1];
-            }
-        }
-        if (!kinematics) continue;
-        std::array<std::array<float, 12>, 3> level{};   // level, (channel 2..7) x sample
-        const int nlev = wheeler ? 3 : 1;
-        for (int L = 0; L < nlev; ++L) {
-            transfer_factors(wheeler ? lv[static_cast<std::size_t>(L)] : zl, d, mkin, band_of(1, NF)[0]);
-            std::array<float, 12>& out = level[static_cast<std::size_t>(L)];
-            for (std::size_t c = 0; c < w.contributions.size(); ++c) {
-                if (!in_pass(c)) continue;
-                const Contribution& con = w.contributions[c];
-                const std::array<float, 10> all = kinematics_at(w.Z.data() + c * static_cast<std::size_t>(NF), mkin, NF, pair);
-                for (int m = 0; m < 2; ++m) {
-                    const float* q = all.data() + 5 * m;
-                    if (L == 0 && !separate_elevation) values[static_cast<std::size_t>(m)] += q[0];
-                    out[static_cast<std::size_t>(0 + m)] += con.cx * q[1];
-                    out[static_cast<std::size_t>(2 + m)] += con.cy * q[1];
-                    out[static_cast<std::size_t>(4 + m)] += q[2];
-                    out[static_cast<std::size_t>(6 + m)] += con.cx * q[3];
-                    out[static_cast<std::size_t>(8 + m)] += con.cy * q[3];
-                    out[static_cast<std::size_t>(10 + m)] += q[4];
-                }
-            }
-        }
-        for (int c = 0; c < 6; ++c) {
-            for (int m = 0; m < 2; ++m) {
-                const auto idx = static_cast<std::size_t>(2 * c + m);
-                float value = level[0][idx];
-                if (wheeler) {
-                    const std::array<float, 3> wt = level_weights(zs[static_cast<std::size_t>(m)], lv[0], lv[1], lv[2], lv[3]);
-                    value = wt[0] * level[0][idx] + wt[1] * level[1][idx] + wt[2] * level[2][idx];
-                }
-                const bool horizontal = c == 0 || c == 1 || c == 3 || c == 4;
-                if (horizontal && f > 0.0f) value *= f;
-                values[static_cast<std::size_t>(2 * (c + 1) + m)] += value;
-            }
-        }
-    }
+    for (std::size_t c = 0; c < (kinematics ? 7u : 1u); ++c) values[c] = out[c];
 }
 
 }  // namespace tuvel

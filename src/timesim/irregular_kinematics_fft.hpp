@@ -34,4 +34,13 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
                                  std::span<const float> offsets, const int& NF, const int& n, const int& N,
                                  const float& dw, const int& k, std::span<float> values, int& status);
 
+// The same series at the instant (1 - f) t_k + f t_(k+1) between samples k and k + 1 (1 <= k <= N,
+// f in [0, 1); sample k alone when f is 0): values(c) is channel c, the linear interpolation of
+// the two samples' values (formed on the lines, so equal to it to single-precision round-off);
+// the seven channels when kinematics are requested, else channel 1 (the others 0).
+void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const float& z, const int& ndir,
+                                      std::span<const float> offsets, const int& NF, const int& n, const int& N,
+                                      const float& dw, const int& k, const float& f, std::span<float> values,
+                                      int& status);
+
 }  // namespace tuvel

@@ -242,7 +242,7 @@ void SETSIM(int mdfile, int& status) {
         // node-load array of the loads file must hold them all.
         STEPS_PER_SEA_STATE = ss.NSTEP;
     }
-    ss.CURRENT_TABLE_INDEX = card_int_plus_tenth(SEASTS(SEASTS_CURRENT_TABLE));
+    ss.ICUR = card_int_plus_tenth(SEASTS(SEASTS_CURRENT_TABLE));
     ss.LOACON = card_int_plus_tenth(SEASTS(SEASTS_LOACON));
     ss.MEMCON = card_int_plus_tenth(SEASTS(SEASTS_MEMCON));
     ss.IW = 1;

@@ -256,7 +256,7 @@ TEST_F(TimeSeaInputTest, CurrentTablePositionAndUndefinedTable) {
     SEA_CARD_MODULES.LOASIM1(4) = 7.0f;
     ASSERT_EQ(sprs81(), 0);
     EXPECT_EQ(SEASTS(8), 2.0f);
-    EXPECT_EQ(SEA_STEP_STATE.CURRENT_TABLE_INDEX, 2);
+    EXPECT_EQ(SEA_STEP_STATE.ICUR, 2);
     SEA_CARD_MODULES.LOASIM1(4) = 9.0f;
     EXPECT_EQ(sprs81(), -1);
     EXPECT_EQ(SEASTS(8), 9.0f);

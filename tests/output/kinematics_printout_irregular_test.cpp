@@ -184,7 +184,7 @@ TEST_F(IrregularPrintoutTest, LaterDepthsAreNumberedOnAndCurrentIsAdded) {
     CARD_COUNTS.DPTH = 2;
     ASSERT_EQ(print(), 0);
     IDPTH = 2;
-    SEA_STEP_STATE.CURRENT_TABLE_INDEX = 1;
+    SEA_STEP_STATE.ICUR = 1;
     float eta_seen = 0;
     KPRT_CALLEES.CURRENT = [&](const float& eta, std::span<const float, 3>, const int& table, const int&,
                                std::span<float, 3> v, int&) {
@@ -217,7 +217,7 @@ TEST_F(IrregularPrintoutTest, WithoutTheCsvFlagNothingIsWritten) {
 TEST_F(IrregularPrintoutTest, FailuresOfTheQueriesCompleteThePrintout) {
     point(1, 0, 0, 20);
     point(2, 0, 0, 25);
-    SEA_STEP_STATE.CURRENT_TABLE_INDEX = 1;
+    SEA_STEP_STATE.ICUR = 1;
     struct Case {
         const char* what;
         int want;

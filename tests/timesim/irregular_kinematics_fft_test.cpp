@@ -537,6 +537,43 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
     }
 }
 
+// The entry of an instant between two samples against the linear interpolation of the whole
+// series' samples, in seas of one and of five directions, of two spectra, with and without Wheeler
+// stretching, at a sample, between samples and next to the later one, and at the last sample (whose
+// next one is the first).
+TEST_F(KinematicsTest, InstantBetweenSamplesIsTheInterpolatedSeries) {
+    struct Case {
+        int nspec, ndir, wheeler, kinematics;
+        float x, y, z;
+        int k;
+        float f;
+    };
+    const Case cases[] = {{1, 1, 0, -1, 3.0f, 4.0f, 30.0f, 17, 0.0f},   {1, 1, 0, -1, 3.0f, 4.0f, 30.0f, 17, 0.3f},
+                          {1, 1, 0, 0, 3.0f, 4.0f, 30.0f, 500, 0.75f},  {1, 5, 0, -1, -8.0f, 2.0f, 12.0f, 377, 0.5f},
+                          {2, 5, 0, -1, 5.0f, 5.0f, 39.0f, 900, 0.999f}, {1, 1, -1, -1, 0.0f, 0.0f, 35.0f, 611, 0.4f},
+                          {1, 1, -1, -1, 0.0f, 0.0f, 41.0f, 611, 0.6f},  {2, 5, -1, -1, 1.0f, -9.0f, 25.0f, 2, 0.2f},
+                          {2, 1, -1, -1, 3.0f, 4.0f, 42.0f, 733, 0.9f},  {1, 1, 0, -1, 3.0f, 4.0f, 30.0f, 1024, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "spectra " << c.nspec << " directions " << c.ndir << " Wheeler " << c.wheeler
+                                        << " k " << c.k << " f " << c.f);
+        grid(10, 0.5f, 40.0f, c.nspec, c.ndir == 1 ? 1 : 5, {25.0f, -40.0f});
+        random_sea();
+        LOAD_LOGICALS.WHEELER_STRETCHING = c.wheeler;
+        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = c.kinematics;
+        const std::vector<float> offsets = c.ndir == 1 ? std::vector<float>{0.0f} : FIVE;
+        std::vector<float> v(7, 7.0f);
+        int status = 5;
+        IRREGULAR_KINEMATICS_FFT_INSTANT(c.x, c.y, c.z, c.ndir, offsets, NF, n, N, dw, c.k, c.f, v, status);
+        ASSERT_EQ(status, 0);
+        const std::vector<float> s = run(c.x, c.y, c.z, c.ndir, offsets);
+        for (int ch = 1; ch <= (c.kinematics ? 7 : 1); ++ch) {
+            const double want = (1.0 - c.f) * at(s, c.k, ch) + c.f * at(s, c.k + 1, ch);
+            EXPECT_NEAR(v[static_cast<std::size_t>(ch - 1)], want, 1e-5 * rms(s, ch)) << "channel " << ch;
+        }
+        for (int ch = c.kinematics ? 8 : 2; ch <= 7; ++ch) EXPECT_EQ(v[static_cast<std::size_t>(ch - 1)], 0.0f);
+    }
+}
+
 // The single-instant entry called as a crossing search calls it: the same sample at several
 // levels of one point, the next sample, an earlier one, another sea at the same point and a grid
 // of another length in between, without and with Wheeler stretching; every call equals the whole

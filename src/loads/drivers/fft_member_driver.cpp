@@ -80,7 +80,6 @@ void DETL84_FFT(int& IERR) {
     auto leave = [&] {
         MACCAMY_FUCHS_SWITCH.SWITCH = 0;
         FFT_KINEMATICS_SWITCHES.SEA_HELD = 0;
-        FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY = 0;
         FFT_MEMBER_CONSTANTS.keep = false;
         TIME_DRIVER_LEAVING_TRACES("DETL84");
     };
@@ -258,11 +257,13 @@ void DETL84_FFT(int& IERR) {
         MACCAMY_FUCHS_SWITCH.SWITCH = 0;
         if (mf != 0 && !mf_factors({at[0][2], at[1][2], at[2][2]})) return fail(-1);
 
-        // 12. Station series at the clipped ends and their midpoint.
+        // 12. Station series at the clipped ends and their midpoint (none for a member above the
+        // band the waves reach, which no step reads).
         FftDriverPhaseTimes& times = FFT_DRIVER_PHASE_TIMES;
         const double series_start = now_if(times.enabled);
         FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
-        for (std::size_t s = 0; s < 3; ++s) {
+        const bool never_wet = band == 1 && !constrained;
+        for (std::size_t s = 0; s < 3 && !never_wet; ++s) {
             if (mf != 0 && !mf_point(static_cast<int>(s) + 1, at[s])) return fail(-1);
             int st = 0;
             IRREGULAR_KINEMATICS_FFT(at[s][0], at[s][1], at[s][2], ndir, directions, NF, n, N, dw, station[s], st);
@@ -295,7 +296,7 @@ void DETL84_FFT(int& IERR) {
                 std::fill(v.begin(), v.end(), 0.0f);
             }
         }
-        std::array<float, 14> pair{};
+        std::array<float, 7> instant{};
         for (int istep = 1; istep <= nsteps; ++istep) {
             ss.ISTEP = istep;
             // 15. Reset.
@@ -334,28 +335,22 @@ void DETL84_FFT(int& IERR) {
                 r(1) = sample(s, 1) + depth;
                 for (int c = 2; c <= 7; ++c) r(c) = sample(s, c);
             };
+            if (never_wet) continue;   // (no station series: the step is dry)
             FftStationKinematicsBlock& sk = FFT_STATION_KINEMATICS;
             record_of(station[0], sk.END1);
             record_of(station[1], sk.END2);
             const float zwp1 = sk.END1(1), zwp2 = sk.END2(1);
 
-            // The seven channels (or the elevation only) at a point at this instant; an instant on
-            // a sample takes that sample alone.
-            const bool on_sample = f == 0.0f;
+            // The seven channels (or the elevation only) at a point at this instant, the linear
+            // interpolation of its two samples (an instant on a sample takes that sample alone).
             auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
                 FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = full ? -1 : 0;
-                FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY = on_sample ? -1 : 0;
                 int st = 0;
                 const int kk = static_cast<int>(k);
-                IRREGULAR_KINEMATICS_FFT_AT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, pair, st);
-                FFT_KINEMATICS_SWITCHES.SAMPLE_ONLY = 0;
+                IRREGULAR_KINEMATICS_FFT_INSTANT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, f, instant, st);
                 if (st < 0) return false;
-                const auto value = [&](int c) {
-                    const float a = pair[static_cast<std::size_t>(2 * (c - 1))];
-                    return on_sample ? a : between(a, pair[static_cast<std::size_t>(2 * (c - 1) + 1)], f);
-                };
-                r(1) = value(1) + depth;
-                for (int c = 2; c <= 7; ++c) r(c) = full ? value(c) : 0.0f;
+                r(1) = instant[0] + depth;
+                for (int c = 2; c <= 7; ++c) r(c) = full ? instant[static_cast<std::size_t>(c - 1)] : 0.0f;
                 return true;
             };
 

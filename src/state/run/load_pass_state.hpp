@@ -11,7 +11,6 @@ struct SeaStepStateBlock {
     int AIRY_KINEMATICS_OPTION = 0;  // continuation of an Airy wave above still water (0..3)
     int LOACON = 0;        // value 6 of the LOASIM card: 2 or more writes the surface series first
     int MEMCON = 0;        // member-load option of the LOASIM card
-    int CURRENT_TABLE_INDEX = 0;  // time simulation: position of the LOASIM current table among the CRNT tables
     int LOAD_HISTORY_MDF = 0;  // MD-file of the load histories (7)
     int NSTEP = 0;         // time simulation: load steps of a pass
     int ISTEP = 0;         // time simulation: step in work
@@ -27,7 +26,8 @@ struct SeaStepStateBlock {
     int NSEG = 0;          // segments of the member part
     int INERT = 0;         // marine-growth inertia flag of the point (> 0: the growth adds inertia)
     int IWFLG = 0;         // wave flag of the sea state (column 2 of its row)
-    int ICUR = 0;          // current table number of the sea state (ICTAB); 0 no current
+    int ICUR = 0;          // current table in use (ICTAB): of the sea state, or of the LOASIM card in a
+                           // time simulation (its position among the CRNT tables); 0 or less: no current
     int WIND_PROFILE_INDEX = 0;  // wind profile of the sea state; 0 none
     int WIND_METHOD = 0;   // wind load calculation method of the sea state (1 gust-wind fatigue)
     int IMDRY = 0;         // exposure of the member part: 1 wholly dry, -1 wholly wet, 0 crossing

@@ -11,8 +11,6 @@ struct FftKinematicsSwitchesBlock {
     int SEA_HELD = 0;             // logical: the sea, the water depth and the grid are those of the
                                   // previous call (the member driver over its steps), so that their
                                   // fingerprints are not taken again
-    int SAMPLE_ONLY = 0;          // logical: the single-instant entry makes sample k only (the values
-                                  // of sample k + 1 mean nothing), for an instant that falls on sample k
 };
 
 inline FftKinematicsSwitchesBlock FFT_KINEMATICS_SWITCHES;

@@ -1,9 +1,10 @@
 // Time simulations on the FFT sea of the main job's jacket (132 members, braces at the still-water
 // level of 50 m, so that members cross the surface on every step), run by the program from a deck to
-// its loads file: the loads file of each kind of sea is the one the program wrote before its
-// surface-crossing steps were made faster, the member loads of a longer run stay within 1e-5 of
-// those of the crossing steps that sum every wave line, and special option 14 (the own radix-2
-// transform) gives the loads of the library transform to single-precision rounding.
+// its loads file: the loads file of each kind of sea stays the one the program writes with the
+// crossing steps summed at the instant (a digest: any change of method shows), the member loads of
+// a longer run stay within 1e-5 of those of the crossing steps that summed every wave line at the
+// two samples of the instant, and special option 14 (the own radix-2 transform) gives the loads of
+// the library transform to single-precision rounding.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -91,8 +92,10 @@ std::pair<std::uint64_t, int> digest(const std::vector<std::string>& lines) {
 }
 
 // The loads files of the long-crested sea, with Wheeler stretching, of five directions and with an
-// embedded stream-function wave, against the digests of the files the program wrote on the same
-// decks before the single-instant kinematics kept their work from point to point.
+// embedded stream-function wave, against the digests of the files the program writes on the same
+// decks with the crossing steps summed at the instant (the constrained wave's crossing steps read
+// the whole series, as before). A change of digest is a change of method: the bound test below
+// must hold for it.
 TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
     struct Case {
         Sea sea;
@@ -100,12 +103,12 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
         int lines;
     };
     const Case cases[] = {
-        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xb6cc4aeb00817dd6ull, 3972},
+        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xe8bb0e4f38c193b7ull, 3972},
         {{"Wheeler stretching", LONG_CRESTED, "",
           "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0"},
-         0xfceba59014476528ull, 3972},
+         0x5686a96166fd19b1ull, 3972},
         {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, LOAS},
-         0x78eaaccc800469b0ull, 4325},
+         0x0f4ec69f5b704303ull, 4325},
         {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, LOAS},
          0x808c7abd68a19fb9ull, 4226},
     };

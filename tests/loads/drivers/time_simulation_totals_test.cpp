@@ -2,12 +2,14 @@
 // 100 m of water, run from a deck to the listing and the series files: the totals that the member
 // drivers add up step by step must carry the water pressure on the pile's foot, the load summary's
 // step table and maxima must be the series of the same run, and a sea of one linear wave component
-// must load the pile as the closed-form Morison integrals of that wave say.
+// must load the pile as the closed-form Morison integrals of that wave say, and the current table of
+// the LOAS card must load the pile in a calm sea with the steady drag of that current.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "../../platform/temp_dir.hpp"
+#include "../../structure/deck_run.hpp"
 
 namespace {
 
@@ -319,6 +322,96 @@ TEST(PileTimeSimulationOneComponent, ForceAndMomentFollowTheMorisonIntegralsOfTh
     }
     EXPECT_LT(std::sqrt(err_f), 0.01 * peak_f) << "FX against the Morison force, peak " << peak_f;
     EXPECT_LT(std::sqrt(err_m), 0.01 * peak_m) << "MY against the Morison moment, peak " << peak_m;
+}
+
+// A calm sea (Hs 0) with the current of the LOAS card, uniform from the sea bed to above the
+// surface: in steady flow the pile carries only drag, rho CD D U|U| / 2 per length along the
+// current, over its wet length d. Two tables are given, numbered 2 and then 1, and the card names
+// table 1, the second: the loads must be those of its speed, not of the first table. The current is
+// given as components or as a speed and a direction, stretched to the surface or not, scaled by
+// the global blockage factor of the second LOAS card, on the FFT sea and on the grid sea.
+TEST(PileTimeSimulationCurrent, CurrentTableOfTheLoasCardGivesTheSteadyDrag) {
+    struct Case {
+        const char* name;
+        const char* sea;       // SEAS (and GRID) card
+        const char* current;   // the two levels of table 1 (z 0 and 130 m)
+        double ux, uy;         // its velocity before blockage
+        const char* stretch;   // LOAS value 9
+        const char* blockage;  // second LOAS card, or nothing
+        double b;
+    };
+    const char* const FFT = "SEAS    0.       2.0       2.0       1.0       0.0     600.0   12345.0       2.0      0.25\n";
+    const char* const GRID =
+        "SEAS    0.       1.0       2.0       1.0       0.0     200.0   12345.0       2.0\nGRID            20.0\n";
+    const char* const ALONG_X =
+        "CRNT     1       1.2       0.0       0.0       0.0\nCRNT     0       1.2       0.0       0.0     130.0\n";
+    // 1.6 m/s towards 210 degrees: both components negative.
+    const char* const SPEED_DIRECTION = "CRNT     1       0.0       0.0       0.0       0.0       1.6     210.0\n"
+                                        "CRNT     0       0.0       0.0       0.0     130.0       1.6     210.0\n";
+    const double c210 = std::cos(210.0 * PI / 180.0), s210 = std::sin(210.0 * PI / 180.0);
+    const Case cases[] = {
+        {"FFT sea, components, stretched", FFT, ALONG_X, 1.2, 0.0, "0.0", "", 1.0},
+        {"FFT sea, speed and direction, not stretched, blocked", FFT, SPEED_DIRECTION, 1.6 * c210, 1.6 * s210,
+         "-1.0", "LOAS             0.8\n", 0.8},
+        {"grid sea, components, not stretched, blocked", GRID, ALONG_X, 1.2, 0.0, "-1.0", "LOAS             0.8\n",
+         0.8},
+        {"grid sea, speed and direction, stretched", GRID, SPEED_DIRECTION, 1.6 * c210, 1.6 * s210, "0.0", "", 1.0},
+    };
+    constexpr int STEPS = 8;   // 2 s of 0.25 s
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char loas[128];
+        std::snprintf(loas, sizeof loas, "LOAS            50.0       2.0      0.25       1.0       0.0       3.0       0.0       1.0%10s\n",
+                      c.stretch);
+        const std::string deck =
+            "TUVEL\nTITL Pile of 1.5 m in a current\nMODE      0.0       1.0       1.0\nFMOD      Tuvel-\n"
+            "FWAV      Tuvel-                                   FORMATTED\nHYDR\n"
+            "SPEC    11    0    0    1    1       1.5       0.9       0.0       1.9       0.0    0\nLOAD\n"
+            "CRNT     2       0.3       0.0       0.0       0.0\nCRNT     0       0.3       0.0       0.0     130.0\n" +
+            std::string(c.current) + "DPTH           100.0\n" + c.sea +
+            "SPEC     1       0.0      11.0      0.07      0.09       0.0       3.3       2.0\n" + loas + c.blockage +
+            "END\n";
+        fio_test::TempDir dir;
+        const std::string d = dir.file("");
+        ASSERT_EQ(run(d, deck, 120.0), 0) << deck;
+
+        // Drag per length along x and y, and over the wet length (the surface stays at still water).
+        const double ux = c.b * c.ux, uy = c.b * c.uy, speed = std::hypot(ux, uy);
+        const double qx = 0.5 * RHO * CD * D * ux * speed, qy = 0.5 * RHO * CD * D * uy * speed;
+        const std::vector<double> eta = series(d + "/Tuvel-S1030.SER").values;
+        ASSERT_EQ(eta.size(), static_cast<std::size_t>(STEPS));
+        for (double e : eta) EXPECT_EQ(e, 0.0);
+        const double want[] = {qx * DEPTH, qy * DEPTH, -qy * DEPTH * DEPTH / 2, qx * DEPTH * DEPTH / 2};
+        const char* const files[] = {"1", "2", "4", "5"};   // FX, FY, MX, MY
+        for (int g = 0; g < 4; ++g) {
+            const std::vector<double> v = series(d + "/Tuvel-S103" + files[g] + ".SER").values;
+            ASSERT_EQ(v.size(), static_cast<std::size_t>(STEPS)) << "series " << files[g];
+            for (int i = 0; i < STEPS; ++i)
+                EXPECT_NEAR(v[static_cast<std::size_t>(i)], want[g], printed_tolerance(want[g], want[g]) + 1e-6 * std::fabs(want[g]))
+                    << "series " << files[g] << " step " << i + 1;
+        }
+
+        // The line loads of the loads file: per step, segments that cover the wet length, each with
+        // the drag intensity at both of its ends.
+        std::vector<double> covered(STEPS, 0.0);
+        int n = 0;
+        for (const auto& [name, v] : deck_run::records(d + "/Tuvel-L1.FEM")) {
+            if (name != "BELOAD1") continue;
+            ++n;
+            ASSERT_GE(v.size(), 15u);
+            const int lc = static_cast<int>(v[0]);
+            ASSERT_GE(lc, 1);
+            ASSERT_LE(lc, STEPS);
+            covered[static_cast<std::size_t>(lc - 1)] += 120.0 - v[5] - v[6];
+            for (std::size_t end : {9u, 12u}) {
+                EXPECT_NEAR(v[end], qx, 1e-5 * speed * speed * RHO) << "load case " << lc;
+                EXPECT_NEAR(v[end + 1], qy, 1e-5 * speed * speed * RHO) << "load case " << lc;
+                EXPECT_NEAR(v[end + 2], 0.0, 1e-5 * speed * speed * RHO) << "load case " << lc;
+            }
+        }
+        EXPECT_GE(n, STEPS);
+        for (int i = 0; i < STEPS; ++i) EXPECT_NEAR(covered[static_cast<std::size_t>(i)], DEPTH, 1e-3) << "step " << i + 1;
+    }
 }
 
 }  // namespace
