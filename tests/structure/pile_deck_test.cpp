@@ -391,6 +391,99 @@ TEST_F(DeckRuns, TubeUnderStillWaterDisplacesItsVolume) {
     }
 }
 
+// The pile deck with its SPEC card giving the diameter only (the coefficients -1) and table index
+// `table`, the extra cards after it, and one SEA card per heading (the deck's wave).
+std::string pile_deck_with(int table, const std::string& extra_cards, const std::vector<std::string>& headings) {
+    std::string deck = fio_test::slurp(EXAMPLES + "pile.inp");
+    const std::string spec = "SPEC     1    4    1    1    1       1.5       0.9       0.0       1.9       0.0    0\n";
+    const std::string sea = "SEA    1.3  0.0  8.0      11.0       0.0       0.0      10.0     -36.0       0.0\n";
+    if (deck.find(spec) == std::string::npos || deck.find(sea) == std::string::npos) return {};
+    deck.replace(deck.find(spec), spec.size(),
+                 "SPEC     1    4    1    1    1       1.5      -1.0      -1.0      -1.0      -1.0    " +
+                     std::to_string(table) + "\n" + extra_cards);
+    std::string seas;
+    for (const std::string& h : headings) seas += sea.substr(0, sea.size() - 11) + h + "\n";
+    deck.replace(deck.find(sea), sea.size(), seas);
+    return deck;
+}
+
+// Three sea states of the same wave at headings 0, 90 and 0 degrees, the coefficients from a
+// wave-direction table (CD 0.9, CM 1.9 at 0 degrees; CD 1.2, CM 1.5 at 90): every step of every
+// sea state carries the Morison force of linear wave theory with the coefficients of its own
+// heading, along the heading, and the step table of the wholly submerged member 3 lists them.
+TEST_F(DeckRuns, EachSeaStateTakesTheCoefficientsOfItsHeading) {
+    const std::string deck = pile_deck_with(1,
+                                            "CGWD     1  0.9  0.0  0.9  1.9  0.0  1.9       0.0    0\n"
+                                            "CGWD        1.2  0.0  1.2  1.5  0.0  1.5      90.0    0\n",
+                                            {"       0.0", "      90.0", "       0.0"});
+    ASSERT_FALSE(deck.empty());
+    ASSERT_EQ(run(deck, EXAMPLES + "pileT1.FEM", "pile"), 0) << fio_test::slurp(run_dir + "/stderr.txt");
+    const Lines lis = listing("pile");
+    EXPECT_GE(find_line(lis, " P R O G R A M   N O R M A L   E N D "), 0);
+    const LoadsFile file = read_loads(run_dir + "/pileL1.FEM", EXAMPLES + "pileT1.FEM");
+    ASSERT_EQ(file.cases.size(), 108u);
+
+    const struct {
+        double heading, CD, CM;
+        const char* coefficients;   // CD1 .. CM3 as the member step table prints them
+    } seas[] = {{0, 0.9, 1.9, " 0.90 0.00 0.90 1.90 0.00 1.90"},
+                {90, 1.2, 1.5, " 1.20 0.00 1.20 1.50 0.00 1.50"},
+                {0, 0.9, 1.9, " 0.90 0.00 0.90 1.90 0.00 1.90"}};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE("sea state " + std::to_string(s + 1));
+        const auto& sea = seas[s];
+        const PileTruth t(8, 11, 60, sea.CD, sea.CM, 1.5);
+        const double c = std::cos(sea.heading * DEG), sn = std::sin(sea.heading * DEG);
+        double Fmax = 0;
+        for (int i = 0; i < 36; ++i) Fmax = std::max(Fmax, std::fabs(t.s(i * 10 * DEG) * t.F(i * 10 * DEG)));
+        for (int i = 0; i < 36; ++i) {
+            const double p = i * 10 * DEG;
+            const LoadCase& lc = file.cases.at(101 + 36 * s + i);
+            EXPECT_NEAR((lc.f[0] * c + lc.f[1] * sn) / t.s(p), t.F(p), 0.005 * Fmax) << "step " << i + 1;
+            EXPECT_NEAR(-lc.f[0] * sn + lc.f[1] * c, 0.0, 0.005 * Fmax) << "step " << i + 1;
+        }
+        const long table = find_line(lis, "    MEMBER        NO       3  SEA-STATE NO   " + std::to_string(s + 1));
+        ASSERT_GE(table, 0);
+        int rows = 0;
+        for (std::size_t k = static_cast<std::size_t>(table) + 1; k < lis.size() && rows < 36; ++k) {
+            const std::string& l = lis[k];
+            if (l.size() < 40 || l.rfind("        ", 0) != 0 || l[11] < '0' || l[11] > '9') continue;
+            ++rows;
+            EXPECT_EQ(l.substr(l.size() - 30), sea.coefficients) << l;
+        }
+        EXPECT_EQ(rows, 36);
+    }
+}
+
+// Without any coefficients the defaults (CD 0.7, CM 2) load the pile, and each wholly submerged
+// member is warned of them once in each of the two sea states.
+TEST_F(DeckRuns, DefaultCoefficientsAreWarnedOfInEverySeaState) {
+    const std::string deck = pile_deck_with(0, "", {"       0.0", "       0.0"});
+    ASSERT_FALSE(deck.empty());
+    ASSERT_EQ(run(deck, EXAMPLES + "pileT1.FEM", "pile"), 0) << fio_test::slurp(run_dir + "/stderr.txt");
+    const Lines lis = listing("pile");
+    EXPECT_GE(find_line(lis, " P R O G R A M   N O R M A L   E N D "), 0);
+    for (int member = 1; member <= 3; ++member)
+        for (int sea = 1; sea <= 2; ++sea) {
+            const long at = find_line(lis, "     HYDRODYNAMIC COEFFICIENTS WERE NOT SPECIFIED FOR MEMBER NO.    " +
+                                               std::to_string(member) + " STYPE=  1 INDEX=  1 ISEA=  " +
+                                               std::to_string(sea));
+            ASSERT_GE(at, 1) << "member " << member << ", sea state " << sea;
+            EXPECT_EQ(lis[static_cast<std::size_t>(at - 1)], " *** WARNING FROM DETL84");
+            EXPECT_EQ(lis[static_cast<std::size_t>(at + 1)],
+                      "     DEFAULT VALUES WERE USED, CD:   0.700  0.000  0.700 CM:   2.000  0.000  2.000");
+        }
+    const LoadsFile file = read_loads(run_dir + "/pileL1.FEM", EXAMPLES + "pileT1.FEM");
+    ASSERT_EQ(file.cases.size(), 72u);
+    const PileTruth t(8, 11, 60, 0.7, 2.0, 1.5);
+    double Fmax = 0;
+    for (int i = 0; i < 36; ++i) Fmax = std::max(Fmax, std::fabs(t.s(i * 10 * DEG) * t.F(i * 10 * DEG)));
+    for (int i = 0; i < 72; ++i) {
+        const double p = (i % 36) * 10 * DEG;
+        EXPECT_NEAR(file.cases.at(101 + i).fx / t.s(p), t.F(p), 0.005 * Fmax) << "load case " << 101 + i;
+    }
+}
+
 // An MPRT range past the pile's last member (4) ends the load pass with the range error and the
 // run with exit code 3.
 TEST_F(DeckRuns, AMemberPrintPastTheLastMemberEndsTheRun) {

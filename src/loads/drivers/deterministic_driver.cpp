@@ -23,6 +23,7 @@
 #include "state/member/member_state.hpp"
 #include "loads/drivers/surface_crossing.hpp"
 #include "loads/integration/coefficient_selection.hpp"
+#include "loads/integration/morison_loads.hpp"
 #include "loads/integration/mwia.hpp"
 #include "loads/integration/surface_intersection.hpp"
 #include "platform/fortran_io.hpp"
@@ -520,6 +521,11 @@ void DETL84(int& status) {
     const auto& sea = SEA_STATE_LIST.COL;
     auto& wave = DETERMINISTIC_WAVE_TABLE.WAVE;
 
+    // The member's kept load-point values serve its own sea states only.
+    struct KeptValuesEnd {
+        ~KeptValuesEnd() { DETERMINISTIC_MEMBER_CONSTANTS.keep = false; }
+    } kept_values_end;
+
     trace_entry();
     MISSING_COEFFICIENT_FLAG = 1;
     s.IW = 0;
@@ -646,6 +652,8 @@ void DETL84(int& status) {
         }
         trace_sea_state(T0, DELTAT);
 
+        // The steps of this sea state may share what does not change from step to step.
+        DETERMINISTIC_MEMBER_CONSTANTS.start_sea_state();
         StepTable table;
         for (s.ISTEP = 1; s.ISTEP <= s.NSTEP; ++s.ISTEP) {
             ++s.ISTAT;

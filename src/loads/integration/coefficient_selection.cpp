@@ -1,7 +1,11 @@
 #include "loads/integration/coefficient_selection.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "state/deck/coefficient_source_codes.hpp"
 #include "state/deck/card_counts.hpp"
@@ -70,15 +74,20 @@ bool row_within(const char* table, int row, int limit, int& IERR) {
     return false;
 }
 
+// CDCM_GWD(i, j); the table's leading dimension is its row count, which the data check cuts to the
+// cards read.
 float cdcm_gwd(int i, int j) {
-    return CGWD_TABLES.TABLE1.v[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * MAX_CGWD_CARDS];
+    const Allocatable2<float>& t = CGWD_TABLES.TABLE1;
+    return t.v[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(t.rows)];
 }
 
 // Row of the wave-direction table n for the sea state in work: its own row first, else a row of
-// any sea state with exactly the sea state's direction; 0 when none.
+// any sea state with exactly the sea state's direction; 0 when none. Only the rows the table holds
+// are read.
 int direction_row(int n, int isea, float direction) {
-    if (!CGWD_TABLES.ALLOCATED) return 0;
-    const int rows = HYDRODYNAMIC_CARDS.NCGWD;
+    const Allocatable2<float>& t = CGWD_TABLES.TABLE1;
+    if (!CGWD_TABLES.ALLOCATED || t.cols < 9 || t.v.size() < static_cast<std::size_t>(t.rows * t.cols)) return 0;
+    const int rows = static_cast<int>(std::min<long>(HYDRODYNAMIC_CARDS.NCGWD, t.rows));
     for (int i = 1; i <= rows; ++i) {
         if (static_cast<int>(cdcm_gwd(i, 1)) == n && static_cast<int>(cdcm_gwd(i, 9)) == isea) return i;
     }
@@ -148,6 +157,60 @@ bool CHYD84_BY_POINT_ONLY() {
         if (code == FUNC && h.NCDIA <= 0 && h.NCDFN <= 0 && cdrg_cmas) return false;
     }
     return true;
+}
+
+namespace {
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+}  // namespace
+
+int KEPT_CHYD84(Chyd84Routine chyd84, std::span<const float, 3> P, int& ISCD, int& ISCM, float& DIAI, float& DIAD,
+                KeptCoefficients* held) {
+    MemberStateBlock& ms = MEMBER_STATE;
+    const SeaStepStateBlock& ss = SEA_STEP_STATE;
+    const auto cdcm = coefficients();
+    if (held != nullptr && held->held && same_bits(held->at[0], P[0]) && same_bits(held->at[1], P[1]) &&
+        same_bits(held->at[2], P[2]) && same_bits(held->dia, ms.DIA) && same_bits(held->thmg, ms.THMG) &&
+        same_bits(held->rough, ms.ROUGH) && held->inert == ss.INERT) {
+        for (std::size_t c = 0; c < 6; ++c) *cdcm[c] = held->cdcm[c];
+        ms.DIA = held->dia_out;
+        ISCD = held->iscd;
+        ISCM = held->iscm;
+        DIAI = held->diai;
+        DIAD = held->diad;
+        COEFFICIENT_SOURCE_WORD = held->word;
+        if (held->code_set) COEFFICIENT_SOURCE_CODE = held->code;
+        return 0;
+    }
+    KeptCoefficients in{};
+    const int code_before = COEFFICIENT_SOURCE_CODE;
+    if (held != nullptr) {
+        in.at = {P[0], P[1], P[2]};
+        in.dia = ms.DIA;
+        in.thmg = ms.THMG;
+        in.rough = ms.ROUGH;
+        in.inert = ss.INERT;
+        // A code no source has, to see whether the call sets one.
+        COEFFICIENT_SOURCE_CODE = std::numeric_limits<int>::min();
+    }
+    int ist = 0;
+    chyd84(P, ISCD, ISCM, DIAI, DIAD, ist);
+    if (held == nullptr) return ist;
+    in.code_set = COEFFICIENT_SOURCE_CODE != std::numeric_limits<int>::min();
+    if (!in.code_set) COEFFICIENT_SOURCE_CODE = code_before;
+    if (ist < 0) return ist;
+    for (std::size_t c = 0; c < 6; ++c) in.cdcm[c] = *cdcm[c];
+    in.dia_out = ms.DIA;
+    in.diai = DIAI;
+    in.diad = DIAD;
+    in.iscd = ISCD;
+    in.iscm = ISCM;
+    in.word = COEFFICIENT_SOURCE_WORD;
+    in.code = COEFFICIENT_SOURCE_CODE;
+    in.held = true;
+    *held = in;
+    return 0;
 }
 
 void CHYD84(std::span<const float, 3> XYZS, int& ISCD, int& ISCM, float& DIAI, float& DIAD, int& IERR) {

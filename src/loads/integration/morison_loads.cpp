@@ -218,6 +218,14 @@ void MorisonLoads(int& status) {
         return;
     }
     const int NP = 2 * NS;
+    // The coefficients of the points may come from an earlier step of the member; CHYD84 marks
+    // missing coefficients at the last point of the last step, so that step calls it afresh.
+    DeterministicMemberConstantsBlock& kept = DETERMINISTIC_MEMBER_CONSTANTS;
+    if (kept.keep && !kept.reuse_decided) {
+        kept.reuse_decided = true;
+        kept.reuse_coefficients = MEMBER_LOAD_CALLEES.CHYD84 == nullptr && CHYD84_BY_POINT_ONLY();
+    }
+    const bool reuse_coefficients = kept.keep && kept.reuse_coefficients && ss.ISTEP != ss.NSTEP;
     // Per-point work arrays, kept from call to call (each call sizes and zeroes them).
     static std::vector<float> pos, wgt, gbu, fint, coef, kin;
     WorkArray<float> fr_res, fr_int, fr_step;
@@ -233,6 +241,8 @@ void MorisonLoads(int& status) {
         coef.assign(static_cast<std::size_t>(9 * NP), 0.0f);           // CD1..CM3, DIAI, DIAD, A/D
         kin.assign(static_cast<std::size_t>(7 * (NS + 1)), 0.0f);      // eta, velocity, acceleration
         ms.MEMBER_LOAD_VECTOR.assign(static_cast<std::size_t>(5 + NP + NF * 3 * NP), 0.0f);
+        if (reuse_coefficients && kept.points.size() < static_cast<std::size_t>(NP))
+            kept.points.resize(static_cast<std::size_t>(NP));
     } catch (const std::bad_alloc&) {
         ALLOC_ERROR("LOAD VECTOR", "MorisonLoads");
         fail(-1);
@@ -406,6 +416,8 @@ void MorisonLoads(int& status) {
     const bool roughness = WATER_DEPTH_STATE.ROUGHNESS_OPTION > 0.0f && ss.IWTHE == 8;
     const bool ad_list = WATER_DEPTH_STATE.AD_LISTING_OPTION > 0.0f;
     const int membex = ib >= 1 && ib <= wa.MEMBEX.rows ? wa.MEMBEX(ib) : ib;
+    const Chyd84Routine chyd84 = MEMBER_LOAD_CALLEES.CHYD84 ? MEMBER_LOAD_CALLEES.CHYD84 : tuvel::CHYD84;
+    KeptCoefficients* const held = reuse_coefficients ? kept.points.data() : nullptr;   // by row
     Vec3 cur{};
     for (int s = 1; s <= NS; ++s) {
         ss.ISEG = s;
@@ -479,9 +491,9 @@ void MorisonLoads(int& status) {
             }
 
             // Coefficients.
-            int iscd = 0, iscm = 0, ierr = 0;
+            int iscd = 0, iscm = 0;
             float diai = 0.0f, diad = 0.0f;
-            (MEMBER_LOAD_CALLEES.CHYD84 ? MEMBER_LOAD_CALLEES.CHYD84 : tuvel::CHYD84)(xp, iscd, iscm, diai, diad, ierr);
+            int ierr = KEPT_CHYD84(chyd84, xp, iscd, iscm, diai, diad, held == nullptr ? nullptr : held + r);
             if (ierr < 0) {
                 fail(ierr);
                 return;

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "state/run/loads_file_table.hpp"
 #include "state/deck/card_counts.hpp"
@@ -376,53 +375,6 @@ bool roughness_coefficients(int k, int iext, float zseg, float diad, float cvel,
     return true;
 }
 
-// CHYD84 at P, or what it gave before at P from the same diameter and marine growth.
-int kept_chyd84(const Vec3& P, int& iscd, int& iscm, float& diai, float& diad, PointConstants::Coefficients* held) {
-    MemberStateBlock& ms = MEMBER_STATE;
-    const SeaStepStateBlock& ss = SEA_STEP_STATE;
-    const std::array<float*, 6> cdcm{&ms.CD1, &ms.CD2, &ms.CD3, &ms.CM1, &ms.CM2, &ms.CM3};
-    if (held != nullptr && held->held && same_bits(held->at, P) && same_bits(held->dia, ms.DIA) &&
-        same_bits(held->thmg, ms.THMG) && same_bits(held->rough, ms.ROUGH) && held->inert == ss.INERT) {
-        for (std::size_t c = 0; c < 6; ++c) *cdcm[c] = held->cdcm[c];
-        ms.DIA = held->dia_out;
-        iscd = held->iscd;
-        iscm = held->iscm;
-        diai = held->diai;
-        diad = held->diad;
-        COEFFICIENT_SOURCE_WORD = held->word;
-        if (held->code_set) COEFFICIENT_SOURCE_CODE = held->code;
-        return 0;
-    }
-    PointConstants::Coefficients in{};
-    const int code_before = COEFFICIENT_SOURCE_CODE;
-    if (held != nullptr) {
-        in.at = P;
-        in.dia = ms.DIA;
-        in.thmg = ms.THMG;
-        in.rough = ms.ROUGH;
-        in.inert = ss.INERT;
-        // A code no source has, to see whether the call sets one.
-        COEFFICIENT_SOURCE_CODE = std::numeric_limits<int>::min();
-    }
-    int ist = 0;
-    MEMBER_DRIVER_CALLEES.CHYD84(P, iscd, iscm, diai, diad, ist);
-    if (held == nullptr) return ist;
-    in.code_set = COEFFICIENT_SOURCE_CODE != std::numeric_limits<int>::min();
-    if (!in.code_set) COEFFICIENT_SOURCE_CODE = code_before;
-    if (ist < 0) return ist;
-    for (std::size_t c = 0; c < 6; ++c) in.cdcm[c] = *cdcm[c];
-    in.dia_out = ms.DIA;
-    in.diai = diai;
-    in.diad = diad;
-    in.iscd = iscd;
-    in.iscm = iscm;
-    in.word = COEFFICIENT_SOURCE_WORD;
-    in.code = COEFFICIENT_SOURCE_CODE;
-    in.held = true;
-    *held = in;
-    return 0;
-}
-
 }  // namespace
 
 int point_coefficients(const MemberStart& m, int k, const Vec3& P, const Vec3& cg, CoefficientSums& sums,
@@ -430,7 +382,8 @@ int point_coefficients(const MemberStart& m, int k, const Vec3& P, const Vec3& c
     const MemberStateBlock& ms = MEMBER_STATE;
     int iscd = 0, iscm = 0;
     diai = diad = 0.0f;
-    if (kept_chyd84(P, iscd, iscm, diai, diad, reuse.coefficients ? &reuse.point->coefficients : nullptr) < 0)
+    if (KEPT_CHYD84(MEMBER_DRIVER_CALLEES.CHYD84, P, iscd, iscm, diai, diad,
+                    reuse.coefficients ? &reuse.point->coefficients : nullptr) < 0)
         return -1;
     if (m.roughness && !roughness_coefficients(k, m.iext, P[2] - WATER_DEPTH_STATE.DEPTH, diad, std::hypot(cg[0], cg[1]),
                                                m.acrest, iscd != 0, iscm != 0, m.ad_list, sums.ad))

@@ -12,6 +12,7 @@
 #include "runtime/listing_pages.hpp"
 #include "state/run/listing_control.hpp"
 #include "platform/fortran_io.hpp"
+#include "loads/integration/coefficient_selection.hpp"
 #include "platform/table.hpp"
 #include "waves/coordinate_transforms.hpp"
 
@@ -128,18 +129,7 @@ struct PointConstants {
         float vi = 0.0f, vn = 0.0f;
     } current;
     // CHYD84 at the point, from the diameter and the marine growth in the point state.
-    struct Coefficients {
-        bool held = false;
-        Vec3 at{};
-        float dia = 0.0f, thmg = 0.0f, rough = 0.0f;
-        int inert = 0;
-        std::array<float, 6> cdcm{};   // CD1, CD2, CD3, CM1, CM2, CM3
-        float dia_out = 0.0f, diai = 0.0f, diad = 0.0f;
-        int iscd = 0, iscm = 0;
-        FText<10> word;
-        bool code_set = false;   // the call set the source code (else it kept the one before)
-        int code = 0;
-    } coefficients;
+    KeptCoefficients coefficients;
 };
 // Which of a point's values a call may take from (and keep in) `point`: none without one.
 struct PointReuse {

@@ -184,6 +184,8 @@ TEST_F(Chyd84Test, Diameters) {
 TEST_F(Chyd84Test, WaveDirectionTables) {
     auto& t = CGWD_TABLES;
     t.TABLE1.v.assign(static_cast<std::size_t>(MAX_CGWD_CARDS) * 10, 0.0f);
+    t.TABLE1.rows = MAX_CGWD_CARDS;
+    t.TABLE1.cols = 10;
     t.ALLOCATED = true;
     auto set = [&](int i, std::array<float, 9> v) {
         for (int j = 1; j <= 9; ++j) t.TABLE1.v[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * MAX_CGWD_CARDS] = v[j - 1];
