@@ -21,7 +21,6 @@
 #include "state/sea/irregular_sea_arrays.hpp"
 #include "state/run/load_time_vector.hpp"
 #include "state/run/impact_switches.hpp"
-#include "state/sea/irregular_sea_data.hpp"
 #include "runtime/listing_pages.hpp"
 #include "state/run/listing_control.hpp"
 #include "state/deck/load_cards.hpp"
@@ -570,11 +569,9 @@ void KPRI84_IRREGULAR(int& status) {
         const float dt = fft.DT;
         const auto& grid = IRREGULAR_SEA_ARRAYS.OMEGA_GRID;
         const float dw = grid.size() >= 2 ? grid[1] - grid[0] : 0.0f;
-        const bool long_crested = IRREGULAR_SEA_DATA.SPECTRUM(1).NELDIR == 1;
-        const int ndir = long_crested ? 1 : 5;
-        std::array<float, 5> offsets{};
-        if (!long_crested)
-            for (int k = 0; k < 5; ++k) offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
+        const FftDirections sea_directions = FFT_SEA_DIRECTIONS();
+        const int ndir = sea_directions.ndir;
+        const std::span<const float> offsets = sea_directions.span();
 
         // Load instants: the load time vector under adaptive stepping, else the uniform axis.
         const bool adaptive = LOAD_TIME_VECTOR_STATE.ADAPTIVE_TIME_STEPPING != 0;

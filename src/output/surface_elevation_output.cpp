@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "state/run/depth_table.hpp"
-#include "state/sea/irregular_sea_data.hpp"
 #include "state/deck/kinematics_print_cards.hpp"
 #include "runtime/listing_pages.hpp"
 #include "state/run/listing_control.hpp"
@@ -117,12 +116,9 @@ void SURORG_NEW(int& status) {
     const float dt = fft.DT;
     const std::vector<float>& grid = IRREGULAR_SEA_ARRAYS.OMEGA_GRID;
     const float dw = grid.size() >= 2 ? grid[1] - grid[0] : 0.0f;
-    const bool long_crested = IRREGULAR_SEA_DATA.SPECTRUM(1).NELDIR == 1;
-    const int ndir = long_crested ? 1 : 5;
-    std::array<float, 5> offsets{};
-    if (!long_crested)
-        for (int k = 0; k < 5; ++k) offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
-    const std::span<const float> directions(offsets.data(), static_cast<std::size_t>(ndir));
+    const FftDirections sea_directions = FFT_SEA_DIRECTIONS();
+    const int ndir = sea_directions.ndir;
+    const std::span<const float> directions = sea_directions.span();
 
     const std::size_t samples = static_cast<std::size_t>(N) + 1;
     std::vector<float> series;

@@ -1532,6 +1532,14 @@ void hold_time_factors(int k, bool pair) {
 }
 }  // namespace
 
+FftDirections FFT_SEA_DIRECTIONS() {
+    FftDirections d;
+    if (IRREGULAR_SEA_DATA.SPECTRUM(1).NELDIR == 1) return d;
+    d.ndir = 5;
+    for (int k = 0; k < 5; ++k) d.offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
+    return d;
+}
+
 void IRREGULAR_KINEMATICS_FFT(const float& x, const float& y, const float& z, const int& ndir,
                               std::span<const float> offsets, const int& NF, const int& n, const int& N,
                               const float& dw, std::span<float> series, int& status) {

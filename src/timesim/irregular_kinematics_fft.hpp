@@ -6,11 +6,24 @@
 // i - 1 + (N + 1)(c - 1) is channel c at t_i = (i - 1) dt: 1 surface elevation above still water,
 // 2-4 velocity along global x, y, z, 5-7 acceleration along global x, y, z. Sample N + 1 repeats
 // sample 1. z of a point is measured from the sea bed (still water at z = d).
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "state/sea/fft_kinematics_switches.hpp"
 
 namespace tuvel {
+
+// The wave directions of the FFT sea's kinematics: one (long-crested) when spectrum 1 has a single
+// direction, else five, at -90, -45, 0, 45 and 90 degrees from each spectrum's main direction
+// (offsets in radians).
+struct FftDirections {
+    int ndir = 1;
+    std::array<float, 5> offsets{};
+    std::span<const float> span() const { return {offsets.data(), static_cast<std::size_t>(ndir)}; }
+};
+
+FftDirections FFT_SEA_DIRECTIONS();
 
 // Test hook: the next allocation of work storage fails as if memory were short.
 inline bool FFT_KINEMATICS_ALLOCATION_FAILS = false;

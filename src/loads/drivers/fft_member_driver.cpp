@@ -98,12 +98,9 @@ void DETL84_FFT(int& IERR) {
     const std::vector<float>& grid = IRREGULAR_SEA_ARRAYS.OMEGA_GRID;
     const float dw = grid.size() >= 2 ? grid[1] - grid[0] : 0.0f;
     ss.IW = 1;
-    const bool long_crested = IRREGULAR_SEA_DATA.SPECTRUM(1).NELDIR == 1;
-    const int ndir = long_crested ? 1 : 5;
-    std::array<float, 5> offsets{};
-    if (!long_crested)
-        for (int k = 0; k < 5; ++k) offsets[static_cast<std::size_t>(k)] = -1.5707964f + static_cast<float>(k) * 0.7853982f;
-    const std::span<const float> directions(offsets.data(), static_cast<std::size_t>(ndir));
+    const FftDirections sea_directions = FFT_SEA_DIRECTIONS();
+    const int ndir = sea_directions.ndir;
+    const std::span<const float> directions = sea_directions.span();
 
     // 2. Work series of the three stations, kept from member to member (every member's series
     // fill them whole).
