@@ -152,6 +152,16 @@ struct Work {
     // The transfer factors in H, V, HA, VA: of the level ze, depth tf_d, lines tf_from .. tf_mkin - 1
     // (without MacCamy-Fuchs factors), while tf_valid.
     bool tf_valid = false;
+    // The elevation of the last instant asked for without kinematics, and where and when: a
+    // crossing search asks for it at its last trial point, whose kinematics come next.
+    struct LastElevation {
+        bool valid = false;
+        float x = 0.0f, y = 0.0f, f = 0.0f;
+        int k = 0, N = 0, meta = 0;
+        unsigned spectra = 0;
+        long sea = 0;
+        float eta = 0.0f;
+    } last_elevation;
     // The factors of the still-water level (lines still_from .. still_mkin - 1, depth still_d) kept
     // apart for single instants, which take them at every crossing point above still water.
     std::vector<float> still_H, still_V, still_HA, still_VA;
@@ -1464,10 +1474,12 @@ void instant_channels(const PointSetup& p, int k, float f, bool kinematics, int 
         if (!p.wheeler && L > 0) break;
         if (a == 0.0f && b == 0.0f) continue;   // a level of no weight adds nothing
         const std::array<const float*, 4> factors = instant_transfer_factors(level[L], p.d, mkin, from);
-        // (A level of full weight at both samples takes the instant's own time factors.)
+        // (A level of full weight at both samples takes the instant's own time factors; at a
+        // sample the level's sums are scaled by its weight afterwards instead.)
         const bool plain = !p.wheeler || (weight[L] == 1.0f && (f == 0.0f || second[L] == 1.0f));
+        const bool scaled = !plain && f == 0.0f;
         const std::array<const float*, 2> TL =
-            plain ? T : instant_time_factors(a, b, from, interior_end, w.Lr.data(), w.Li.data());
+            plain || scaled ? T : instant_time_factors(a, b, from, interior_end, w.Lr.data(), w.Li.data());
         std::array<float, 7> s{};
         const float* H = factors[0];
         const float* V = factors[1];
@@ -1491,6 +1503,8 @@ void instant_channels(const PointSetup& p, int k, float f, bool kinematics, int 
                 s[5] += HA[j] * ry;
             }
         }
+        if (scaled)
+            for (float& v : s) v *= a;
         if (!own_elevation) out[0] = s[0];
         if (Y.xre == nullptr) {
             out[1] += Y.cx * s[1];
@@ -1634,6 +1648,24 @@ bool constrained_instant() { return CONSTRAINED_WAVE_SETTINGS.ACTIVE != 0 && CON
 
 // The seven channels (the elevation alone without kinematics) at the instant (1 - f) t_k + f t_(k+1)
 // of the point, on the lines. status 0, or -1 after a failure's lines.
+// The elevation at the instant (1 - f) t_k + f t_(k+1) of the point, on the lines (kept for the
+// next call at the same point and instant).
+float instant_elevation(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, float dw, int k,
+                        float f, unsigned spectra) {
+    Work& w = work();
+    Work::LastElevation& last = w.last_elevation;
+    const int meta = line_count(NF);
+    if (last.valid && last.x == x && last.y == y && last.k == k && last.f == f && last.spectra == spectra &&
+        last.sea == w.sea_generation && last.N == w.N && last.meta == meta)
+        return last.eta;
+    const PointSetup q = prepare_point(x, y, z, ndir, offsets, NF, dw, false, true, k, spectra);
+    hold_time_factors(k, f != 0.0f);
+    std::array<float, 7> out{};
+    instant_channels(q, k, f, false, NF, spectra, out);
+    last = {true, x, y, f, k, w.N, meta, spectra, w.sea_generation, out[0]};
+    return out[0];
+}
+
 int instant_at(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, int N, float dw, int k,
                float f, std::array<float, 7>& out) {
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
@@ -1644,6 +1676,25 @@ int instant_at(float x, float y, float z, int ndir, std::span<const float> offse
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     const unsigned spectra = passes[0] | passes[1];
     hold_sea(ndir, offsets, NF, dw);
+    if (!kinematics) {
+        out = {};
+        out[0] = instant_elevation(x, y, z, ndir, offsets, NF, dw, k, f, spectra);
+        return 0;
+    }
+    const unsigned all = IRREGULAR_SEA_DATA.NSPEC >= 2 ? 3u : 1u;
+    if (LOAD_LOGICALS.WHEELER_STRETCHING != 0 && f == 0.0f && (spectra & all) == all) {
+        // At a sample, a point at or above the surface has a stretched height of 0 or more, which
+        // takes the still-water level whatever the stretching levels are: its elevation summed on
+        // the lines decides, and only a point under the surface needs its elevation series.
+        const float eta = instant_elevation(x, y, z, ndir, offsets, NF, dw, k, 0.0f, spectra);
+        PointSetup q = prepare_point(x, y, z, ndir, offsets, NF, dw, false, true, k, spectra);
+        if (q.d + eta > 0.0f && q.zl >= eta) {
+            q.zl = 0.0f;
+            instant_channels(q, k, 0.0f, true, NF, spectra, out);
+            out[0] = eta;
+            return 0;
+        }
+    }
     const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, kinematics, true, k, spectra);
     if (w.synthesis_failed) return -1;
     hold_time_factors(k, f != 0.0f);

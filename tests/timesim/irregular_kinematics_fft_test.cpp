@@ -574,6 +574,40 @@ TEST_F(KinematicsTest, InstantBetweenSamplesIsTheInterpolatedSeries) {
     }
 }
 
+// With Wheeler stretching, a point at a sample takes the still-water level when it lies at or above
+// the surface and the stretching levels of its elevation series when it lies under it: the
+// single-instant entry against the whole series of the point, at heights around the surface at that
+// sample (on it, just above and below, well above, well below), in seas of one and of five
+// directions and of two spectra.
+TEST_F(KinematicsTest, WheelerInstantAroundTheSurfaceEqualsTheWholeSeries) {
+    struct Sea {
+        int nspec, ndir;
+        float x, y;
+        int k;
+    };
+    const Sea seas[] = {{1, 1, 3.0f, 4.0f, 611}, {1, 5, -8.0f, 2.0f, 377}, {2, 5, 1.0f, -9.0f, 900}};
+    LOAD_LOGICALS.WHEELER_STRETCHING = -1;
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+    for (const Sea& c : seas) {
+        grid(10, 0.5f, 40.0f, c.nspec, c.ndir == 1 ? 1 : 5, {25.0f, -40.0f});
+        random_sea();
+        const std::vector<float> offsets = c.ndir == 1 ? std::vector<float>{0.0f} : FIVE;
+        const float surface = d + at(run(c.x, c.y, 30.0f, c.ndir, offsets), c.k, 1);
+        for (const float above : {0.0f, 0.01f, 2.0f, -0.01f, -3.0f}) {
+            SCOPED_TRACE(testing::Message() << "spectra " << c.nspec << " directions " << c.ndir << " height above the surface "
+                                            << above);
+            const float z = surface + above;
+            std::vector<float> v(7, 7.0f);
+            int status = 5;
+            IRREGULAR_KINEMATICS_FFT_INSTANT(c.x, c.y, z, c.ndir, offsets, NF, n, N, dw, c.k, 0.0f, v, status);
+            ASSERT_EQ(status, 0);
+            const std::vector<float> s = run(c.x, c.y, z, c.ndir, offsets);
+            for (int ch = 1; ch <= 7; ++ch)
+                EXPECT_NEAR(v[static_cast<std::size_t>(ch - 1)], at(s, c.k, ch), 1e-5 * rms(s, ch)) << "channel " << ch;
+        }
+    }
+}
+
 // The single-instant entry called as a crossing search calls it: the same sample at several
 // levels of one point, the next sample, an earlier one, another sea at the same point and a grid
 // of another length in between, without and with Wheeler stretching; every call equals the whole

@@ -94,8 +94,10 @@ std::pair<std::uint64_t, int> digest(const std::vector<std::string>& lines) {
 // The loads files of the long-crested sea, with Wheeler stretching, of five directions and with an
 // embedded stream-function wave, against the digests of the files the program writes on the same
 // decks with the crossing steps summed at the instant (the constrained wave's crossing steps read
-// the whole series, as before). A change of digest is a change of method: the bound test below
-// must hold for it.
+// the whole series, as before; with Wheeler stretching, at a sample, a crossing point at or above
+// the surface takes its elevation from the sum on the lines, not from its elevation series, and the
+// sums of a stretching level are scaled by the level's weight after summing). A change of digest is
+// a change of method: the bound test below must hold for it.
 TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
     struct Case {
         Sea sea;
@@ -106,7 +108,7 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
         {{"long-crested", LONG_CRESTED, "", LOAS}, 0xe8bb0e4f38c193b7ull, 3972},
         {{"Wheeler stretching", LONG_CRESTED, "",
           "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0"},
-         0x5686a96166fd19b1ull, 3972},
+         0x9f166774343e3b0full, 3972},
         {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, LOAS},
          0x0f4ec69f5b704303ull, 4325},
         {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, LOAS},
