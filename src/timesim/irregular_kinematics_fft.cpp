@@ -1648,21 +1648,18 @@ bool constrained_instant() { return CONSTRAINED_WAVE_SETTINGS.ACTIVE != 0 && CON
 
 // The seven channels (the elevation alone without kinematics) at the instant (1 - f) t_k + f t_(k+1)
 // of the point, on the lines. status 0, or -1 after a failure's lines.
-// The elevation at the instant (1 - f) t_k + f t_(k+1) of the point, on the lines (kept for the
-// next call at the same point and instant).
-float instant_elevation(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, float dw, int k,
-                        float f, unsigned spectra) {
+// The elevation at the instant (1 - f) t_k + f t_(k+1) of the point prepared in q (at x, y), on the
+// lines; kept for the next call at the same point and instant.
+float instant_elevation(const PointSetup& q, float x, float y, int NF, int k, float f, unsigned spectra) {
     Work& w = work();
     Work::LastElevation& last = w.last_elevation;
-    const int meta = line_count(NF);
     if (last.valid && last.x == x && last.y == y && last.k == k && last.f == f && last.spectra == spectra &&
-        last.sea == w.sea_generation && last.N == w.N && last.meta == meta)
+        last.sea == w.sea_generation && last.N == w.N && last.meta == q.meta)
         return last.eta;
-    const PointSetup q = prepare_point(x, y, z, ndir, offsets, NF, dw, false, true, k, spectra);
     hold_time_factors(k, f != 0.0f);
     std::array<float, 7> out{};
     instant_channels(q, k, f, false, NF, spectra, out);
-    last = {true, x, y, f, k, w.N, meta, spectra, w.sea_generation, out[0]};
+    last = {true, x, y, f, k, w.N, q.meta, spectra, w.sea_generation, out[0]};
     return out[0];
 }
 
@@ -1677,8 +1674,9 @@ int instant_at(float x, float y, float z, int ndir, std::span<const float> offse
     const unsigned spectra = passes[0] | passes[1];
     hold_sea(ndir, offsets, NF, dw);
     if (!kinematics) {
+        const PointSetup q = prepare_point(x, y, z, ndir, offsets, NF, dw, false, true, k, spectra);
         out = {};
-        out[0] = instant_elevation(x, y, z, ndir, offsets, NF, dw, k, f, spectra);
+        out[0] = instant_elevation(q, x, y, NF, k, f, spectra);
         return 0;
     }
     const unsigned all = IRREGULAR_SEA_DATA.NSPEC >= 2 ? 3u : 1u;
@@ -1686,10 +1684,12 @@ int instant_at(float x, float y, float z, int ndir, std::span<const float> offse
         // At a sample, a point at or above the surface has a stretched height of 0 or more, which
         // takes the still-water level whatever the stretching levels are: its elevation summed on
         // the lines decides, and only a point under the surface needs its elevation series.
-        const float eta = instant_elevation(x, y, z, ndir, offsets, NF, dw, k, 0.0f, spectra);
         PointSetup q = prepare_point(x, y, z, ndir, offsets, NF, dw, false, true, k, spectra);
+        const float eta = instant_elevation(q, x, y, NF, k, 0.0f, spectra);
         if (q.d + eta > 0.0f && q.zl >= eta) {
             q.zl = 0.0f;
+            // (A kept elevation may have come before other samples' time factors.)
+            hold_time_factors(k, false);
             instant_channels(q, k, 0.0f, true, NF, spectra, out);
             out[0] = eta;
             return 0;

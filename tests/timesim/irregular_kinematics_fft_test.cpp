@@ -608,6 +608,33 @@ TEST_F(KinematicsTest, WheelerInstantAroundTheSurfaceEqualsTheWholeSeries) {
     }
 }
 
+// A crossing search asks for the elevation alone at its last trial point and then for the point's
+// kinematics; other points and instants may come in between. With Wheeler stretching, the point
+// above the surface must still take the time factors of its own sample: the elevation at A (sample
+// k), all channels at B under the surface (between two other samples), all channels at A (sample k),
+// against A's whole series.
+TEST_F(KinematicsTest, WheelerInstantAfterAnotherSampleTakesItsOwnSample) {
+    grid(10, 0.5f, 40.0f);
+    random_sea();
+    LOAD_LOGICALS.WHEELER_STRETCHING = -1;
+    const std::vector<float> offsets{0.0f};
+    const int k = 611;
+    const float zA = d + at(run(3.0f, 4.0f, 30.0f), k, 1) + 2.0f;
+    std::vector<float> v(7, 7.0f);
+    int status = 5;
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;
+    IRREGULAR_KINEMATICS_FFT_INSTANT(3.0f, 4.0f, zA, 1, offsets, NF, n, N, dw, k, 0.0f, v, status);
+    ASSERT_EQ(status, 0);
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+    IRREGULAR_KINEMATICS_FFT_INSTANT(-5.0f, 1.0f, 20.0f, 1, offsets, NF, n, N, dw, k + 7, 0.5f, v, status);
+    ASSERT_EQ(status, 0);
+    IRREGULAR_KINEMATICS_FFT_INSTANT(3.0f, 4.0f, zA, 1, offsets, NF, n, N, dw, k, 0.0f, v, status);
+    ASSERT_EQ(status, 0);
+    const std::vector<float> s = run(3.0f, 4.0f, zA);
+    for (int ch = 1; ch <= 7; ++ch)
+        EXPECT_NEAR(v[static_cast<std::size_t>(ch - 1)], at(s, k, ch), 1e-5 * rms(s, ch)) << "channel " << ch;
+}
+
 // The single-instant entry called as a crossing search calls it: the same sample at several
 // levels of one point, the next sample, an earlier one, another sea at the same point and a grid
 // of another length in between, without and with Wheeler stretching; every call equals the whole
