@@ -1781,4 +1781,96 @@ void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const floa
     for (std::size_t c = 0; c < (kinematics ? 7u : 1u); ++c) values[c] = out[c];
 }
 
+void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const float& z, const int& ndir,
+                                      std::span<const float> offsets, const int& NF, const int& n, const int& N,
+                                      const float& dw, std::span<const std::size_t> picks, std::span<float> values,
+                                      std::size_t stride, int& status) {
+    status = 0;
+    const std::size_t m = static_cast<std::size_t>(N) + 1;
+    const std::size_t needed = picks.empty() ? 0 : (picks.size() - 1) * stride + 7;
+    for (const std::size_t q : picks) {
+        if (q >= m || stride < 7) {
+            report_table_limit("KINEMATICS SERIES", static_cast<int>(m), static_cast<int>(std::min<std::size_t>(q + 1, 2147483647)));
+            status = -1;
+            return;
+        }
+    }
+    const std::array<unsigned, 2> passes =
+        spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
+    const bool stretching = LOAD_LOGICALS.WHEELER_STRETCHING != 0;
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+    if (stretching || passes[1] != 0 || constrained_wave_option() > 0) {
+        // The whole series, read at the picks.
+        static std::vector<float> whole;
+        try {
+            whole.resize(7 * m);
+        } catch (const std::bad_alloc&) {
+            allocation_error();
+            status = -1;
+            return;
+        }
+        IRREGULAR_KINEMATICS_FFT(x, y, z, ndir, offsets, NF, n, N, dw, whole, status);
+        if (status != 0) return;
+        if (values.size() < needed) {
+            report_table_limit("KINEMATICS SERIES", static_cast<int>(values.size()), static_cast<int>(needed));
+            status = -1;
+            return;
+        }
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            for (std::size_t c = 0; c < 7; ++c) values[i * stride + c] = whole[c * m + picks[i]];
+        return;
+    }
+    if (!sea_fits(ndir, offsets, NF, n, N, values.size(), static_cast<long>(needed)) ||
+        !ensure_work(N, NF, false, false, false)) {
+        status = -1;
+        return;
+    }
+    Work& w = work();
+    w.synthesis_failed = false;
+    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, true, false);
+    const unsigned spectra = passes[0];
+    // Channel `c` (0-based) at the picks from the transform in work, times `scale`.
+    auto gather = [&](std::size_t c, float scale, bool scaled) {
+        const float* o = w.out.get();
+        for (std::size_t i = 0; i < picks.size(); ++i) {
+            const std::size_t q = picks[i] == static_cast<std::size_t>(w.N) ? 0 : picks[i];
+            values[i * stride + c] = scaled ? scale * o[q] : o[q];
+        }
+    };
+    elevation_coefficients(spectra, NF, p.meta);
+    inverse_real(w.eta_coefficients.get());
+    gather(0, 1.0f, false);
+    transfer_factors(p.zl, p.d, p.mkin);
+    const std::optional<std::array<float, 2>> along = level_coefficients(spectra, NF, p.mkin);
+    for (std::size_t c = 0; c < 6; ++c) {
+        if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
+        inverse_real(w.level.C[c].get());
+        if (along && (c == 0 || c == 3)) {
+            gather(c + 1, (*along)[0], true);
+            gather(c + 2, (*along)[1], true);
+        } else {
+            gather(c + 1, 1.0f, false);
+        }
+    }
+    if (w.synthesis_failed) {
+        status = -1;
+        return;
+    }
+    const float f = SEASTS(SEASTS_KIN_REDUCTION);
+    if (f > 0.0f)
+        for (std::size_t i = 0; i < picks.size(); ++i)
+            for (const std::size_t c : {1u, 2u, 4u, 5u}) values[i * stride + c] *= f;
+}
+
+float FFT_SEA_WAVE_NUMBER_LIMIT(int ndir, std::span<const float> offsets, int NF, float dw) {
+    if (NF < 1 || ndir < 1 || offsets.size() < static_cast<std::size_t>(ndir)) return 0.0f;
+    hold_sea(ndir, offsets, NF, dw);
+    const Work& w = work();
+    const std::vector<float>& k = IRREGULAR_SEA_ARRAYS.WAVE_NUMBERS;
+    if (w.band_end < 1 || static_cast<std::size_t>(w.band_end) > k.size()) return 0.0f;
+    float top = 0.0f;
+    for (int j = w.band_from; j < w.band_end; ++j) top = std::max(top, k[static_cast<std::size_t>(j)]);
+    return top;
+}
+
 }  // namespace tuvel

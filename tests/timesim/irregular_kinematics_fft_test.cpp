@@ -537,6 +537,57 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
     }
 }
 
+// The entry of chosen samples against the whole series, value for value: one and five
+// directions, two spectra, a point above still water, the horizontal reduction factor, and with
+// Wheeler stretching (which reads them from the whole series); the first, a middle and the last
+// sample (N, equal to the first), in any order, with a stride wider than the seven channels.
+TEST_F(KinematicsTest, ChosenSamplesAreThoseOfTheWholeSeries) {
+    struct Case {
+        int nspec, ndir, wheeler;
+        float reduction, x, y, z;
+    };
+    const Case cases[] = {{1, 1, 0, -1.0f, 3.0f, 4.0f, 30.0f},   {1, 5, 0, -1.0f, -8.0f, 2.0f, 12.0f},
+                          {2, 5, 0, 0.9f, 5.0f, 5.0f, 39.0f},    {1, 1, 0, 0.9f, 1.0f, 2.0f, 43.0f},
+                          {2, 1, -1, -1.0f, 3.0f, 4.0f, 37.0f}};
+    const std::vector<std::size_t> picks = {517, 0, 1024, 3, 1023};
+    constexpr std::size_t STRIDE = 9;
+    for (const Case& c : cases) {
+        grid(10, 0.5f, 40.0f, c.nspec, c.ndir == 1 ? 1 : 5, {25.0f, -40.0f});
+        random_sea();
+        LOAD_LOGICALS.WHEELER_STRETCHING = c.wheeler;
+        SEASTS(SEASTS_KIN_REDUCTION) = c.reduction;
+        const std::vector<float> offsets = c.ndir == 1 ? std::vector<float>{0.0f} : FIVE;
+        const std::vector<float> s = run(c.x, c.y, c.z, c.ndir, offsets);
+        std::vector<float> v(picks.size() * STRIDE, 7.0f);
+        int status = 5;
+        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;   // (the entry asks for all seven itself)
+        IRREGULAR_KINEMATICS_FFT_SAMPLES(c.x, c.y, c.z, c.ndir, offsets, NF, n, N, dw, picks, v, STRIDE, status);
+        ASSERT_EQ(status, 0);
+        for (std::size_t i = 0; i < picks.size(); ++i) {
+            for (int ch = 1; ch <= 7; ++ch)
+                EXPECT_EQ(v[i * STRIDE + static_cast<std::size_t>(ch - 1)], at(s, static_cast<int>(picks[i]) + 1, ch))
+                    << "point z " << c.z << " sample " << picks[i] << " channel " << ch;
+            EXPECT_EQ(v[i * STRIDE + 7], 7.0f);
+            EXPECT_EQ(v[i * STRIDE + 8], 7.0f);
+        }
+    }
+}
+
+// A sample beyond the series or values too short for the picks: the bounds line and a failure.
+TEST_F(KinematicsTest, ChosenSamplesOutsideTheSeriesAreRefused) {
+    grid(10, 0.5f, 40.0f);
+    random_sea();
+    for (const auto& [picks, size] : {std::pair<std::vector<std::size_t>, std::size_t>{{3, 1025}, 14},
+                                      std::pair<std::vector<std::size_t>, std::size_t>{{3, 4}, 13}}) {
+        std::vector<float> v(size, 0.0f);
+        int status = 0;
+        IRREGULAR_KINEMATICS_FFT_SAMPLES(3.0f, 4.0f, 30.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, picks, v, 7, status);
+        EXPECT_EQ(status, -1) << picks[1] << " " << size;
+    }
+    EXPECT_EQ(listing(), (std::vector<std::string>{" *** ERROR: KINEMATICS SERIES exceeds its limit of 1025, index 1026",
+                                                  " *** ERROR: KINEMATICS SERIES exceeds its limit of 13, index 14"}));
+}
+
 // The entry of an instant between two samples against the linear interpolation of the whole
 // series' samples, in seas of one and of five directions, of two spectra, with and without Wheeler
 // stretching, at a sample, between samples and next to the later one, and at the last sample (whose

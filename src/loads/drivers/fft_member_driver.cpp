@@ -8,6 +8,8 @@
 #include <new>
 #include <span>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "state/sea/irregular_sea_data.hpp"
 #include "runtime/listing_pages.hpp"
@@ -21,6 +23,7 @@
 #include "state/sea/impact_force_data.hpp"
 #include "state/run/impact_switches.hpp"
 #include "state/run/load_time_vector.hpp"
+#include "loads/drivers/crossing_stations.hpp"
 #include "loads/drivers/fft_member_driver.hpp"
 #include "loads/drivers/load_component_switches.hpp"
 #include "loads/drivers/member_driver_callees.hpp"
@@ -65,6 +68,14 @@ double now_if(bool enabled) {
 
 // Value between samples a and b at fraction f; equal neighbours give a.
 float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a : a + f * (b - a); }
+
+// The crossing steps' kinematics from stations along the member (see crossing_stations.hpp) cost
+// a series per station, about SERIES_COST x N log2 N, against the sums on every wave line at the
+// points of each crossing step, about LINE_COST x NF (processor nanoseconds measured on the
+// benchmark jacket); the stations are taken when they cost less by half again. At most
+// STATION_LIMIT stations per member.
+constexpr double SERIES_COST = 0.52, LINE_COST = 2.3, MARGIN = 1.5;
+constexpr int STATION_LIMIT = 4096;
 
 }  // namespace
 
@@ -269,6 +280,105 @@ void DETL84_FFT(int& IERR) {
         if (times.enabled) times.station_series += now_if(true) - series_start;
         // Over the steps the sea stays that of the station series.
         FFT_KINEMATICS_SWITCHES.SEA_HELD = -1;
+        const int nsteps = impact ? static_cast<int>(TIMe_vec_load.size()) : ss.NSTEP;
+
+        // 12a. Stations along a member that crosses the surface, when their series cost less than
+        // the sums on every wave line at the points of its crossing steps: the crossing steps and
+        // the samples they read (their ends' elevations as the steps take them); the stations'
+        // values at those samples are made on the first crossing step that reads them, in blocks
+        // of samples that fit the kept values.
+        static std::vector<float> along;             // stations' distances from end 1
+        static std::vector<int> slot;                // kept slot of each sample (0-based), or -1
+        static std::vector<std::size_t> kept;        // sample of each slot, in the order of need
+        static std::vector<std::size_t> picks;       // samples of the block's slots
+        static std::vector<float> kept_values;       // (7, station, slot of the block)
+        const Vec3 axis{X2[0] - X1[0], X2[1] - X1[1], X2[2] - X1[2]};
+        const float span_length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        int swl_station = -1;
+        bool stations = false;
+        std::size_t block_slots = 0, block_first = 0;
+        bool block_made = false;
+        double built = 0.0;   // seconds spent making blocks (counted with the station series)
+        if (band == 0 && !constrained && mf == 0 && ll.WHEELER_STRETCHING == 0 && hssum > 0.0f &&
+            FFT_CROSSING_METHOD.choice >= 0 && span_length > 0.0f) {
+            const double stations_start = now_if(times.enabled);
+            long crossings = 0;
+            bool known = true;
+            try {
+                slot.assign(samples, -1);
+                kept.clear();
+                const float step = SEASTS(SEASTS_TIME_STEP);
+                for (int istep = 1; istep <= nsteps && known; ++istep) {
+                    if (adaptive && static_cast<std::size_t>(istep) > TIMe_vec_load.size()) {
+                        known = false;
+                        break;
+                    }
+                    const float t = adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(istep - 1)])
+                                             : static_cast<float>(istep - 1) * step + ms.T0;
+                    const double position = dt > 0.0f ? std::floor(static_cast<double>(t / dt)) : -1.0;
+                    const long k = t == 0.0f ? 1 : (position >= 0.0 && position < 2147483647.0 ? static_cast<long>(position) + 1 : -1);
+                    if (k < 1 || k > N) {
+                        known = false;   // (the step reports it)
+                        break;
+                    }
+                    const float f = (t - static_cast<float>(k - 1) * dt) / dt;
+                    const auto q = static_cast<std::size_t>(k - 1);
+                    const float z1 = between(station[0][q], station[0][q + 1], f) + depth;
+                    const float z2 = between(station[1][q], station[1][q + 1], f) + depth;
+                    if ((X1[2] >= z1 && X2[2] >= z2) || (X1[2] <= z1 && X2[2] <= z2)) continue;
+                    ++crossings;
+                    for (std::size_t m = q; m <= (f != 0.0f ? q + 1 : q); ++m) {
+                        if (slot[m] >= 0) continue;
+                        slot[m] = static_cast<int>(kept.size());
+                        kept.push_back(m);
+                    }
+                }
+                if (known && crossings > 0) {
+                    const float kmax = FFT_SEA_WAVE_NUMBER_LIMIT(ndir, directions, NF, dw);
+                    if (CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, STATION_LIMIT, along, swl_station)) {
+                        const std::size_t count = along.size();
+                        block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / (7 * count)));
+                        const std::size_t blocks = (kept.size() + block_slots - 1) / block_slots;
+                        const double series_cost = static_cast<double>(count * blocks) * N * n * SERIES_COST * MARGIN;
+                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST;
+                        stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
+                        const std::size_t size = block_slots * count * 7;
+                        if (stations && kept_values.size() < size) {
+                            kept_values.clear();
+                            kept_values.shrink_to_fit();   // (not the old and the new at once)
+                            kept_values.resize(size);
+                        }
+                    }
+                }
+            } catch (const std::bad_alloc&) {
+                ADVANCE_LISTING_LINES(1);
+                fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
+                return fail(-1);
+            }
+            if (times.enabled) times.station_series += now_if(true) - stations_start;
+        }
+        // The stations' values at the block of slots from `first` on.
+        auto make_block = [&](std::size_t first) {
+            const double start = now_if(times.enabled);
+            const std::size_t count = along.size(), last = std::min(first + block_slots, kept.size());
+            picks.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.begin() + static_cast<std::ptrdiff_t>(last));
+            for (std::size_t i = 0; i < count; ++i) {
+                const float r = along[i] / span_length;
+                const Vec3 p{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]};
+                int st = 0;
+                IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks,
+                                                 std::span<float>(kept_values).subspan(7 * i), 7 * count, st);
+                if (st < 0) return false;
+            }
+            block_first = first;
+            block_made = true;
+            if (times.enabled) {
+                const double spent = now_if(true) - start;
+                times.station_series += spent;
+                built += spent;
+            }
+            return true;
+        };
 
         // 13. Saved member history.
         bool saved = false;
@@ -285,7 +395,6 @@ void DETL84_FFT(int& IERR) {
         }
 
         // 14. Steps.
-        const int nsteps = impact ? static_cast<int>(TIMe_vec_load.size()) : ss.NSTEP;
         if (saved) {
             // The history starts clear: steps on which the member is out of the water stay 0.
             for (int c = 7; c <= 9; ++c) {
@@ -344,6 +453,43 @@ void DETL84_FFT(int& IERR) {
             // The seven channels (or the elevation only) at a point at this instant, the linear
             // interpolation of its two samples (an instant on a sample takes that sample alone).
             auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
+                const std::size_t q = static_cast<std::size_t>(k - 1);
+                const int s0 = stations ? slot[q] : -1, s1 = stations && f != 0.0f ? slot[q + 1] : s0;
+                if (s0 >= 0 && s1 >= 0 && static_cast<std::size_t>(std::abs(s1 - s0)) < block_slots) {
+                    const auto first_slot = static_cast<std::size_t>(std::min(s0, s1));
+                    const auto last_slot = static_cast<std::size_t>(std::max(s0, s1));
+                    if ((!block_made || first_slot < block_first || last_slot >= block_first + block_slots) &&
+                        !make_block(first_slot))
+                        return false;
+                    // Between the stations on the point's side of still water.
+                    const float d = std::clamp(((p[0] - X1[0]) * axis[0] + (p[1] - X1[1]) * axis[1] +
+                                                (p[2] - X1[2]) * axis[2]) / span_length, 0.0f, span_length);
+                    const int last = static_cast<int>(along.size()) - 1;
+                    int lo = 0, hi = last;
+                    if (swl_station >= 0) {
+                        const bool upper = (p[2] > depth) == (X1[2] > depth);   // the side of end 1
+                        lo = upper ? 0 : swl_station;
+                        hi = upper ? swl_station : last;
+                    }
+                    std::array<double, CROSSING_STENCIL> w{};
+                    const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along, lo, hi, d, w));
+                    const std::size_t width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, hi - lo + 1));
+                    const std::size_t count = along.size();
+                    auto value = [&](int s, std::size_t c) {
+                        const float* v = kept_values.data() + (static_cast<std::size_t>(s) - block_first) * count * 7 + c;
+                        double sum = 0.0;
+                        for (std::size_t j = 0; j < width; ++j) sum += w[j] * v[(first + j) * 7];
+                        return sum;
+                    };
+                    for (std::size_t c = 0; c < (full ? 7u : 1u); ++c) {
+                        const double a = value(s0, c);
+                        const double v = f == 0.0f ? a : a + f * (value(s1, c) - a);
+                        r(static_cast<int>(c) + 1) = static_cast<float>(v);
+                    }
+                    r(1) += depth;
+                    for (int c = 2; c <= 7 && !full; ++c) r(c) = 0.0f;
+                    return true;
+                }
                 FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = full ? -1 : 0;
                 int st = 0;
                 const int kk = static_cast<int>(k);
@@ -379,6 +525,7 @@ void DETL84_FFT(int& IERR) {
                 } else {
                     ++times.crossing_steps;
                     const double crossing_start = now_if(times.enabled);
+                    const double built_before = built;
                     const bool end1_wet = zwp1 > x1[2];
                     MEMBER_END_WET(1) = end1_wet ? -1 : 0;
                     MEMBER_END_WET(2) = end1_wet ? 0 : -1;
@@ -479,7 +626,7 @@ void DETL84_FFT(int& IERR) {
                     const Vec3 mid{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
                     if (mf != 0 && !mf_point(3, mid)) return fail(-1);
                     if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
-                    if (times.enabled) times.crossing += now_if(true) - crossing_start;
+                    if (times.enabled) times.crossing += now_if(true) - crossing_start - (built - built_before);
                 }
             }
             ss.IMDRY = dry ? 1 : exposure;
@@ -511,7 +658,7 @@ void DETL84_FFT(int& IERR) {
             }
         }
 
-        if (times.enabled) times.integration += now_if(true) - steps_start - (times.crossing - crossing_before);
+        if (times.enabled) times.integration += now_if(true) - steps_start - (times.crossing - crossing_before) - built;
 
         // The member's saved history.
         if (saved) {

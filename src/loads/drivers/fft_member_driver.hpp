@@ -38,4 +38,16 @@ struct FftDriverPhaseTimes {
 
 inline FftDriverPhaseTimes FFT_DRIVER_PHASE_TIMES;
 
+// How the crossing steps of a member get their kinematics: 0 by cost (stations along the member
+// where interpolating between them costs less than summing every wave line at the crossing
+// points), 1 stations wherever they serve, -1 never. Only tests set other than the defaults.
+struct FftCrossingMethod {
+    int choice = 0;
+    // Floats of the stations' values kept at once (16 MiB): a member whose crossing steps read
+    // more samples makes its stations' values again for each block of samples that fits.
+    std::size_t value_limit = std::size_t{4} << 20;
+};
+
+inline FftCrossingMethod FFT_CROSSING_METHOD;
+
 }  // namespace tuvel

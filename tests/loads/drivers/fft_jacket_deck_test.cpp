@@ -7,7 +7,9 @@
 // the library transform to single-precision rounding.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +25,8 @@
 
 #include "../../platform/temp_dir.hpp"
 #include "../../structure/deck_run.hpp"
+#include "loads/drivers/fft_member_driver.hpp"
+#include "shell/entry.hpp"
 
 namespace {
 
@@ -60,12 +64,34 @@ struct DeckResult {
     std::vector<std::string> loads;   // the lines of the loads file
 };
 
-DeckResult run(const std::string& text) {
+// The program's run on the deck; with a crossing method other than 0 (the program's own choice by
+// cost) the run is the program's main entry in a child process that sets the method first, and
+// with a value limit the floats of station values it keeps at once.
+DeckResult run(const std::string& text, int crossing_method = 0, std::size_t value_limit = 0) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::ofstream(d + "/deck.inp") << text;
     std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM", d + "/jacketT1.FEM");
-    const int rc = deck_run::run_program(d, "deck.inp", "deck.lis");
+    int rc = -1;
+    if (crossing_method == 0) {
+        rc = deck_run::run_program(d, "deck.inp", "deck.lis");
+    } else {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = chdir(d.c_str()) == 0 ? open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+            if (out < 0) _exit(90);
+            dup2(out, 1);
+            dup2(out, 2);
+            close(out);
+            tuvel::FFT_CROSSING_METHOD.choice = crossing_method;
+            if (value_limit > 0) tuvel::FFT_CROSSING_METHOD.value_limit = value_limit;
+            const int code = WinMain(nullptr, nullptr, "/INPUT=deck.inp /OUTPUT=deck.lis", 0);
+            std::fflush(nullptr);
+            _exit(code);
+        }
+        if (pid > 0) waitpid(pid, &rc, 0);
+    }
     DeckResult r;
     r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     std::ifstream in(d + "/jacketL1.FEM");
@@ -216,6 +242,50 @@ std::vector<BeamRecord> beam_records_of_reference(const std::string& path) {
     return out;
 }
 
+// The records of a run against those of a reference run: the same load cases, members and number
+// of records in the same order, the loaded lengths cut where they were to 1 mm (the crossing
+// search resolves the surface to 0.2 mm in elevation or 0.5 mm along the member), and on each of
+// the `steps` steps (load cases) the largest difference of an intensity below 1e-5 of the step's
+// largest reference intensity.
+void expect_within_bound(const std::vector<BeamRecord>& now, const std::vector<BeamRecord>& reference,
+                         std::size_t step_count) {
+    constexpr double RELATIVE_BOUND = 1e-5;
+    constexpr double CUT_TOLERANCE = 1e-3;   // metres
+    ASSERT_EQ(now.size(), reference.size()) << "number of BELOAD1 records";
+    struct Step {
+        double largest = 0.0;      // largest |reference intensity|
+        double difference = 0.0;   // largest |intensity - reference intensity|
+        int element = 0;           // the element of the largest difference
+    };
+    std::map<int, Step> steps;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const BeamRecord& a = now[i];
+        const BeamRecord& b = reference[i];
+        ASSERT_TRUE(a.load_case == b.load_case && a.element == b.element)
+            << "record " << i + 1 << ": load case " << a.load_case << " element " << a.element
+            << ", the reference has load case " << b.load_case << " element " << b.element;
+        for (int k = 0; k < 2; ++k)
+            EXPECT_LE(std::fabs(a.distances[k] - b.distances[k]), CUT_TOLERANCE)
+                << "load case " << a.load_case << " element " << a.element << " distance from end " << k + 1;
+        Step& s = steps[a.load_case];
+        for (int k = 0; k < 6; ++k) {
+            s.largest = std::max(s.largest, std::fabs(b.intensities[k]));
+            const double d = std::fabs(a.intensities[k] - b.intensities[k]);
+            if (d > s.difference) {
+                s.difference = d;
+                s.element = a.element;
+            }
+        }
+    }
+    EXPECT_EQ(steps.size(), step_count);
+    for (const auto& [load_case, s] : steps) {
+        EXPECT_GT(s.largest, 0.0) << "load case " << load_case;
+        EXPECT_LT(s.difference, RELATIVE_BOUND * s.largest)
+            << "load case " << load_case << ": element " << s.element << " differs by " << s.difference
+            << " against the step's largest intensity " << s.largest;
+    }
+}
+
 // The member loads of a time simulation of the jacket, one run of 12 load steps per kind of sea,
 // against the loads of the same run made by summing every wave line at every point of the
 // surface-crossing steps. The member load is taken as the intensities of the member's BELOAD1
@@ -241,58 +311,67 @@ TEST(FftJacketDeck, MemberLoadsStayWithinBoundOfTheSummedKinematics) {
     struct Case {
         Sea sea;
         const char* reference;
+        int crossing_method;   // 1: every crossing member takes its kinematics from stations
     };
     const Case cases[] = {
-        {{"long-crested", LONG_CRESTED, "", BOUND_LOAS}, "long_crested"},
-        {{"Wheeler stretching", LONG_CRESTED, "", BOUND_LOAS_WHEELER}, "wheeler"},
-        {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, BOUND_LOAS}, "directions"},
-        {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, BOUND_LOAS}, "constrained"},
+        {{"long-crested", LONG_CRESTED, "", BOUND_LOAS}, "long_crested", 0},
+        {{"Wheeler stretching", LONG_CRESTED, "", BOUND_LOAS_WHEELER}, "wheeler", 0},
+        {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, BOUND_LOAS}, "directions", 0},
+        {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, BOUND_LOAS}, "constrained", 0},
+        {{"long-crested, stations", LONG_CRESTED, "", BOUND_LOAS}, "long_crested", 1},
+        {{"five directions, stations", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, BOUND_LOAS}, "directions", 1},
     };
-    constexpr double RELATIVE_BOUND = 1e-5;
-    constexpr double CUT_TOLERANCE = 1e-3;   // metres
     for (const Case& c : cases) [&] {
         SCOPED_TRACE(c.sea.name);
         const std::vector<BeamRecord> reference = beam_records_of_reference(
             std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/fft_jacket_bound_" + c.reference + ".txt");
         ASSERT_FALSE(reference.empty());
-        const DeckResult r = run(deck(c.sea));
+        const DeckResult r = run(deck(c.sea), c.crossing_method);
         EXPECT_EQ(r.code, 0);
-        const std::vector<BeamRecord> now = beam_records_of_run(r.loads);
-        ASSERT_EQ(now.size(), reference.size()) << "number of BELOAD1 records";
-
-        struct Step {
-            double largest = 0.0;      // largest |reference intensity|
-            double difference = 0.0;   // largest |intensity - reference intensity|
-            int element = 0;           // the element of the largest difference
-        };
-        std::map<int, Step> steps;
-        for (std::size_t i = 0; i < now.size(); ++i) {
-            const BeamRecord& a = now[i];
-            const BeamRecord& b = reference[i];
-            ASSERT_TRUE(a.load_case == b.load_case && a.element == b.element)
-                << "record " << i + 1 << ": load case " << a.load_case << " element " << a.element
-                << ", the reference has load case " << b.load_case << " element " << b.element;
-            for (int k = 0; k < 2; ++k)
-                EXPECT_LE(std::fabs(a.distances[k] - b.distances[k]), CUT_TOLERANCE)
-                    << "load case " << a.load_case << " element " << a.element << " distance from end " << k + 1;
-            Step& s = steps[a.load_case];
-            for (int k = 0; k < 6; ++k) {
-                s.largest = std::max(s.largest, std::fabs(b.intensities[k]));
-                const double d = std::fabs(a.intensities[k] - b.intensities[k]);
-                if (d > s.difference) {
-                    s.difference = d;
-                    s.element = a.element;
-                }
-            }
-        }
-        EXPECT_EQ(steps.size(), 12u);
-        for (const auto& [load_case, s] : steps) {
-            EXPECT_GT(s.largest, 0.0) << "load case " << load_case;
-            EXPECT_LT(s.difference, RELATIVE_BOUND * s.largest)
-                << "load case " << load_case << ": element " << s.element << " differs by " << s.difference
-                << " against the step's largest intensity " << s.largest;
-        }
+        expect_within_bound(beam_records_of_run(r.loads), reference, 12);
     }();
+}
+
+// With still water at 47 m the surface cuts the braces and legs between their nodes (at 43.75 and
+// 50 m), so that members cross still water, where the kinematics have a kink (above still water
+// they are those of still water). The loads of the bound test's steps with every crossing member's
+// kinematics from stations along it stay within the bound of those summed on every wave line at
+// the points, in one direction and in five.
+TEST(FftJacketDeck, StationsAcrossStillWaterStayWithinBoundOfTheSummedKinematics) {
+    constexpr const char* BOUND_LOAS =
+        "LOAS           100.0       7.5     0.625       0.0       0.0       3.0       0.0       0.0       0.0";
+    const Sea seas[] = {{"long-crested", LONG_CRESTED, "", BOUND_LOAS},
+                        {"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, BOUND_LOAS}};
+    for (const Sea& sea : seas) [&] {
+        SCOPED_TRACE(sea.name);
+        std::string text = deck(sea);
+        const std::size_t at = text.find("DPTH            50.0");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 20, "DPTH            47.0");
+        const DeckResult summed = run(text, -1), stations = run(text, 1);
+        EXPECT_EQ(summed.code, 0);
+        EXPECT_EQ(stations.code, 0);
+        const std::vector<BeamRecord> reference = beam_records_of_run(summed.loads);
+        ASSERT_GT(reference.size(), 100u);
+        expect_within_bound(beam_records_of_run(stations.loads), reference, 12);
+    }();
+}
+
+// A member's station values are made again for each block of the samples its crossing steps read
+// when they do not fit at once: with blocks of two samples (pairs of samples between which steps
+// fall cross block boundaries too) the loads file is the one of the values made at once.
+TEST(FftJacketDeck, StationValuesMadeInBlocksGiveTheLoadsOfValuesMadeAtOnce) {
+    constexpr const char* BOUND_LOAS =
+        "LOAS           100.0       7.5     0.625       0.0       0.0       3.0       0.0       0.0       0.0";
+    std::string text = deck({"long-crested", LONG_CRESTED, "", BOUND_LOAS});
+    const std::size_t at = text.find("DPTH            50.0");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 20, "DPTH            47.0");
+    const DeckResult once = run(text, 1), blocks = run(text, 1, 1);
+    EXPECT_EQ(once.code, 0);
+    EXPECT_EQ(blocks.code, 0);
+    ASSERT_GT(beam_records_of_run(once.loads).size(), 100u);
+    EXPECT_EQ(digest(blocks.loads), digest(once.loads));
 }
 
 }  // namespace

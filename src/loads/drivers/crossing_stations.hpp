@@ -1,0 +1,38 @@
+#pragma once
+// Stations along a member that crosses the surface on many load steps of the FFT sea. The member
+// driver takes the whole kinematics series once at each station and, on the crossing steps,
+// interpolates the values at the trial points of the crossing search, at the crossing point and at
+// the midpoint of the wet part between the stations, instead of summing every wave line at each of
+// those points: the cost of a crossing step then no longer grows with the number of lines.
+#include <array>
+#include <span>
+#include <vector>
+
+namespace tuvel {
+
+// Phase turned by the sea's highest wave number between neighbouring stations (radians): with
+// eight-point Lagrange interpolation the kinematics between stations are then within about 1e-6 of
+// their standard deviation.
+inline constexpr int CROSSING_STENCIL = 8;
+inline constexpr float CROSSING_STATION_PHASE = 0.4f;
+
+// Stations along the member from a to b (heights above the sea bed, still water at height swl):
+// their distances from a, increasing, the first 0 and the last the member's length. Neighbours
+// are spaced so that the wave number kmax turns at most CROSSING_STATION_PHASE between them,
+// where the wave field varies along the member: below still water the short waves die out with the
+// depth D (their factor e^(-k D) is under 1e-6 from k = 14 / D), so the spacing grows with it;
+// above still water the field is that of the still-water level at the point's horizontal position,
+// so only the member's horizontal run counts (a vertical member needs no more than its two ends
+// there). A member that crosses still water has a station on it, whose index is returned in
+// swl_index (-1 without one): interpolation does not reach across it, as the field has a kink
+// there. Returns false, with no stations, when kmax is not positive or more than `limit` stations
+// would be needed.
+bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<float, 3>& b, float swl, float kmax,
+                             int limit, std::vector<float>& s, int& swl_index);
+
+// Lagrange weights at distance `at` of the (up to) eight stations around it among stations
+// lo .. hi (lo < hi) of s: returns the first station of the stencil; the stencil holds
+// min(8, hi - lo + 1) stations, weights beyond them are 0.
+int CROSSING_STATION_STENCIL(std::span<const float> s, int lo, int hi, float at, std::array<double, CROSSING_STENCIL>& w);
+
+}  // namespace tuvel

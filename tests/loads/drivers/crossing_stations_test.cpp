@@ -1,0 +1,122 @@
+// Stations along a member that crosses the surface: their layout against the wave number that
+// must be resolved between neighbours, and the Lagrange weights between them against polynomials
+// they must reproduce exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "loads/drivers/crossing_stations.hpp"
+
+using namespace tuvel;
+
+namespace {
+
+using Vec3 = std::array<float, 3>;
+
+// Members (still water at 100 m) and the highest wave number: the spacing of every pair of
+// neighbours is at most 0.4 / k where the field varies along the member at wave number k (below
+// still water k = min(kmax, 14 / D) at the shallower one's depth D; above it kmax times the
+// member's horizontal run per unit length), the first station is end a, the last end b, and a
+// member that crosses still water has a station on it.
+TEST(CrossingStations, NeighboursResolveTheWaveNumberWhereTheFieldVaries) {
+    struct Case {
+        const char* name;
+        Vec3 a, b;
+        float kmax;
+        int expected_swl;   // 1: a still-water station, 0: none
+    };
+    const Case cases[] = {
+        {"vertical across still water", {5.0f, 5.0f, 97.0f}, {5.0f, 5.0f, 102.0f}, 16.0f, 1},
+        {"vertical down across still water", {5.0f, 5.0f, 102.4f}, {5.0f, 5.0f, 97.6f}, 16.0f, 1},
+        {"brace across still water", {0.0f, 0.0f, 98.8f}, {3.0f, 0.5f, 100.0f + 0.7f}, 16.0f, 1},
+        {"horizontal above still water", {-4.0f, 12.0f, 108.0f}, {3.6f, 12.0f, 108.0f}, 16.0f, 0},
+        {"horizontal below still water", {-4.0f, 12.0f, 96.0f}, {3.6f, 12.0f, 96.0f}, 16.0f, 0},
+        {"deep battered leg", {20.0f, 20.0f, 70.0f}, {19.7f, 19.7f, 72.4f}, 16.0f, 0},
+        {"long swell", {0.0f, 0.0f, 90.0f}, {2.0f, 0.0f, 110.0f}, 0.3f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> s;
+        int swl = 99;
+        ASSERT_TRUE(CROSSING_STATION_LAYOUT(c.a, c.b, 100.0f, c.kmax, 4096, s, swl));
+        const double dx = c.b[0] - c.a[0], dy = c.b[1] - c.a[1], dz = c.b[2] - c.a[2];
+        const double length = std::sqrt(dx * dx + dy * dy + dz * dz), run = std::sqrt(dx * dx + dy * dy) / length;
+        ASSERT_GE(s.size(), 2u);
+        EXPECT_EQ(s.front(), 0.0f);
+        EXPECT_NEAR(s.back(), length, 1e-5);
+        EXPECT_EQ(swl >= 0, c.expected_swl == 1);
+        if (swl >= 0) {
+            EXPECT_NEAR(c.a[2] + dz * s[static_cast<std::size_t>(swl)] / length, 100.0, 1e-4);
+        }
+        const double h0 = 0.4 / c.kmax;
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            const double d0 = s[i - 1], d1 = s[i];
+            ASSERT_LT(d0, d1) << "station " << i;
+            const double z0 = c.a[2] + dz * d0 / length, z1 = c.a[2] + dz * d1 / length;
+            const double shallow = 100.0 - std::max(z0, z1);
+            double allowed = 0.0;
+            if (shallow >= -1e-4) {
+                allowed = std::max(h0, 0.4 * shallow / 14.0);   // below still water
+            } else {
+                allowed = run > 0.0 ? h0 / run : length;        // above it
+            }
+            EXPECT_LE(d1 - d0, allowed * (1.0 + 1e-4) + 1e-6) << "between stations " << i - 1 << " and " << i;
+        }
+    }
+}
+
+// A vertical member above still water needs its two ends only (the field is the same all along).
+// No positive wave number, or more stations than the limit: no stations.
+TEST(CrossingStations, VerticalAboveStillWaterAndRefusals) {
+    std::vector<float> s{1.0f};
+    int swl = 5;
+    ASSERT_TRUE(CROSSING_STATION_LAYOUT({1.0f, 2.0f, 100.5f}, {1.0f, 2.0f, 103.0f}, 100.0f, 16.0f, 4096, s, swl));
+    EXPECT_EQ(s, (std::vector<float>{0.0f, 2.5f}));
+    EXPECT_EQ(swl, -1);
+    for (const float kmax : {0.0f, -1.0f, std::nanf("")}) {
+        EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 99.0f}, {1.0f, 0.0f, 101.0f}, 100.0f, kmax, 4096, s, swl));
+        EXPECT_TRUE(s.empty());
+        EXPECT_EQ(swl, -1);
+    }
+    // A horizontal member of 10 m at 2.5 cm spacing needs 401 stations.
+    EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, 400, s, swl));
+    EXPECT_TRUE(s.empty());
+    EXPECT_TRUE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, 401, s, swl));
+    EXPECT_EQ(s.size(), 401u);
+}
+
+// The weights reproduce every polynomial of degree up to 7 on eight stations (up to count - 1 on
+// fewer), at points between any stations of the range, the range's ends included, and take no
+// station outside the range.
+TEST(CrossingStations, StencilReproducesPolynomialsWithinItsRange) {
+    std::vector<float> s;
+    for (int i = 0; i < 30; ++i) s.push_back(static_cast<float>(0.1 * i + 0.002 * i * i));   // spacing that grows
+    auto poly = [](double x, int degree) {
+        double v = 0.0;
+        for (int p = degree; p >= 0; --p) v = v * (x - 0.7) + (1.0 + 0.3 * p);
+        return v;
+    };
+    struct Range {
+        int lo, hi, degree;
+    };
+    for (const Range& r : {Range{0, 29, 7}, Range{0, 11, 7}, Range{11, 29, 7}, Range{4, 8, 4}, Range{6, 7, 1}}) {
+        for (double at = s[static_cast<std::size_t>(r.lo)]; at <= s[static_cast<std::size_t>(r.hi)] + 1e-9; at += 0.037) {
+            std::array<double, CROSSING_STENCIL> w{};
+            const int first = CROSSING_STATION_STENCIL(s, r.lo, r.hi, static_cast<float>(at), w);
+            const int width = std::min(CROSSING_STENCIL, r.hi - r.lo + 1);
+            ASSERT_GE(first, r.lo);
+            ASSERT_LE(first + width - 1, r.hi);
+            for (int j = width; j < CROSSING_STENCIL; ++j) EXPECT_EQ(w[static_cast<std::size_t>(j)], 0.0);
+            double v = 0.0;
+            for (int j = 0; j < width; ++j)
+                v += w[static_cast<std::size_t>(j)] * poly(s[static_cast<std::size_t>(first + j)], r.degree);
+            EXPECT_NEAR(v, poly(static_cast<float>(at), r.degree), 1e-9 * std::fabs(poly(static_cast<float>(at), r.degree)) + 1e-9)
+                << "range " << r.lo << ".." << r.hi << " at " << at;
+        }
+    }
+}
+
+}  // namespace
