@@ -1783,13 +1783,15 @@ void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const floa
 
 void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const float& z, const int& ndir,
                                       std::span<const float> offsets, const int& NF, const int& n, const int& N,
-                                      const float& dw, std::span<const std::size_t> picks, std::span<float> values,
-                                      std::size_t stride, int& status) {
+                                      const float& dw, std::span<const std::size_t> picks, int channels,
+                                      std::span<float> values, std::size_t stride, int& status) {
     status = 0;
     const std::size_t m = static_cast<std::size_t>(N) + 1;
-    const std::size_t needed = picks.empty() ? 0 : (picks.size() - 1) * stride + 7;
+    const std::size_t width = channels == 1 ? 1 : 7;
+    const std::size_t from = channels == 6 ? 1 : 0;   // the first channel written
+    const std::size_t needed = picks.empty() ? 0 : (picks.size() - 1) * stride + width;
     for (const std::size_t q : picks) {
-        if (q >= m || stride < 7) {
+        if (q >= m || stride < width) {
             report_table_limit("KINEMATICS SERIES", static_cast<int>(m), static_cast<int>(std::min<std::size_t>(q + 1, 2147483647)));
             status = -1;
             return;
@@ -1798,12 +1800,12 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     const std::array<unsigned, 2> passes =
         spectrum_passes(constrained_wave_option(), IRREGULAR_SEA_DATA.NSPEC, FFT_KINEMATICS_SWITCHES.REFERENCE_CALL != 0);
     const bool stretching = LOAD_LOGICALS.WHEELER_STRETCHING != 0;
-    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
-    if (stretching || passes[1] != 0 || constrained_wave_option() > 0) {
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = width == 7 ? -1 : 0;
+    if ((stretching && width == 7) || passes[1] != 0 || constrained_wave_option() > 0) {
         // The whole series, read at the picks.
         static std::vector<float> whole;
         try {
-            whole.resize(7 * m);
+            whole.resize(width * m);
         } catch (const std::bad_alloc&) {
             allocation_error();
             status = -1;
@@ -1817,7 +1819,7 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
             return;
         }
         for (std::size_t i = 0; i < picks.size(); ++i)
-            for (std::size_t c = 0; c < 7; ++c) values[i * stride + c] = whole[c * m + picks[i]];
+            for (std::size_t c = from; c < width; ++c) values[i * stride + c] = whole[c * m + picks[i]];
         return;
     }
     if (!sea_fits(ndir, offsets, NF, n, N, values.size(), static_cast<long>(needed)) ||
@@ -1827,7 +1829,7 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     }
     Work& w = work();
     w.synthesis_failed = false;
-    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, true, false);
+    const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, width == 7, false);
     const unsigned spectra = passes[0];
     // Channel `c` (0-based) at the picks from the transform in work, times `scale`.
     auto gather = [&](std::size_t c, float scale, bool scaled) {
@@ -1837,9 +1839,15 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
             values[i * stride + c] = scaled ? scale * o[q] : o[q];
         }
     };
-    elevation_coefficients(spectra, NF, p.meta);
-    inverse_real(w.eta_coefficients.get());
-    gather(0, 1.0f, false);
+    if (from == 0) {
+        elevation_coefficients(spectra, NF, p.meta);
+        inverse_real(w.eta_coefficients.get());
+        gather(0, 1.0f, false);
+    }
+    if (width == 1) {
+        if (w.synthesis_failed) status = -1;
+        return;
+    }
     transfer_factors(p.zl, p.d, p.mkin);
     const std::optional<std::array<float, 2>> along = level_coefficients(spectra, NF, p.mkin);
     for (std::size_t c = 0; c < 6; ++c) {

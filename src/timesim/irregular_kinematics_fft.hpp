@@ -56,14 +56,16 @@ void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const floa
                                       const float& dw, const int& k, const float& f, std::span<float> values,
                                       int& status);
 
-// The seven channels of the same series at the samples `picks` only (0-based, at most N):
-// values(i stride + c - 1) is channel c at sample picks(i). Equal to the whole series' samples;
-// without Wheeler stretching and the constrained wave each channel's transform is read at the
-// picks and no whole series is written. status as IRREGULAR_KINEMATICS_FFT.
+// The same series at the samples `picks` only (0-based, at most N): values(i stride + c - 1) is
+// channel c at sample picks(i): the seven channels, with `channels` 1 the elevation alone, with 6
+// the kinematics alone (channels 2 to 7; values(i stride) stays).
+// Equal to the whole series' samples; without Wheeler stretching and the constrained wave each
+// channel's transform is read at the picks and no whole series is written. status as
+// IRREGULAR_KINEMATICS_FFT.
 void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const float& z, const int& ndir,
                                       std::span<const float> offsets, const int& NF, const int& n, const int& N,
-                                      const float& dw, std::span<const std::size_t> picks, std::span<float> values,
-                                      std::size_t stride, int& status);
+                                      const float& dw, std::span<const std::size_t> picks, int channels,
+                                      std::span<float> values, std::size_t stride, int& status);
 
 // The largest still-water wave number of a line that carries energy in the sea of the kinematics
 // (the sea taken as IRREGULAR_KINEMATICS_FFT takes it); 0 for a sea without energy.

@@ -537,10 +537,11 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
     }
 }
 
-// The entry of chosen samples against the whole series, value for value: one and five
-// directions, two spectra, a point above still water, the horizontal reduction factor, and with
-// Wheeler stretching (which reads them from the whole series); the first, a middle and the last
-// sample (N, equal to the first), in any order, with a stride wider than the seven channels.
+// The entry of chosen samples against the whole series, value for value, the seven channels, the
+// elevation alone and the kinematics alone: one and five directions, two spectra, a point above still water, the
+// horizontal reduction factor, and with Wheeler stretching (whose kinematics it reads from the
+// whole series); the first, a middle and the last sample (N, equal to the first), in any order,
+// with a stride wider than the channels, whose other values stay.
 TEST_F(KinematicsTest, ChosenSamplesAreThoseOfTheWholeSeries) {
     struct Case {
         int nspec, ndir, wheeler;
@@ -558,17 +559,24 @@ TEST_F(KinematicsTest, ChosenSamplesAreThoseOfTheWholeSeries) {
         SEASTS(SEASTS_KIN_REDUCTION) = c.reduction;
         const std::vector<float> offsets = c.ndir == 1 ? std::vector<float>{0.0f} : FIVE;
         const std::vector<float> s = run(c.x, c.y, c.z, c.ndir, offsets);
-        std::vector<float> v(picks.size() * STRIDE, 7.0f);
-        int status = 5;
-        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;   // (the entry asks for all seven itself)
-        IRREGULAR_KINEMATICS_FFT_SAMPLES(c.x, c.y, c.z, c.ndir, offsets, NF, n, N, dw, picks, v, STRIDE, status);
-        ASSERT_EQ(status, 0);
-        for (std::size_t i = 0; i < picks.size(); ++i) {
-            for (int ch = 1; ch <= 7; ++ch)
-                EXPECT_EQ(v[i * STRIDE + static_cast<std::size_t>(ch - 1)], at(s, static_cast<int>(picks[i]) + 1, ch))
-                    << "point z " << c.z << " sample " << picks[i] << " channel " << ch;
-            EXPECT_EQ(v[i * STRIDE + 7], 7.0f);
-            EXPECT_EQ(v[i * STRIDE + 8], 7.0f);
+        for (const int channels : {7, 1, 6}) {
+            std::vector<float> v(picks.size() * STRIDE, 7.0f);
+            int status = 5;
+            FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = channels == 1 ? -1 : 0;   // (the entry sets its own)
+            IRREGULAR_KINEMATICS_FFT_SAMPLES(c.x, c.y, c.z, c.ndir, offsets, NF, n, N, dw, picks, channels, v, STRIDE, status);
+            ASSERT_EQ(status, 0);
+            const int first = channels == 6 ? 2 : 1, last = channels == 1 ? 1 : 7;
+            for (std::size_t i = 0; i < picks.size(); ++i) {
+                for (int ch = first; ch <= last; ++ch)
+                    EXPECT_EQ(v[i * STRIDE + static_cast<std::size_t>(ch - 1)], at(s, static_cast<int>(picks[i]) + 1, ch))
+                        << "point z " << c.z << " sample " << picks[i] << " channel " << ch << " of " << channels;
+                for (std::size_t j = 0; j < STRIDE; ++j) {
+                    const int channel = static_cast<int>(j) + 1;
+                    if (channel < first || channel > last) {
+                        EXPECT_EQ(v[i * STRIDE + j], 7.0f) << "untouched value " << j;
+                    }
+                }
+            }
         }
     }
 }
@@ -581,7 +589,7 @@ TEST_F(KinematicsTest, ChosenSamplesOutsideTheSeriesAreRefused) {
                                       std::pair<std::vector<std::size_t>, std::size_t>{{3, 4}, 13}}) {
         std::vector<float> v(size, 0.0f);
         int status = 0;
-        IRREGULAR_KINEMATICS_FFT_SAMPLES(3.0f, 4.0f, 30.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, picks, v, 7, status);
+        IRREGULAR_KINEMATICS_FFT_SAMPLES(3.0f, 4.0f, 30.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, picks, 7, v, 7, status);
         EXPECT_EQ(status, -1) << picks[1] << " " << size;
     }
     EXPECT_EQ(listing(), (std::vector<std::string>{" *** ERROR: KINEMATICS SERIES exceeds its limit of 1025, index 1026",

@@ -8,13 +8,17 @@ namespace tuvel {
 
 namespace {
 
-// Depth below still water from which the wave number k is taken to have died out: e^(-k D) < 1e-6.
-constexpr float DECAY = 14.0f;
+// Spacing at depth D below still water: the surface's, until the short waves have died out
+// with the depth (their factor e^(-k D) is under 1e-6 from k = 14 / D), then that of the
+// wave number that is left.
+double spacing_below(double D, double kmax) {
+    return std::max(CROSSING_STATION_PHASE / kmax, CROSSING_STATION_PHASE * std::max(D, 0.0) / 14.0);
+}
 
 }  // namespace
 
 bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<float, 3>& b, float swl, float kmax,
-                             int limit, std::vector<float>& s, int& swl_index) {
+                             bool elevation, int limit, std::vector<float>& s, int& swl_index) {
     s.clear();
     swl_index = -1;
     const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
@@ -24,27 +28,33 @@ bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<flo
     const double run = std::sqrt(dx * dx + dy * dy) / length;   // horizontal run per unit length
     const double uz = dz / length;
     auto depth_at = [&](double d) { return static_cast<double>(swl) - (a[2] + uz * d); };
-    // Spacing at distance d going towards `to`: below still water that of the shallowest point of
-    // the step, above it that of the horizontal run.
+    // Spacing at distance d going towards `to`: that of the horizontal run for the elevation and
+    // for the kinematics above still water; below it that of the kinematics at the shallowest
+    // point of the step.
+    const double along_run = run > 0.0 ? h0 / run : length;
     auto spacing = [&](double d, double to) {
         const double D0 = depth_at(d);
-        if (D0 <= 0.0 && depth_at(to) <= 0.0) return run > 0.0 ? h0 / run : std::fabs(to - d);
-        double h = std::max(h0, CROSSING_STATION_PHASE * std::max(D0, 0.0) / DECAY);
+        if (elevation || (D0 <= 0.0 && depth_at(to) <= 0.0)) return along_run;
+        double h = spacing_below(D0, kmax);
         const double D1 = depth_at(d + (to > d ? h : -h));
-        if (D1 < D0) h = std::max(h0, CROSSING_STATION_PHASE * std::max(D1, 0.0) / DECAY);
+        if (D1 < D0) h = spacing_below(D1, kmax);
         return h;
     };
-    // Still water crossed between the ends: a station on it.
-    const bool crosses = (a[2] - swl) * (b[2] - swl) < 0.0f;
+    // Still water crossed between the ends: a station on it for the kinematics.
+    const bool crosses = !elevation && (a[2] - swl) * (b[2] - swl) < 0.0f;
     const double cut = crosses ? length * (swl - a[2]) / dz : length;
+    // The stations of the segment from `from` to `to` (the end's own station included): where the
+    // field varies along it, at least a stencil's worth of them, however short the segment.
     auto segment = [&](double from, double to) {
         const std::size_t first = s.size();
+        const bool constant = run == 0.0 && (elevation || (depth_at(from) <= 0.0 && depth_at(to) <= 0.0));
+        const double widest = constant ? to - from : (to - from) / (CROSSING_STENCIL - 1);
         s.push_back(static_cast<float>(from));
         for (double d = from;;) {
-            const double h = spacing(d, to);
-            if (!(h > 0.0) || d + 0.5 * h >= to) break;   // the end comes next
-            d += std::min(h, to - d);
-            if (d >= to) break;
+            const double h = std::min(spacing(d, to), widest);
+            const double left = to - d;
+            if (!(h > 0.0) || left <= h) break;   // the end comes next
+            d += left < 2.0 * h ? 0.5 * left : h;   // two equal last steps rather than a short one
             s.push_back(static_cast<float>(d));
             if (static_cast<int>(s.size()) >= limit) return false;
         }

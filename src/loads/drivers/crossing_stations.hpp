@@ -10,25 +10,29 @@
 
 namespace tuvel {
 
-// Phase turned by the sea's highest wave number between neighbouring stations (radians): with
-// eight-point Lagrange interpolation the kinematics between stations are then within about 1e-6 of
-// their standard deviation.
+// Phase turned by the sea's highest wave number between neighbouring stations (radians): eight-
+// point Lagrange interpolation then errs on a wave component by at most about 1e-5 of its
+// amplitude (where the stencil is one-sided, next to still water and the member's ends) and on the
+// sea's kinematics by far less, as its short waves carry little of them.
 inline constexpr int CROSSING_STENCIL = 8;
 inline constexpr float CROSSING_STATION_PHASE = 0.4f;
 
-// Stations along the member from a to b (heights above the sea bed, still water at height swl):
-// their distances from a, increasing, the first 0 and the last the member's length. Neighbours
-// are spaced so that the wave number kmax turns at most CROSSING_STATION_PHASE between them,
-// where the wave field varies along the member: below still water the short waves die out with the
-// depth D (their factor e^(-k D) is under 1e-6 from k = 14 / D), so the spacing grows with it;
-// above still water the field is that of the still-water level at the point's horizontal position,
-// so only the member's horizontal run counts (a vertical member needs no more than its two ends
-// there). A member that crosses still water has a station on it, whose index is returned in
-// swl_index (-1 without one): interpolation does not reach across it, as the field has a kink
-// there. Returns false, with no stations, when kmax is not positive or more than `limit` stations
-// would be needed.
+// Stations along the member from a to b (heights above the sea bed, still water at height swl)
+// for its kinematics or, with `elevation`, for its surface elevation: their distances from a,
+// increasing, the first 0 and the last the member's length. Neighbours are spaced so that the
+// wave number kmax turns at most CROSSING_STATION_PHASE between them where the field varies along
+// the member. The elevation varies along the member's horizontal run alone, at every depth (a
+// vertical member needs its two ends only). The kinematics above still water are those of the
+// still-water level at the point's horizontal position, so there too only the horizontal run
+// counts; below still water the short waves die out with the depth D (their factor e^(-k D) is
+// under 1e-6 from k = 14 / D), so the spacing grows with it. A member whose kinematics cross still
+// water has a kinematics station on it, whose index is returned in swl_index (-1 without one):
+// interpolation does not reach across it, as the kinematics have a kink there. Where the field
+// varies, a segment (the member, or its part on one side of still water) has at least
+// CROSSING_STENCIL stations. Returns false, with no stations, when kmax is not positive or more
+// than `limit` stations would be needed.
 bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<float, 3>& b, float swl, float kmax,
-                             int limit, std::vector<float>& s, int& swl_index);
+                             bool elevation, int limit, std::vector<float>& s, int& swl_index);
 
 // Lagrange weights at distance `at` of the (up to) eight stations around it among stations
 // lo .. hi (lo < hi) of s: returns the first station of the stencil; the stencil holds

@@ -70,11 +70,11 @@ double now_if(bool enabled) {
 float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a : a + f * (b - a); }
 
 // The crossing steps' kinematics from stations along the member (see crossing_stations.hpp) cost
-// a series per station, about SERIES_COST x N log2 N, against the sums on every wave line at the
-// points of each crossing step, about LINE_COST x NF (processor nanoseconds measured on the
-// benchmark jacket); the stations are taken when they cost less by half again. At most
-// STATION_LIMIT stations per member.
-constexpr double SERIES_COST = 0.52, LINE_COST = 2.3, MARGIN = 1.5;
+// a series per station, about SERIES_COST x N log2 N (ELEVATION_SHARE of it for the elevation
+// alone, KINEMATICS_SHARE for the kinematics alone), against the sums on every wave line at the points of each crossing step, about
+// LINE_COST x NF (processor nanoseconds measured on the benchmark jacket); the stations are taken
+// when they cost less by half again. At most STATION_LIMIT stations of each kind per member.
+constexpr double SERIES_COST = 0.52, ELEVATION_SHARE = 0.25, KINEMATICS_SHARE = 0.85, LINE_COST = 2.3, MARGIN = 1.5;
 constexpr int STATION_LIMIT = 4096;
 
 }  // namespace
@@ -287,16 +287,19 @@ void DETL84_FFT(int& IERR) {
         // the samples they read (their ends' elevations as the steps take them); the stations'
         // values at those samples are made on the first crossing step that reads them, in blocks
         // of samples that fit the kept values.
-        static std::vector<float> along;             // stations' distances from end 1
+        static std::vector<float> along;             // kinematics stations' distances from end 1
+        static std::vector<float> along_eta;         // elevation stations' distances from eta_first
         static std::vector<int> slot;                // kept slot of each sample (0-based), or -1
         static std::vector<std::size_t> kept;        // sample of each slot, in the order of need
         static std::vector<std::size_t> picks;       // samples of the block's slots
-        static std::vector<float> kept_values;       // (7, station, slot of the block)
+        static std::vector<float> kept_values;       // per slot of the block: 7 per kinematics station, 1 per
+                                                     // elevation station
         const Vec3 axis{X2[0] - X1[0], X2[1] - X1[1], X2[2] - X1[2]};
         const float span_length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
         int swl_station = -1;
         bool stations = false;
-        std::size_t block_slots = 0, block_first = 0;
+        std::size_t block_slots = 0, block_first = 0, row = 0;
+        float eta_first = 0.0f;   // distance from end 1 of the first elevation station
         bool block_made = false;
         double built = 0.0;   // seconds spent making blocks (counted with the station series)
         if (band == 0 && !constrained && mf == 0 && ll.WHEELER_STRETCHING == 0 && hssum > 0.0f &&
@@ -335,14 +338,33 @@ void DETL84_FFT(int& IERR) {
                 }
                 if (known && crossings > 0) {
                     const float kmax = FFT_SEA_WAVE_NUMBER_LIMIT(ndir, directions, NF, dw);
-                    if (CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, STATION_LIMIT, along, swl_station)) {
-                        const std::size_t count = along.size();
-                        block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / (7 * count)));
+                    // The elevation stations span the part of the member below still water (above
+                    // it the kinematics stations, as closely spaced, give the elevation too).
+                    const bool below1 = X1[2] < depth, below2 = X2[2] < depth;
+                    const float cut = below1 == below2 ? (below1 ? span_length : 0.0f)
+                                                       : span_length * (depth - X1[2]) / (X2[2] - X1[2]);
+                    const Vec3 C{X1[0] + cut / span_length * axis[0], X1[1] + cut / span_length * axis[1],
+                                 X1[2] + cut / span_length * axis[2]};
+                    int none = 0;
+                    bool laid = CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, false, STATION_LIMIT, along, swl_station);
+                    along_eta.clear();
+                    eta_first = 0.0f;
+                    if (laid && below1 && cut > 0.0f) {
+                        laid = CROSSING_STATION_LAYOUT(X1, C, depth, kmax, true, STATION_LIMIT, along_eta, none);
+                    } else if (laid && below2 && cut < span_length) {
+                        laid = CROSSING_STATION_LAYOUT(C, X2, depth, kmax, true, STATION_LIMIT, along_eta, none);
+                        eta_first = cut;
+                    }
+                    if (laid) {
+                        row = 7 * along.size() + along_eta.size();
+                        block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
                         const std::size_t blocks = (kept.size() + block_slots - 1) / block_slots;
-                        const double series_cost = static_cast<double>(count * blocks) * N * n * SERIES_COST * MARGIN;
+                        double series = ELEVATION_SHARE * static_cast<double>(along_eta.size());
+                        for (const float s : along) series += X1[2] + s / span_length * axis[2] < depth ? KINEMATICS_SHARE : 1.0;
+                        const double series_cost = series * static_cast<double>(blocks) * N * n * SERIES_COST * MARGIN;
                         const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST;
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
-                        const std::size_t size = block_slots * count * 7;
+                        const std::size_t size = block_slots * row;
                         if (stations && kept_values.size() < size) {
                             kept_values.clear();
                             kept_values.shrink_to_fit();   // (not the old and the new at once)
@@ -362,12 +384,16 @@ void DETL84_FFT(int& IERR) {
             const double start = now_if(times.enabled);
             const std::size_t count = along.size(), last = std::min(first + block_slots, kept.size());
             picks.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.begin() + static_cast<std::ptrdiff_t>(last));
-            for (std::size_t i = 0; i < count; ++i) {
-                const float r = along[i] / span_length;
+            for (std::size_t i = 0; i < count + along_eta.size(); ++i) {
+                const bool eta = i >= count;
+                const float r = (eta ? eta_first + along_eta[i - count] : along[i]) / span_length;
                 const Vec3 p{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]};
+                // (A kinematics station below still water gives no elevation: the elevation
+                // stations do there.)
+                const int channels = eta ? 1 : (p[2] < depth ? 6 : 7);
                 int st = 0;
-                IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks,
-                                                 std::span<float>(kept_values).subspan(7 * i), 7 * count, st);
+                IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks, channels,
+                                                 std::span<float>(kept_values).subspan(eta ? 6 * count + i : 7 * i), row, st);
                 if (st < 0) return false;
             }
             block_first = first;
@@ -461,31 +487,50 @@ void DETL84_FFT(int& IERR) {
                     if ((!block_made || first_slot < block_first || last_slot >= block_first + block_slots) &&
                         !make_block(first_slot))
                         return false;
-                    // Between the stations on the point's side of still water.
+                    // The kinematics between the kinematics stations on the point's side of still
+                    // water; the elevation between the elevation stations below still water,
+                    // above it between the kinematics stations.
                     const float d = std::clamp(((p[0] - X1[0]) * axis[0] + (p[1] - X1[1]) * axis[1] +
                                                 (p[2] - X1[2]) * axis[2]) / span_length, 0.0f, span_length);
-                    const int last = static_cast<int>(along.size()) - 1;
+                    const std::size_t count = along.size();
+                    const int last = static_cast<int>(count) - 1;
                     int lo = 0, hi = last;
                     if (swl_station >= 0) {
                         const bool upper = (p[2] > depth) == (X1[2] > depth);   // the side of end 1
                         lo = upper ? 0 : swl_station;
                         hi = upper ? swl_station : last;
                     }
-                    std::array<double, CROSSING_STENCIL> w{};
-                    const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along, lo, hi, d, w));
-                    const std::size_t width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, hi - lo + 1));
-                    const std::size_t count = along.size();
-                    auto value = [&](int s, std::size_t c) {
-                        const float* v = kept_values.data() + (static_cast<std::size_t>(s) - block_first) * count * 7 + c;
-                        double sum = 0.0;
-                        for (std::size_t j = 0; j < width; ++j) sum += w[j] * v[(first + j) * 7];
-                        return sum;
+                    // Weights at d of the stations lo .. hi of `at` (distances from `origin`),
+                    // and the sum of their values `step` apart from `offset` on in a slot's row,
+                    // at the instant.
+                    struct Stencil {
+                        std::array<double, CROSSING_STENCIL> w{};
+                        std::size_t first = 0, width = 0;
                     };
-                    for (std::size_t c = 0; c < (full ? 7u : 1u); ++c) {
-                        const double a = value(s0, c);
-                        const double v = f == 0.0f ? a : a + f * (value(s1, c) - a);
-                        r(static_cast<int>(c) + 1) = static_cast<float>(v);
+                    auto stencil = [&](const std::vector<float>& at, int from, int to, float origin) {
+                        Stencil st;
+                        st.first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(at, from, to, d - origin, st.w));
+                        st.width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, to - from + 1));
+                        return st;
+                    };
+                    auto value = [&](const Stencil& st, std::size_t offset, std::size_t step) {
+                        auto sum = [&](int s) {
+                            const float* v = kept_values.data() + (static_cast<std::size_t>(s) - block_first) * row + offset;
+                            double total = 0.0;
+                            for (std::size_t j = 0; j < st.width; ++j) total += st.w[j] * v[(st.first + j) * step];
+                            return total;
+                        };
+                        const double a = sum(s0);
+                        return f == 0.0f ? a : a + f * (sum(s1) - a);
+                    };
+                    const Stencil kin = stencil(along, lo, hi, 0.0f);
+                    if (p[2] < depth && !along_eta.empty()) {
+                        const Stencil eta = stencil(along_eta, 0, static_cast<int>(along_eta.size()) - 1, eta_first);
+                        r(1) = static_cast<float>(value(eta, 7 * count, 1));
+                    } else {
+                        r(1) = static_cast<float>(value(kin, 0, 7));
                     }
+                    for (std::size_t c = 1; c < (full ? 7u : 1u); ++c) r(static_cast<int>(c) + 1) = static_cast<float>(value(kin, c, 7));
                     r(1) += depth;
                     for (int c = 2; c <= 7 && !full; ++c) r(c) = 0.0f;
                     return true;

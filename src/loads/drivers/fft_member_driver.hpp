@@ -43,9 +43,9 @@ inline FftDriverPhaseTimes FFT_DRIVER_PHASE_TIMES;
 // points), 1 stations wherever they serve, -1 never. Only tests set other than the defaults.
 struct FftCrossingMethod {
     int choice = 0;
-    // Floats of the stations' values kept at once (16 MiB): a member whose crossing steps read
+    // Floats of the stations' values kept at once (24 MiB): a member whose crossing steps read
     // more samples makes its stations' values again for each block of samples that fits.
-    std::size_t value_limit = std::size_t{4} << 20;
+    std::size_t value_limit = std::size_t{6} << 20;
 };
 
 inline FftCrossingMethod FFT_CROSSING_METHOD;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "loads/drivers/crossing_stations.hpp"
@@ -16,11 +17,12 @@ namespace {
 
 using Vec3 = std::array<float, 3>;
 
-// Members (still water at 100 m) and the highest wave number: the spacing of every pair of
-// neighbours is at most 0.4 / k where the field varies along the member at wave number k (below
-// still water k = min(kmax, 14 / D) at the shallower one's depth D; above it kmax times the
-// member's horizontal run per unit length), the first station is end a, the last end b, and a
-// member that crosses still water has a station on it.
+// Members (still water at 100 m) and the highest wave number: the first station is end a, the
+// last end b, a member that crosses still water has a kinematics station on it, and every pair of
+// neighbours is at most as far apart as the field allows: 0.4 / kmax along the member's
+// horizontal run for the elevation at every depth and for the kinematics above still water; for
+// the kinematics below still water, at the shallower one's depth D, 0.4 / k for the wave number
+// k = min(kmax, 14 / D) above which the waves have died out there (e^(-k D) < 1e-6).
 TEST(CrossingStations, NeighboursResolveTheWaveNumberWhereTheFieldVaries) {
     struct Case {
         const char* name;
@@ -37,17 +39,17 @@ TEST(CrossingStations, NeighboursResolveTheWaveNumberWhereTheFieldVaries) {
         {"deep battered leg", {20.0f, 20.0f, 70.0f}, {19.7f, 19.7f, 72.4f}, 16.0f, 0},
         {"long swell", {0.0f, 0.0f, 90.0f}, {2.0f, 0.0f, 110.0f}, 0.3f, 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : cases) for (const bool elevation : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (elevation ? ", elevation" : ", kinematics"));
         std::vector<float> s;
         int swl = 99;
-        ASSERT_TRUE(CROSSING_STATION_LAYOUT(c.a, c.b, 100.0f, c.kmax, 4096, s, swl));
+        ASSERT_TRUE(CROSSING_STATION_LAYOUT(c.a, c.b, 100.0f, c.kmax, elevation, 4096, s, swl));
         const double dx = c.b[0] - c.a[0], dy = c.b[1] - c.a[1], dz = c.b[2] - c.a[2];
         const double length = std::sqrt(dx * dx + dy * dy + dz * dz), run = std::sqrt(dx * dx + dy * dy) / length;
         ASSERT_GE(s.size(), 2u);
         EXPECT_EQ(s.front(), 0.0f);
         EXPECT_NEAR(s.back(), length, 1e-5);
-        EXPECT_EQ(swl >= 0, c.expected_swl == 1);
+        EXPECT_EQ(swl >= 0, !elevation && c.expected_swl == 1);
         if (swl >= 0) {
             EXPECT_NEAR(c.a[2] + dz * s[static_cast<std::size_t>(swl)] / length, 100.0, 1e-4);
         }
@@ -58,7 +60,7 @@ TEST(CrossingStations, NeighboursResolveTheWaveNumberWhereTheFieldVaries) {
             const double z0 = c.a[2] + dz * d0 / length, z1 = c.a[2] + dz * d1 / length;
             const double shallow = 100.0 - std::max(z0, z1);
             double allowed = 0.0;
-            if (shallow >= -1e-4) {
+            if (shallow >= -1e-4 && !elevation) {
                 allowed = std::max(h0, 0.4 * shallow / 14.0);   // below still water
             } else {
                 allowed = run > 0.0 ? h0 / run : length;        // above it
@@ -68,23 +70,89 @@ TEST(CrossingStations, NeighboursResolveTheWaveNumberWhereTheFieldVaries) {
     }
 }
 
-// A vertical member above still water needs its two ends only (the field is the same all along).
+// The fields of one wave component of unit amplitude at the surface, wave number k along the
+// horizontal direction beta: its kinematics, dying out as e^(-k D) below still water and those of
+// still water above it (as the kinematics are taken there), and its elevation, the same at every
+// depth; interpolated between the stations on the point's side of still water: within 1.2e-5 everywhere along members that cross still water, lie above
+// or below it, for every wave number up to kmax. (The error term of an eight-point stencil is
+// |prod (x - s_j)| k^8 / 8!: at most 634 h^8 / 8! in the first interval of a one-sided stencil,
+// which at the spacing limit k h = 0.4 is 1.03e-5; a centred one errs 50 times less.)
+TEST(CrossingStations, InterpolatedWaveComponentStaysWithinTheBound) {
+    constexpr float KMAX = 16.0f, SWL = 100.0f;
+    struct Member {
+        const char* name;
+        Vec3 a, b;
+    };
+    const Member members[] = {
+        {"brace across still water", {0.0f, 0.0f, 98.8f}, {3.0f, 0.5f, 100.7f}},
+        {"brace down across still water", {3.0f, 0.5f, 101.9f}, {0.0f, 0.0f, 99.6f}},
+        {"horizontal above still water", {-4.0f, 12.0f, 108.0f}, {3.6f, 12.0f, 108.0f}},
+        {"battered leg across still water", {20.0f, 20.0f, 98.0f}, {19.73f, 19.73f, 100.4f}},
+        {"brace below still water", {0.0f, 0.0f, 95.0f}, {3.0f, 0.5f, 98.2f}},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(m.name);
+        std::vector<float> kinematics, elevations;
+        int swl = -1, none = 0;
+        ASSERT_TRUE(CROSSING_STATION_LAYOUT(m.a, m.b, SWL, KMAX, false, 4096, kinematics, swl));
+        ASSERT_TRUE(CROSSING_STATION_LAYOUT(m.a, m.b, SWL, KMAX, true, 4096, elevations, none));
+        EXPECT_EQ(none, -1);
+        const double dx = m.b[0] - m.a[0], dy = m.b[1] - m.a[1], dz = m.b[2] - m.a[2];
+        const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        for (const double k : {0.5, 2.0, 6.0, 11.0, 16.0}) {
+            for (const auto& [beta, elevation] : {std::pair{0.0, false}, std::pair{1.1, false}, std::pair{2.9, false},
+                                                   std::pair{0.0, true}, std::pair{1.1, true}}) {
+                auto field = [&](double d) {
+                    const double x = m.a[0] + dx * d / length, y = m.a[1] + dy * d / length, z = m.a[2] + dz * d / length;
+                    const double D = elevation ? 0.0 : std::max(SWL - z, 0.0);
+                    return std::exp(-k * D) * std::cos(k * (x * std::cos(beta) + y * std::sin(beta)) + 0.3);
+                };
+                const std::vector<float>& s = elevation ? elevations : kinematics;
+                double worst = 0.0;
+                for (int i = 0; i <= 3000; ++i) {
+                    const double d = length * i / 3000.0;
+                    const double z = m.a[2] + dz * d / length;
+                    const int last = static_cast<int>(s.size()) - 1;
+                    int lo = 0, hi = last;
+                    if (swl >= 0 && !elevation) {
+                        const bool upper = (z > SWL) == (m.a[2] > SWL);
+                        lo = upper ? 0 : swl;
+                        hi = upper ? swl : last;
+                    }
+                    std::array<double, CROSSING_STENCIL> w{};
+                    const int first = CROSSING_STATION_STENCIL(s, lo, hi, static_cast<float>(d), w);
+                    double v = 0.0;
+                    for (int j = 0; j < std::min(CROSSING_STENCIL, hi - lo + 1); ++j)
+                        v += w[static_cast<std::size_t>(j)] * field(s[static_cast<std::size_t>(first + j)]);
+                    worst = std::max(worst, std::fabs(v - field(static_cast<float>(d))));
+                }
+                EXPECT_LT(worst, 1.2e-5) << "wave number " << k << " direction " << beta << (elevation ? " elevation" : "");
+            }
+        }
+    }
+}
+
+// A vertical member above still water needs its two ends only (the field is the same all along),
+// and so does a vertical member's elevation.
 // No positive wave number, or more stations than the limit: no stations.
 TEST(CrossingStations, VerticalAboveStillWaterAndRefusals) {
     std::vector<float> s{1.0f};
     int swl = 5;
-    ASSERT_TRUE(CROSSING_STATION_LAYOUT({1.0f, 2.0f, 100.5f}, {1.0f, 2.0f, 103.0f}, 100.0f, 16.0f, 4096, s, swl));
+    ASSERT_TRUE(CROSSING_STATION_LAYOUT({1.0f, 2.0f, 100.5f}, {1.0f, 2.0f, 103.0f}, 100.0f, 16.0f, false, 4096, s, swl));
     EXPECT_EQ(s, (std::vector<float>{0.0f, 2.5f}));
     EXPECT_EQ(swl, -1);
+    ASSERT_TRUE(CROSSING_STATION_LAYOUT({1.0f, 2.0f, 95.0f}, {1.0f, 2.0f, 103.0f}, 100.0f, 16.0f, true, 4096, s, swl));
+    EXPECT_EQ(s, (std::vector<float>{0.0f, 8.0f}));
+    EXPECT_EQ(swl, -1);
     for (const float kmax : {0.0f, -1.0f, std::nanf("")}) {
-        EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 99.0f}, {1.0f, 0.0f, 101.0f}, 100.0f, kmax, 4096, s, swl));
+        EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 99.0f}, {1.0f, 0.0f, 101.0f}, 100.0f, kmax, false, 4096, s, swl));
         EXPECT_TRUE(s.empty());
         EXPECT_EQ(swl, -1);
     }
     // A horizontal member of 10 m at 2.5 cm spacing needs 401 stations.
-    EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, 400, s, swl));
+    EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, false, 400, s, swl));
     EXPECT_TRUE(s.empty());
-    EXPECT_TRUE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, 401, s, swl));
+    EXPECT_TRUE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, false, 401, s, swl));
     EXPECT_EQ(s.size(), 401u);
 }
 

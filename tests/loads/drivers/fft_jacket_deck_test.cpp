@@ -66,12 +66,22 @@ struct DeckResult {
 
 // The program's run on the deck; with a crossing method other than 0 (the program's own choice by
 // cost) the run is the program's main entry in a child process that sets the method first, and
-// with a value limit the floats of station values it keeps at once.
-DeckResult run(const std::string& text, int crossing_method = 0, std::size_t value_limit = 0) {
+// with a value limit the floats of station values it keeps at once. With `reversed` every
+// element of the model runs from its second node to its first.
+DeckResult run(const std::string& text, int crossing_method = 0, std::size_t value_limit = 0, bool reversed = false) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::ofstream(d + "/deck.inp") << text;
-    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM", d + "/jacketT1.FEM");
+    {
+        std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM");
+        std::ofstream out(d + "/jacketT1.FEM");
+        bool nodes_next = false;
+        for (std::string line; std::getline(in, line);) {
+            if (nodes_next && reversed && line.size() >= 40) line = line.substr(0, 8) + line.substr(24, 16) + line.substr(8, 16) + line.substr(40);
+            nodes_next = line.rfind("GELMNT1", 0) == 0;
+            out << line << '\n';
+        }
+    }
     int rc = -1;
     if (crossing_method == 0) {
         rc = deck_run::run_program(d, "deck.inp", "deck.lis");
@@ -332,23 +342,29 @@ TEST(FftJacketDeck, MemberLoadsStayWithinBoundOfTheSummedKinematics) {
     }();
 }
 
+// The crossing search to 1 micron in elevation or 10 microns along the member: two ways of
+// taking the kinematics then find the same crossing point but for their own difference, which
+// the search's usual tolerances (0.2 mm, 0.5 mm) would blur with where in them each stops.
+constexpr const char* SEARCH_TO_10_MICRONS = "MWIA          1.0E-6     200.0    1.0E-5       0.0   0.\n";
+
 // With still water at 47 m the surface cuts the braces and legs between their nodes (at 43.75 and
 // 50 m), so that members cross still water, where the kinematics have a kink (above still water
 // they are those of still water). The loads of the bound test's steps with every crossing member's
 // kinematics from stations along it stay within the bound of those summed on every wave line at
-// the points, in one direction and in five.
+// the points, in one direction and in five, and with every member's ends swapped (end 2 below
+// still water).
 TEST(FftJacketDeck, StationsAcrossStillWaterStayWithinBoundOfTheSummedKinematics) {
     constexpr const char* BOUND_LOAS =
         "LOAS           100.0       7.5     0.625       0.0       0.0       3.0       0.0       0.0       0.0";
     const Sea seas[] = {{"long-crested", LONG_CRESTED, "", BOUND_LOAS},
                         {"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, BOUND_LOAS}};
-    for (const Sea& sea : seas) [&] {
-        SCOPED_TRACE(sea.name);
-        std::string text = deck(sea);
+    for (const bool reversed : {false, true}) for (const Sea& sea : seas) [&] {
+        SCOPED_TRACE(std::string(sea.name) + (reversed ? ", members reversed" : ""));
+        std::string text = deck(sea, SEARCH_TO_10_MICRONS);
         const std::size_t at = text.find("DPTH            50.0");
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 20, "DPTH            47.0");
-        const DeckResult summed = run(text, -1), stations = run(text, 1);
+        const DeckResult summed = run(text, -1, 0, reversed), stations = run(text, 1, 0, reversed);
         EXPECT_EQ(summed.code, 0);
         EXPECT_EQ(stations.code, 0);
         const std::vector<BeamRecord> reference = beam_records_of_run(summed.loads);
