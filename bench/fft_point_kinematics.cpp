@@ -1,6 +1,7 @@
 // Benchmark of the FFT point kinematics at N = 16384 (one core, FFTW3 single precision): the whole
 // seven-channel series of a long-crested JONSWAP sea without and with Wheeler stretching, the
-// elevation only, a five-direction sea, and the single-instant entry with new and with kept phase
+// elevation only, a five-direction sea, every fourth sample of the series (seven channels, the
+// kinematics alone, the elevation alone), and the single-instant entry with new and with kept phase
 // factors. Prints microseconds per call (best of three runs, the processor time of the thread, so
 // that other work on a shared machine does not count) with the target beside each figure, and
 // the peak memory.
@@ -82,6 +83,20 @@ double whole(int calls, int ndir, const std::vector<float>& offsets) {
     return (cpu_us() - t0) / calls;
 }
 
+// Microseconds per call of the chosen-samples entry at points along a member: every fourth sample
+// (a member that crosses the surface on a quarter of the steps), `channels` of them.
+double chosen(int calls, int channels) {
+    std::vector<std::size_t> picks;
+    for (std::size_t q = 0; q <= static_cast<std::size_t>(N); q += 4) picks.push_back(q);
+    std::vector<float> values(picks.size() * 7);
+    int status = 0;
+    const double t0 = cpu_us();
+    for (int c = 0; c < calls; ++c)
+        IRREGULAR_KINEMATICS_FFT_SAMPLES(0.37f * c, 0.11f * c, 95.0f - 0.01f * c, 1, LONG, NF, n, N, dw, picks, channels,
+                                         values, 7, status);
+    return (cpu_us() - t0) / calls;
+}
+
 // Microseconds per call of the single-instant entry; keep: the same horizontal position each call.
 double instant(int calls, bool keep) {
     std::vector<float> values(14);
@@ -116,6 +131,9 @@ int main() {
     FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;
     const double elevation = best_of_three([] { return whole(1000, 1, LONG); });
     FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+    const double chosen7 = best_of_three([] { return chosen(400, 7); });
+    const double chosen6 = best_of_three([] { return chosen(400, 6); });
+    const double chosen1 = best_of_three([] { return chosen(1000, 1); });
     const double fresh = best_of_three([] { return instant(2000, false); });
     const double kept = best_of_three([] { return instant(2000, true); });
     sea(5);
@@ -127,6 +145,8 @@ int main() {
     std::printf("fft_point_kinematics: N %d, elevation only: %.1f us a call (target 60 us)\n", N, elevation);
     std::printf("fft_point_kinematics: N %d, five directions: %.1f us a call (target %.1f us, twice long-crested)\n", N,
                 five, 2.0 * plain);
+    std::printf("fft_point_kinematics: N %d, every fourth sample, 7 / 6 / 1 channels: %.1f / %.1f / %.1f us a call "
+                "(no target named)\n", N, chosen7, chosen6, chosen1);
     std::printf("fft_point_kinematics: N %d, single instant, 7 channels: %.1f us a call (target 60 us)\n", N, fresh);
     std::printf("fft_point_kinematics: N %d, single instant, kept phase factors: %.1f us a call (target 25 us)\n", N,
                 kept);

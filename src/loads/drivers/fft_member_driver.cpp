@@ -292,8 +292,8 @@ void DETL84_FFT(int& IERR) {
         static std::vector<int> slot;                // kept slot of each sample (0-based), or -1
         static std::vector<std::size_t> kept;        // sample of each slot, in the order of need
         static std::vector<std::size_t> picks;       // samples of the block's slots
-        static std::vector<float> kept_values;       // per slot of the block: 7 per kinematics station, 1 per
-                                                     // elevation station
+        static std::vector<float> kept_values;       // per kinematics station 7 per slot of the block, then
+                                                     // per elevation station 1 per slot
         const Vec3 axis{X2[0] - X1[0], X2[1] - X1[1], X2[2] - X1[2]};
         const float span_length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
         int swl_station = -1;
@@ -393,7 +393,8 @@ void DETL84_FFT(int& IERR) {
                 const int channels = eta ? 1 : (p[2] < depth ? 6 : 7);
                 int st = 0;
                 IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks, channels,
-                                                 std::span<float>(kept_values).subspan(eta ? 6 * count + i : 7 * i), row, st);
+                                                 std::span<float>(kept_values).subspan(block_slots * (eta ? 6 * count + i : 7 * i)),
+                                                 eta ? 1 : 7, st);
                 if (st < 0) return false;
             }
             block_first = first;
@@ -501,8 +502,8 @@ void DETL84_FFT(int& IERR) {
                         hi = upper ? swl_station : last;
                     }
                     // Weights at d of the stations lo .. hi of `at` (distances from `origin`),
-                    // and the sum of their values `step` apart from `offset` on in a slot's row,
-                    // at the instant.
+                    // and the sum of their values of channel c at the instant (the values of a
+                    // station `width` apart per slot, from `base` on).
                     struct Stencil {
                         std::array<double, CROSSING_STENCIL> w{};
                         std::size_t first = 0, width = 0;
@@ -513,11 +514,11 @@ void DETL84_FFT(int& IERR) {
                         st.width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, to - from + 1));
                         return st;
                     };
-                    auto value = [&](const Stencil& st, std::size_t offset, std::size_t step) {
+                    auto value = [&](const Stencil& st, std::size_t base, std::size_t width, std::size_t c) {
                         auto sum = [&](int s) {
-                            const float* v = kept_values.data() + (static_cast<std::size_t>(s) - block_first) * row + offset;
+                            const float* v = kept_values.data() + base + (static_cast<std::size_t>(s) - block_first) * width + c;
                             double total = 0.0;
-                            for (std::size_t j = 0; j < st.width; ++j) total += st.w[j] * v[(st.first + j) * step];
+                            for (std::size_t j = 0; j < st.width; ++j) total += st.w[j] * v[(st.first + j) * block_slots * width];
                             return total;
                         };
                         const double a = sum(s0);
@@ -526,11 +527,11 @@ void DETL84_FFT(int& IERR) {
                     const Stencil kin = stencil(along, lo, hi, 0.0f);
                     if (p[2] < depth && !along_eta.empty()) {
                         const Stencil eta = stencil(along_eta, 0, static_cast<int>(along_eta.size()) - 1, eta_first);
-                        r(1) = static_cast<float>(value(eta, 7 * count, 1));
+                        r(1) = static_cast<float>(value(eta, 7 * count * block_slots, 1, 0));
                     } else {
-                        r(1) = static_cast<float>(value(kin, 0, 7));
+                        r(1) = static_cast<float>(value(kin, 0, 7, 0));
                     }
-                    for (std::size_t c = 1; c < (full ? 7u : 1u); ++c) r(static_cast<int>(c) + 1) = static_cast<float>(value(kin, c, 7));
+                    for (std::size_t c = 1; c < (full ? 7u : 1u); ++c) r(static_cast<int>(c) + 1) = static_cast<float>(value(kin, 0, 7, c));
                     r(1) += depth;
                     for (int c = 2; c <= 7 && !full; ++c) r(c) = 0.0f;
                     return true;
