@@ -64,17 +64,28 @@ struct DeckResult {
     std::vector<std::string> loads;   // the lines of the loads file
 };
 
-// The program's run on the deck; with a crossing method other than 0 (the program's own choice by
-// cost) the run is the program's main entry in a child process that sets the method first, and
-// with a value limit the floats of station values it keeps at once. With `reversed` every
-// element of the model runs from its second node to its first.
-DeckResult run(const std::string& text, int crossing_method = 0, std::size_t value_limit = 0, bool reversed = false) {
+// How a deck is run: with a crossing method other than 0 (the program's own choice by cost) the
+// run is the program's main entry in a child process that sets the method first, and with a value
+// limit the floats of station values it keeps at once; with `reversed` every element of the model
+// runs from its second node to its first. The model is examples/<model>T1.FEM, the loads file
+// <model>L1.FEM.
+struct RunOptions {
+    int crossing_method = 0;
+    std::size_t value_limit = 0;
+    bool reversed = false;
+    std::string model = "jacket";
+};
+
+DeckResult run(const std::string& text, const RunOptions& o = {}) {
+    const int crossing_method = o.crossing_method;
+    const std::size_t value_limit = o.value_limit;
+    const bool reversed = o.reversed;
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::ofstream(d + "/deck.inp") << text;
     {
-        std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM");
-        std::ofstream out(d + "/jacketT1.FEM");
+        std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/" + o.model + "T1.FEM");
+        std::ofstream out(d + "/" + o.model + "T1.FEM");
         bool nodes_next = false;
         for (std::string line; std::getline(in, line);) {
             if (nodes_next && reversed && line.size() >= 40) line = line.substr(0, 8) + line.substr(24, 16) + line.substr(8, 16) + line.substr(40);
@@ -104,7 +115,7 @@ DeckResult run(const std::string& text, int crossing_method = 0, std::size_t val
     }
     DeckResult r;
     r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    std::ifstream in(d + "/jacketL1.FEM");
+    std::ifstream in(d + "/" + o.model + "L1.FEM");
     for (std::string line; std::getline(in, line);) r.loads.push_back(line);
     return r;
 }
@@ -336,7 +347,7 @@ TEST(FftJacketDeck, MemberLoadsStayWithinBoundOfTheSummedKinematics) {
         const std::vector<BeamRecord> reference = beam_records_of_reference(
             std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/fft_jacket_bound_" + c.reference + ".txt");
         ASSERT_FALSE(reference.empty());
-        const DeckResult r = run(deck(c.sea), c.crossing_method);
+        const DeckResult r = run(deck(c.sea), {c.crossing_method});
         EXPECT_EQ(r.code, 0);
         expect_within_bound(beam_records_of_run(r.loads), reference, 12);
     }();
@@ -364,7 +375,7 @@ TEST(FftJacketDeck, StationsAcrossStillWaterStayWithinBoundOfTheSummedKinematics
         const std::size_t at = text.find("DPTH            50.0");
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 20, "DPTH            47.0");
-        const DeckResult summed = run(text, -1, 0, reversed), stations = run(text, 1, 0, reversed);
+        const DeckResult summed = run(text, {-1, 0, reversed}), stations = run(text, {1, 0, reversed});
         EXPECT_EQ(summed.code, 0);
         EXPECT_EQ(stations.code, 0);
         const std::vector<BeamRecord> reference = beam_records_of_run(summed.loads);
@@ -383,11 +394,38 @@ TEST(FftJacketDeck, StationValuesMadeInBlocksGiveTheLoadsOfValuesMadeAtOnce) {
     const std::size_t at = text.find("DPTH            50.0");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 20, "DPTH            47.0");
-    const DeckResult once = run(text, 1), blocks = run(text, 1, 1);
+    const DeckResult once = run(text, {1}), blocks = run(text, {1, 1});
     EXPECT_EQ(once.code, 0);
     EXPECT_EQ(blocks.code, 0);
     ASSERT_GT(beam_records_of_run(once.loads).size(), 100u);
     EXPECT_EQ(digest(blocks.loads), digest(once.loads));
+}
+
+// The pile of the pile job (elements of 25 m, nodes at 0, 25, 50, 75 and 100 m) in 73.5 m of
+// water, in the long-crested sea of the jacket decks over 1200 load steps of 0.25 s. On so many
+// steps the program itself takes the kinematics of the top element's crossing steps (it crosses
+// the surface when the crest passes 1.5 m) from stations, two of them, as the element is vertical
+// and above still water; and the loads stay within the bound of those summed on every wave line at
+// the crossing points.
+TEST(FftJacketDeck, ProgramTakesStationsWhereTheyCostLessWithinTheBound) {
+    const std::string text =
+        "TUVEL\nTITL The pile in a long-crested sea\nMODE      0.0       1.0       1.0\nFMOD      pile\n"
+        "FWAV      pile                                     FORMATTED\n"
+        "HYDR\nCOEF           -10.0     120.0       0.7       0.0       2.0\nLOAD\nDPTH            73.5\n" +
+        std::string(LONG_CRESTED) + "\n" +
+        "SPEC     1       8.0       9.0      0.07      0.09       0.0       3.3       2.0\n"
+        "LOAS           100.0     300.0      0.25       0.0       0.0       3.0       0.0       0.0       0.0\nEND\n";
+    RunOptions pile;
+    pile.model = "pile";
+    const DeckResult chosen = run(text, pile);
+    pile.crossing_method = -1;
+    const DeckResult summed = run(text, pile);
+    EXPECT_EQ(chosen.code, 0);
+    EXPECT_EQ(summed.code, 0);
+    const std::vector<BeamRecord> a = beam_records_of_run(chosen.loads), b = beam_records_of_run(summed.loads);
+    ASSERT_GT(b.size(), 1200u);
+    EXPECT_NE(digest(chosen.loads), digest(summed.loads)) << "no member took its kinematics from stations";
+    expect_within_bound(a, b, 1200);
 }
 
 }  // namespace
