@@ -70,11 +70,15 @@ double now_if(bool enabled) {
 float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a : a + f * (b - a); }
 
 // The crossing steps' kinematics from stations along the member (see crossing_stations.hpp) cost
-// a series per station, about SERIES_COST x N log2 N (ELEVATION_SHARE of it for the elevation
-// alone, KINEMATICS_SHARE for the kinematics alone), against the sums on every wave line at the points of each crossing step, about
-// LINE_COST x NF (processor nanoseconds measured on the benchmark jacket); the stations are taken
-// when they cost less by half again. At most STATION_LIMIT stations of each kind per member.
-constexpr double SERIES_COST = 0.52, ELEVATION_SHARE = 0.25, KINEMATICS_SHARE = 0.85, LINE_COST = 2.3, MARGIN = 1.5;
+// the stations' series, each about SERIES_COST x N log2 N processor nanoseconds (KINEMATICS_SHARE
+// of it for the kinematics alone, ELEVATION_SHARE for the elevation alone), and STEP_COST per
+// crossing step; the sums on every wave line at the points of a crossing step cost about
+// LINE_COST x NF. Both grow by GROWTH per doubling of N beyond 2^14, as the work leaves the cache
+// (measured on the benchmark jacket, N from 2^14 to 2^16). The cheaper way is taken.
+constexpr double SERIES_COST = 0.52, KINEMATICS_SHARE = 0.8, ELEVATION_SHARE = 0.22, STEP_COST = 2000.0,
+                 LINE_COST = 2.3;
+constexpr std::array<double, 2> GROWTH{0.2, 0.07};   // series, line sums
+// At most STATION_LIMIT stations of each kind per member.
 constexpr int STATION_LIMIT = 4096;
 
 }  // namespace
@@ -361,8 +365,11 @@ void DETL84_FFT(int& IERR) {
                         const std::size_t blocks = (kept.size() + block_slots - 1) / block_slots;
                         double series = ELEVATION_SHARE * static_cast<double>(along_eta.size());
                         for (const float s : along) series += X1[2] + s / span_length * axis[2] < depth ? KINEMATICS_SHARE : 1.0;
-                        const double series_cost = series * static_cast<double>(blocks) * N * n * SERIES_COST * MARGIN;
-                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST;
+                        const double beyond = std::max(0, n - 14);
+                        const double series_cost = series * static_cast<double>(blocks) * N * n * SERIES_COST *
+                                                       (1.0 + GROWTH[0] * beyond) +
+                                                   static_cast<double>(crossings) * STEP_COST;
+                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST * (1.0 + GROWTH[1] * beyond);
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
                         const std::size_t size = block_slots * row;
                         if (stations && kept_values.size() < size) {
@@ -386,15 +393,25 @@ void DETL84_FFT(int& IERR) {
             picks.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.begin() + static_cast<std::ptrdiff_t>(last));
             for (std::size_t i = 0; i < count + along_eta.size(); ++i) {
                 const bool eta = i >= count;
-                const float r = (eta ? eta_first + along_eta[i - count] : along[i]) / span_length;
+                const float distance = eta ? eta_first + along_eta[i - count] : along[i];
+                const std::size_t width = eta ? 1 : 7;
+                float* values = kept_values.data() + block_slots * (eta ? 6 * count + i : 7 * i);
+                // A station at an end of the member takes the end's series.
+                const int end = distance == 0.0f ? 0 : (!eta && i + 1 == count ? 1 : -1);
+                if (end >= 0) {
+                    const std::vector<float>& whole = station[static_cast<std::size_t>(end)];
+                    for (std::size_t j = 0; j < picks.size(); ++j)
+                        for (std::size_t c = 0; c < width; ++c) values[j * width + c] = whole[samples * c + picks[j]];
+                    continue;
+                }
+                const float r = distance / span_length;
                 const Vec3 p{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]};
                 // (A kinematics station below still water gives no elevation: the elevation
                 // stations do there.)
                 const int channels = eta ? 1 : (p[2] < depth ? 6 : 7);
                 int st = 0;
                 IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks, channels,
-                                                 std::span<float>(kept_values).subspan(block_slots * (eta ? 6 * count + i : 7 * i)),
-                                                 eta ? 1 : 7, st);
+                                                 std::span<float>(values, block_slots * width), width, st);
                 if (st < 0) return false;
             }
             block_first = first;
@@ -430,6 +447,15 @@ void DETL84_FFT(int& IERR) {
             }
         }
         std::array<float, 7> instant{};
+        // The member's loads of the steps, added to the total load histories after the steps.
+        static std::vector<float> member_history;
+        try {
+            member_history.assign(6 * static_cast<std::size_t>(std::max(nsteps, 0)), 0.0f);
+        } catch (const std::bad_alloc&) {
+            ADVANCE_LISTING_LINES(1);
+            fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
+            return fail(-1);
+        }
         // (The steps' time is read once per member: the crossing steps' share is taken from it.)
         const double steps_start = now_if(times.enabled);
         const double crossing_before = times.crossing;
@@ -687,7 +713,11 @@ void DETL84_FFT(int& IERR) {
 
             // 24. Sums.
             const Vec3 F{ms.VLOAD(1), ms.VLOAD(2), ms.VLOAD(3)}, M{ms.VMOMT(1), ms.VMOMT(2), ms.VMOMT(3)};
-            if (!add_total(istep, F, M)) return fail(-1);
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::size_t at = c * static_cast<std::size_t>(nsteps) + static_cast<std::size_t>(istep - 1);
+                member_history[at] = F[c];
+                member_history[at + 3 * static_cast<std::size_t>(nsteps)] = M[c];
+            }
             for (int c = 1; c <= 3; ++c) {
                 tot.FORCE_SUM(c) += F[static_cast<std::size_t>(c - 1)];
                 tot.MOMENT_SUM(c) += M[static_cast<std::size_t>(c - 1)];
@@ -704,6 +734,7 @@ void DETL84_FFT(int& IERR) {
             }
         }
 
+        if (!ADD_MEMBER_TO_TOTAL_LOAD_HISTORY(member_history, nsteps)) return fail(-1);
         if (times.enabled) times.integration += now_if(true) - steps_start - (times.crossing - crossing_before) - built;
 
         // The member's saved history.

@@ -98,4 +98,31 @@ bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<con
     return true;
 }
 
+bool ADD_MEMBER_TO_TOTAL_LOAD_HISTORY(std::span<const float> MEMBER, int STEPS) {
+    if (STEPS < 1) return true;
+    TimeStepLoadTotalsBlock& h = TIME_STEP_LOAD_TOTALS;
+    const std::array<std::vector<float>*, 6> summary{&h.LX, &h.LY, &h.LZ, &h.MX, &h.MY, &h.MZ};
+    const auto steps = static_cast<std::size_t>(STEPS);
+    for (int c = 1; c <= 6; ++c) {
+        const std::size_t held = std::min(STEP_SERIES_ARRAYS.vector(c).size(), summary[static_cast<std::size_t>(c - 1)]->size());
+        if (steps > held) {
+            runtime::write_limit_error(STEP_SERIES_ARRAYS.vector(c).size() == held ? "STEP_SERIES_ARRAYS" : "TIME_STEP_LOAD_TOTALS",
+                                       static_cast<int>(held), static_cast<int>(held) + 1);
+            return false;
+        }
+    }
+    if (MEMBER.size() < 6 * steps) {
+        runtime::write_limit_error("MEMBER_LOAD_HISTORY", static_cast<int>(MEMBER.size()), static_cast<int>(6 * steps));
+        return false;
+    }
+    for (std::size_t c = 0; c < 6; ++c) {
+        const float* m = MEMBER.data() + c * steps;
+        float* series = STEP_SERIES_ARRAYS.vector(static_cast<long>(c) + 1).data();
+        float* table = summary[c]->data();
+        for (std::size_t k = 0; k < steps; ++k) series[k] += m[k];
+        for (std::size_t k = 0; k < steps; ++k) table[k] += m[k];
+    }
+    return true;
+}
+
 }  // namespace tuvel

@@ -21,5 +21,10 @@ void MEMBER_HISTORY_SPACE_WARNING(int NUMMEM, int MAXMEM);
 // STEP_SERIES_ARRAYS, written as series files) and of TIME_STEP_LOAD_TOTALS (the load summary's
 // step table); false after the bounds line when K lies outside either, nothing added.
 bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<const float, 3> M);
+// Adds one member's loads of steps 1 .. STEPS (MEMBER holds force x, y, z and moment x, y, z, each
+// a run of STEPS values) into the same histories, as ADD_TO_TOTAL_LOAD_HISTORY would step by step
+// (the same sums, in one pass per history); false after the bounds line when STEPS exceeds either,
+// nothing added.
+bool ADD_MEMBER_TO_TOTAL_LOAD_HISTORY(std::span<const float> MEMBER, int STEPS);
 
 }  // namespace tuvel
