@@ -171,15 +171,8 @@ struct Work {
     float tf_ze = 0.0f, tf_d = 0.0f;
     int tf_from = 0, tf_mkin = 0;
 
-    // The library's real transform of N points, for series read at chosen samples only.
-    fftwf_plan real_plan = nullptr;
-    int real_N = 0;
-    std::unique_ptr<cf, FftwFree> real_in;      // N/2 + 1 line coefficients (the transform overwrites them)
-    std::unique_ptr<float, FftwFree> real_out;  // N samples
-
     ~Work() {
         if (plan != nullptr) fftwf_destroy_plan(plan);
-        if (real_plan != nullptr) fftwf_destroy_plan(real_plan);
     }
 };
 
@@ -1788,43 +1781,6 @@ void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const floa
     for (std::size_t c = 0; c < (kinematics ? 7u : 1u); ++c) values[c] = out[c];
 }
 
-namespace {
-
-// The real series of N samples of the line coefficients X (N/2 + 1 of them): the library's real
-// transform of N points (the same series as inverse_real's, to single-precision round-off, in
-// fewer passes over memory), or inverse_real's own transform with special option 14. Returns the
-// samples, or null after the allocation error line.
-const float* real_series(const cf* X, int N) {
-    Work& w = work();
-    if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) {
-        inverse_real(X);
-        return w.out.get();
-    }
-    if (w.real_N != N) {
-        if (w.real_plan != nullptr) fftwf_destroy_plan(w.real_plan);
-        w.real_plan = nullptr;
-        w.real_N = 0;
-        w.real_in.reset(static_cast<cf*>(fftwf_malloc(sizeof(cf) * static_cast<std::size_t>(N / 2 + 1))));
-        w.real_out.reset(static_cast<float*>(fftwf_malloc(sizeof(float) * static_cast<std::size_t>(N))));
-        if (w.real_in && w.real_out)
-            w.real_plan = fftwf_plan_dft_c2r_1d(N, reinterpret_cast<fftwf_complex*>(w.real_in.get()), w.real_out.get(),
-                                                FFTW_ESTIMATE);
-        if (w.real_plan == nullptr) {
-            allocation_error();
-            return nullptr;
-        }
-        w.real_N = N;
-    }
-    cf* in = w.real_in.get();
-    std::copy_n(X, N / 2 + 1, in);
-    in[0].imag(0.0f);       // (the zero-frequency and the Nyquist line's imaginary parts do not count)
-    in[N / 2].imag(0.0f);
-    fftwf_execute(w.real_plan);
-    return w.real_out.get();
-}
-
-}  // namespace
-
 void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const float& z, const int& ndir,
                                       std::span<const float> offsets, const int& NF, const int& n, const int& N,
                                       const float& dw, std::span<const std::size_t> picks, int channels,
@@ -1883,8 +1839,6 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
         }
     };
     if (from == 0) {
-        // (The elevation by the whole series' own transform, to its last bit: the crossing point of a
-        // member that lies almost along the surface moves with any rounding of it.)
         elevation_coefficients(spectra, NF, p.meta);
         inverse_real(w.eta_coefficients.get());
         gather(w.out.get(), 0, 1.0f, false);
@@ -1897,11 +1851,8 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     const std::optional<std::array<float, 2>> along = level_coefficients(spectra, NF, p.mkin);
     for (std::size_t c = 0; c < 6; ++c) {
         if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
-        const float* o = real_series(w.level.C[c].get(), N);
-        if (o == nullptr) {
-            status = -1;
-            return;
-        }
+        inverse_real(w.level.C[c].get());
+        const float* o = w.out.get();
         if (along && (c == 0 || c == 3)) {
             gather(o, c + 1, (*along)[0], true);
             gather(o, c + 2, (*along)[1], true);

@@ -59,9 +59,9 @@ void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const floa
 // The same series at the samples `picks` only (0-based, at most N): values(i stride + c - 1) is
 // channel c at sample picks(i): the seven channels, with `channels` 1 the elevation alone, with 6
 // the kinematics alone (channels 2 to 7; values(i stride) stays).
-// Equal to the whole series' samples to single-precision round-off; without Wheeler stretching
-// and the constrained wave each channel's real transform is read at the picks and no whole series
-// is written. status as IRREGULAR_KINEMATICS_FFT.
+// Equal to the whole series' samples; without Wheeler stretching and the constrained wave each
+// channel's transform is read at the picks and no whole series is written. status as
+// IRREGULAR_KINEMATICS_FFT.
 void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const float& z, const int& ndir,
                                       std::span<const float> offsets, const int& NF, const int& n, const int& N,
                                       const float& dw, std::span<const std::size_t> picks, int channels,

@@ -537,9 +537,8 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
     }
 }
 
-// The entry of chosen samples against the whole series, within 1e-6 of the channel's RMS (its
-// own real transform rounds otherwise), the seven channels, the elevation alone and the
-// kinematics alone: one and five directions, two spectra, a point above still water, the
+// The entry of chosen samples against the whole series, value for value, the seven channels, the
+// elevation alone and the kinematics alone: one and five directions, two spectra, a point above still water, the
 // horizontal reduction factor, and with Wheeler stretching (whose kinematics it reads from the
 // whole series); the first, a middle and the last sample (N, equal to the first), in any order,
 // with a stride wider than the channels, whose other values stay.
@@ -569,8 +568,7 @@ TEST_F(KinematicsTest, ChosenSamplesAreThoseOfTheWholeSeries) {
             const int first = channels == 6 ? 2 : 1, last = channels == 1 ? 1 : 7;
             for (std::size_t i = 0; i < picks.size(); ++i) {
                 for (int ch = first; ch <= last; ++ch)
-                    EXPECT_NEAR(v[i * STRIDE + static_cast<std::size_t>(ch - 1)], at(s, static_cast<int>(picks[i]) + 1, ch),
-                                1e-6 * rms(s, ch))
+                    EXPECT_EQ(v[i * STRIDE + static_cast<std::size_t>(ch - 1)], at(s, static_cast<int>(picks[i]) + 1, ch))
                         << "point z " << c.z << " sample " << picks[i] << " channel " << ch << " of " << channels;
                 for (std::size_t j = 0; j < STRIDE; ++j) {
                     const int channel = static_cast<int>(j) + 1;
