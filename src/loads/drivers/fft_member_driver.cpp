@@ -8,8 +8,6 @@
 #include <new>
 #include <span>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "state/sea/irregular_sea_data.hpp"
 #include "runtime/listing_pages.hpp"
