@@ -1646,8 +1646,6 @@ int check_instant(const int& ndir, std::span<const float> offsets, const int& NF
 
 bool constrained_instant() { return CONSTRAINED_WAVE_SETTINGS.ACTIVE != 0 && CONSTRAINED_WAVE_SETTINGS.OPT > 0; }
 
-// The seven channels (the elevation alone without kinematics) at the instant (1 - f) t_k + f t_(k+1)
-// of the point, on the lines. status 0, or -1 after a failure's lines.
 // The elevation at the instant (1 - f) t_k + f t_(k+1) of the point prepared in q (at x, y), on the
 // lines; kept for the next call at the same point and instant.
 float instant_elevation(const PointSetup& q, float x, float y, int NF, int k, float f, unsigned spectra) {
@@ -1663,6 +1661,8 @@ float instant_elevation(const PointSetup& q, float x, float y, int NF, int k, fl
     return out[0];
 }
 
+// The seven channels (the elevation alone without kinematics) at the instant (1 - f) t_k + f t_(k+1)
+// of the point, on the lines. status 0, or -1 after a failure's lines.
 int instant_at(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, int N, float dw, int k,
                float f, std::array<float, 7>& out) {
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;

@@ -101,6 +101,11 @@ void DETL84_FFT(int& IERR) {
         TIME_DRIVER_ERROR_LINES(IERR, true);
         leave();
     };
+    auto allocation_failed = [&] {
+        ADVANCE_LISTING_LINES(1);
+        fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
+        fail(-1);
+    };
 
     // 1. The FFT grid and the direction set.
     const SeainFftStateBlock& fft = SEAIN_FFT_STATE;
@@ -122,9 +127,7 @@ void DETL84_FFT(int& IERR) {
     try {
         for (auto& s : station) s.resize(samples * 7);
     } catch (const std::bad_alloc&) {
-        ADVANCE_LISTING_LINES(1);
-        fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
-        return fail(-1);
+        return allocation_failed();
     }
 
     // 3. Traces.
@@ -136,6 +139,20 @@ void DETL84_FFT(int& IERR) {
     const WorkArray<int>& membex = SLOA84_WORK_ARRAYS.MEMBEX;
     const int extid = ms.IBELM >= 1 && ms.IBELM <= membex.rows ? membex(ms.IBELM) : ms.IBELM;
     const bool adaptive = LOAD_TIME_VECTOR_STATE.ADAPTIVE_TIME_STEPPING != 0;
+    // The time of load step istep (within the load time vector under adaptive stepping), and the
+    // sample pair of instant t: sample k (1-based) and the fraction f towards k + 1; false when
+    // the instant lies outside the series.
+    auto step_time = [&](int istep) {
+        return adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(istep - 1)])
+                        : static_cast<float>(istep - 1) * SEASTS(SEASTS_TIME_STEP) + ms.T0;
+    };
+    auto sample_pair = [&](float t, long& k, float& f) {
+        const double position = dt > 0.0f ? std::floor(static_cast<double>(t / dt)) : -1.0;
+        k = t == 0.0f ? 1 : (position >= 0.0 && position < 2147483647.0 ? static_cast<long>(position) + 1 : -1);
+        if (k < 1 || k > N) return false;
+        f = (t - static_cast<float>(k - 1) * dt) / dt;
+        return true;
+    };
     const bool impact = IMPACT_SWITCHES.IMPACT_FLAG != 0;
     const bool constrained = CONSTRAINED_WAVE_SETTINGS.OPT > 0;
     auto add_total = [&](int k, const Vec3& f, const Vec3& m) { return ADD_TO_TOTAL_LOAD_HISTORY(k, f, m); };
@@ -312,21 +329,13 @@ void DETL84_FFT(int& IERR) {
             try {
                 slot.assign(samples, -1);
                 kept.clear();
-                const float step = SEASTS(SEASTS_TIME_STEP);
                 for (int istep = 1; istep <= nsteps && known; ++istep) {
-                    if (adaptive && static_cast<std::size_t>(istep) > TIMe_vec_load.size()) {
-                        known = false;
-                        break;
-                    }
-                    const float t = adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(istep - 1)])
-                                             : static_cast<float>(istep - 1) * step + ms.T0;
-                    const double position = dt > 0.0f ? std::floor(static_cast<double>(t / dt)) : -1.0;
-                    const long k = t == 0.0f ? 1 : (position >= 0.0 && position < 2147483647.0 ? static_cast<long>(position) + 1 : -1);
-                    if (k < 1 || k > N) {
-                        known = false;   // (the step reports it)
-                        break;
-                    }
-                    const float f = (t - static_cast<float>(k - 1) * dt) / dt;
+                    // (A step outside the load time vector or the series reports it when it comes.)
+                    long k = 0;
+                    float f = 0.0f;
+                    known = !(adaptive && static_cast<std::size_t>(istep) > TIMe_vec_load.size()) &&
+                            sample_pair(step_time(istep), k, f);
+                    if (!known) break;
                     const auto q = static_cast<std::size_t>(k - 1);
                     const float z1 = between(station[0][q], station[0][q + 1], f) + depth;
                     const float z2 = between(station[1][q], station[1][q + 1], f) + depth;
@@ -378,9 +387,7 @@ void DETL84_FFT(int& IERR) {
                     }
                 }
             } catch (const std::bad_alloc&) {
-                ADVANCE_LISTING_LINES(1);
-                fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
-                return fail(-1);
+                return allocation_failed();
             }
             if (times.enabled) times.station_series += now_if(true) - stations_start;
         }
@@ -450,9 +457,7 @@ void DETL84_FFT(int& IERR) {
         try {
             member_history.assign(6 * static_cast<std::size_t>(std::max(nsteps, 0)), 0.0f);
         } catch (const std::bad_alloc&) {
-            ADVANCE_LISTING_LINES(1);
-            fio::write(lu(), "(5X,A,I8)", " Array allocation error, stat=", 1);
-            return fail(-1);
+            return allocation_failed();
         }
         // (The steps' time is read once per member: the crossing steps' share is taken from it.)
         const double steps_start = now_if(times.enabled);
@@ -474,19 +479,17 @@ void DETL84_FFT(int& IERR) {
                 runtime::write_limit_error("TIMe_vec_load", static_cast<int>(TIMe_vec_load.size()), istep);
                 return fail(-1);
             }
-            const float t = adaptive ? static_cast<float>(TIMe_vec_load[static_cast<std::size_t>(istep - 1)])
-                                     : static_cast<float>(istep - 1) * ms.DELTAT + ms.T0;
+            const float t = step_time(istep);
             ++ss.ISTAT;
             ms.TIME = t;
 
             // 17. The sample pair of the instant.
-            const double position = dt > 0.0f ? std::floor(static_cast<double>(t / dt)) : -1.0;
-            const long k = t == 0.0f ? 1 : (position >= 0.0 && position < 2147483647.0 ? static_cast<long>(position) + 1 : -1);
-            if (k < 1 || k > N) {
+            long k = 0;
+            float f = 0.0f;
+            if (!sample_pair(t, k, f)) {
                 runtime::write_limit_error("KINEMATICS_SERIES", N + 1, static_cast<int>(std::clamp(k + 1, -2147483647L, 2147483647L)));
                 return fail(-1);
             }
-            const float f = (t - static_cast<float>(k - 1) * dt) / dt;
             auto sample = [&](const std::vector<float>& s, int c) {
                 const std::size_t base = samples * static_cast<std::size_t>(c - 1) + static_cast<std::size_t>(k - 1);
                 return between(s[base], s[base + 1], f);

@@ -76,9 +76,11 @@ void MEMBER_HISTORY_SPACE_WARNING(int NUMMEM, int MAXMEM) {
     fio::write(lu(), "(20X,A,I4,A,I4/)", "NUMMEM =", NUMMEM, "  MAXMEM =", MAXMEM);
 }
 
-bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<const float, 3> M) {
-    TimeStepLoadTotalsBlock& h = TIME_STEP_LOAD_TOTALS;
-    const std::array<std::vector<float>*, 6> summary{&h.LX, &h.LY, &h.LZ, &h.MX, &h.MY, &h.MZ};
+namespace {
+
+// Whether element K of every total load history (the series vectors and the load summary's
+// step-table vectors `summary`) exists; else the bounds line of the shorter one.
+bool histories_hold(int K, const std::array<std::vector<float>*, 6>& summary) {
     for (int c = 1; c <= 6; ++c) {
         const std::size_t held = std::min(STEP_SERIES_ARRAYS.vector(c).size(), summary[static_cast<std::size_t>(c - 1)]->size());
         if (K < 1 || static_cast<std::size_t>(K) > held) {
@@ -87,6 +89,15 @@ bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<con
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool ADD_TO_TOTAL_LOAD_HISTORY(int K, std::span<const float, 3> F, std::span<const float, 3> M) {
+    TimeStepLoadTotalsBlock& h = TIME_STEP_LOAD_TOTALS;
+    const std::array<std::vector<float>*, 6> summary{&h.LX, &h.LY, &h.LZ, &h.MX, &h.MY, &h.MZ};
+    if (!histories_hold(K, summary)) return false;
     // The series files and the load summary's step table show the same sums.
     const auto k = static_cast<std::size_t>(K - 1);
     for (std::size_t c = 0; c < 3; ++c) {
@@ -102,15 +113,8 @@ bool ADD_MEMBER_TO_TOTAL_LOAD_HISTORY(std::span<const float> MEMBER, int STEPS) 
     if (STEPS < 1) return true;
     TimeStepLoadTotalsBlock& h = TIME_STEP_LOAD_TOTALS;
     const std::array<std::vector<float>*, 6> summary{&h.LX, &h.LY, &h.LZ, &h.MX, &h.MY, &h.MZ};
+    if (!histories_hold(STEPS, summary)) return false;
     const auto steps = static_cast<std::size_t>(STEPS);
-    for (int c = 1; c <= 6; ++c) {
-        const std::size_t held = std::min(STEP_SERIES_ARRAYS.vector(c).size(), summary[static_cast<std::size_t>(c - 1)]->size());
-        if (steps > held) {
-            runtime::write_limit_error(STEP_SERIES_ARRAYS.vector(c).size() == held ? "STEP_SERIES_ARRAYS" : "TIME_STEP_LOAD_TOTALS",
-                                       static_cast<int>(held), static_cast<int>(held) + 1);
-            return false;
-        }
-    }
     if (MEMBER.size() < 6 * steps) {
         runtime::write_limit_error("MEMBER_LOAD_HISTORY", static_cast<int>(MEMBER.size()), static_cast<int>(6 * steps));
         return false;
