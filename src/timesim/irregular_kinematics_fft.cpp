@@ -60,6 +60,7 @@ typedef float Lanes __attribute__((vector_size(32)));
 // (Values in and out through references: a vector returned by value would change the calling
 // convention between the variants of a routine.)
 [[gnu::always_inline]] inline void load_lanes(const float* p, Lanes& v) { std::memcpy(&v, p, sizeof v); }
+[[gnu::always_inline]] inline void store_lanes(const Lanes& v, float* p) { std::memcpy(p, &v, sizeof v); }
 
 constexpr float DEEP_WATER_KD = 6.28f;   // above it the deep-water form exp(k z) is used
 constexpr float ACTIVE_ENERGY_PART = 1e-7f;
@@ -80,13 +81,24 @@ struct LevelCoefficients {
     std::array<std::unique_ptr<cf, FftwFree>, 6> C;
 };
 
+// From this many points the complex inverse transform of the series is split into eight
+// transforms of an eighth of the points, taking every eighth point, and a radix-8 pass that joins
+// them (see join_eighths). The library plans its transforms here without measuring them, so that
+// a run's series are the same from run to run; so planned, a single transform of 2^14 points or
+// more works beyond the processor's cache and takes about twice as long per point as eight
+// transforms of an eighth and the pass that joins them. Shorter series keep the single transform.
+constexpr int SPLIT_TRANSFORM_FROM = 1 << 14;
+
 struct Work {
     int N = 0;
     int NF = 0;
-    fftwf_plan plan = nullptr;              // complex inverse transform of N/2 points
-    std::unique_ptr<cf, FftwFree> in;       // its input
+    fftwf_plan plan = nullptr;              // complex inverse transform of N/2 points, or ...
+    fftwf_plan eighths_plan = nullptr;      // ... its eight transforms of N/16 points
+    std::unique_ptr<cf, FftwFree> in;       // the transform's input
     std::vector<cf> twiddle;                // e^(2 pi i k / N), k = 0 .. N/2 - 1
     std::unique_ptr<float, FftwFree> out;
+    std::unique_ptr<cf, FftwFree> eighths;  // the eight transforms, one after another, N/16 each
+    std::vector<cf> eighth_twiddle;         // e^(2 pi i r k / (N/2)), r = 1 .. 7, k = 0 .. N/16 - 1
     // Line coefficients, in storage aligned for the transform, which runs on them in place of
     // `in` (the transform overwrites them): the elevation, then the six kinematic channels.
     std::unique_ptr<cf, FftwFree> eta_coefficients;   // NF
@@ -171,9 +183,12 @@ struct Work {
     float tf_ze = 0.0f, tf_d = 0.0f;
     int tf_from = 0, tf_mkin = 0;
 
-    ~Work() {
+    void drop_plans() {
         if (plan != nullptr) fftwf_destroy_plan(plan);
+        if (eighths_plan != nullptr) fftwf_destroy_plan(eighths_plan);
+        plan = eighths_plan = nullptr;
     }
+    ~Work() { drop_plans(); }
 };
 
 Work& work() {
@@ -197,8 +212,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             throw std::bad_alloc();
         }
         if (w.N != N) {
-            if (w.plan != nullptr) fftwf_destroy_plan(w.plan);
-            w.plan = nullptr;
+            w.drop_plans();
             w.N = 0;
             const std::size_t lines = sizeof(cf) * static_cast<std::size_t>(N / 2 + 1);
             w.in.reset(static_cast<cf*>(fftwf_malloc(lines)));
@@ -212,9 +226,29 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             if (!w.in || !w.out || !w.eta_coefficients || !channels) throw std::bad_alloc();
             // The real series of N points through a complex transform of N/2 points (its output
             // is the series, even samples in the real parts, odd ones in the imaginary parts).
-            w.plan = fftwf_plan_dft_1d(N / 2, reinterpret_cast<fftwf_complex*>(w.in.get()),
-                                       reinterpret_cast<fftwf_complex*>(w.out.get()), FFTW_BACKWARD, FFTW_ESTIMATE);
-            if (w.plan == nullptr) throw std::bad_alloc();
+            const int h = N / 2;
+            if (h >= SPLIT_TRANSFORM_FROM) {
+                // Transform r (r = 0 .. 7) takes the points r, r + 8, r + 16, ... of the input.
+                int eighth = h / 8;
+                w.eighths.reset(static_cast<cf*>(fftwf_malloc(sizeof(cf) * static_cast<std::size_t>(h))));
+                w.eighth_twiddle.resize(static_cast<std::size_t>(7 * eighth));
+                if (!w.eighths) throw std::bad_alloc();
+                w.eighths_plan = fftwf_plan_many_dft(1, &eighth, 8, reinterpret_cast<fftwf_complex*>(w.in.get()),
+                                                     nullptr, 8, 1, reinterpret_cast<fftwf_complex*>(w.eighths.get()),
+                                                     nullptr, 1, eighth, FFTW_BACKWARD, FFTW_ESTIMATE);
+                if (w.eighths_plan == nullptr) throw std::bad_alloc();
+                const double turn = 6.283185307179586 / h;
+                for (int r = 1; r < 8; ++r)
+                    for (int k = 0; k < eighth; ++k)
+                        w.eighth_twiddle[static_cast<std::size_t>((r - 1) * eighth + k)] =
+                            cf(static_cast<float>(std::cos(turn * r * k)), static_cast<float>(std::sin(turn * r * k)));
+            } else {
+                w.eighths.reset();
+                w.eighth_twiddle.clear();
+                w.plan = fftwf_plan_dft_1d(h, reinterpret_cast<fftwf_complex*>(w.in.get()),
+                                           reinterpret_cast<fftwf_complex*>(w.out.get()), FFTW_BACKWARD, FFTW_ESTIMATE);
+                if (w.plan == nullptr) throw std::bad_alloc();
+            }
             w.twiddle.resize(static_cast<std::size_t>(N / 2));
             const double turn = 6.283185307179586 / N;
             for (int k = 0; k < N / 2; ++k)
@@ -264,8 +298,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
                 w.roots[static_cast<std::size_t>(i)] = cf(static_cast<float>(std::cos(step * i)), static_cast<float>(std::sin(step * i)));
         }
     } catch (const std::bad_alloc&) {
-        if (w.plan != nullptr) fftwf_destroy_plan(w.plan);
-        w.plan = nullptr;
+        w.drop_plans();
         w.N = 0;
         w.NF = 0;
         w.time_k = {};
@@ -342,13 +375,83 @@ void own_inverse_real(const cf* X) {
     std::copy_n(a.SYNTHESIS_SERIES.begin(), N, out);
 }
 
+typedef int LaneOrder __attribute__((vector_size(32)));
+
+// i b for four complex values b in the lanes (real and imaginary parts in turn).
+[[gnu::always_inline]] inline void times_i(const Lanes& b, Lanes& r) {
+    r = __builtin_shuffle(b, LaneOrder{1, 0, 3, 2, 5, 4, 7, 6}) * Lanes{-1, 1, -1, 1, -1, 1, -1, 1};
+}
+
+// a t for four complex values a and t in the lanes.
+[[gnu::always_inline]] inline void complex_product(const Lanes& a, const Lanes& t, Lanes& r) {
+    const Lanes tr = __builtin_shuffle(t, LaneOrder{0, 0, 2, 2, 4, 4, 6, 6});
+    const Lanes ti = __builtin_shuffle(t, LaneOrder{1, 1, 3, 3, 5, 5, 7, 7});
+    Lanes ia;
+    times_i(a, ia);
+    r = a * tr + ia * ti;
+}
+
+// The inverse transform X of n = 8 L points from the inverse transforms Y_r (r = 0 .. 7, one after
+// another, L points each) of its points r, r + 8, r + 16, ...: with a_r = Y_r(k) e^(2 pi i r k / n)
+// (T holds these factors for r = 1 .. 7), X(k + q L) = sum over r of a_r e^(2 pi i r q / 8),
+// q = 0 .. 7, k = 0 .. L - 1, as three radix-2 stages; four values of k at a time (L is a multiple
+// of four).
+__attribute__((target_clones("avx2", "default"))) void join_eighths(const cf* __restrict Y,
+                                                                   const cf* __restrict T, int L,
+                                                                   float* __restrict X) {
+    const float* y = reinterpret_cast<const float*>(Y);
+    const float* t = reinterpret_cast<const float*>(T);
+    const float s = 0.70710678118654752f;   // cos(pi/4)
+    const std::size_t l = static_cast<std::size_t>(L);
+    for (std::size_t k = 0; k < l; k += 4) {
+        Lanes a[8];
+        load_lanes(y + 2 * k, a[0]);
+        for (std::size_t r = 1; r < 8; ++r) {
+            Lanes v, f;
+            load_lanes(y + 2 * (r * l + k), v);
+            load_lanes(t + 2 * ((r - 1) * l + k), f);
+            complex_product(v, f, a[r]);
+        }
+        // Stage one: the pairs r, r + 4; the differences turned by e^(i pi r / 4).
+        Lanes b[8];
+        for (std::size_t r = 0; r < 4; ++r) {
+            b[r] = a[r] + a[r + 4];
+            b[r + 4] = a[r] - a[r + 4];
+        }
+        Lanes turned;
+        times_i(b[5], turned);
+        b[5] = (b[5] + turned) * s;
+        times_i(b[6], turned);
+        b[6] = turned;
+        times_i(b[7], turned);
+        turned = (b[7] + turned) * s;
+        times_i(turned, b[7]);
+        // Stages two and three: a 4-point transform of each half, the even and the odd outputs.
+        for (std::size_t half = 0; half < 2; ++half) {
+            const Lanes* p = b + 4 * half;
+            const Lanes c0 = p[0] + p[2], c1 = p[0] - p[2], c2 = p[1] + p[3];
+            Lanes c3;
+            times_i(p[1] - p[3], c3);
+            store_lanes(c0 + c2, X + 2 * (k + l * half));
+            store_lanes(c1 + c3, X + 2 * (k + l * (2 + half)));
+            store_lanes(c0 - c2, X + 2 * (k + l * (4 + half)));
+            store_lanes(c1 - c3, X + 2 * (k + l * (6 + half)));
+        }
+    }
+}
+
 // The real series of N samples of the line coefficients X into the work output: the library
 // transform, or the own one with special option 14.
 void inverse_real(const cf* X) {
     Work& w = work();
     if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) return own_inverse_real(X);
     half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
-    fftwf_execute(w.plan);
+    if (w.eighths_plan != nullptr) {
+        fftwf_execute(w.eighths_plan);
+        join_eighths(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, w.out.get());
+    } else {
+        fftwf_execute(w.plan);
+    }
 }
 
 // Series of N + 1 samples from NF line coefficients.

@@ -537,6 +537,39 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
     }
 }
 
+// Long series against the wave lines summed at samples spread over them: 2^14 samples (one
+// transform) and 2^15 and 2^16 (a transform of that length is made as eight of an eighth of it,
+// joined by a radix-8 pass), in seas of one and of five directions and two spectra, with Wheeler
+// stretching once; the seven channels agree to 1e-5 of the channel's RMS.
+TEST_F(KinematicsTest, LongSeriesAreTheSummedLines) {
+    struct Case {
+        int n, nspec, ndir, wheeler;
+        float x, y, z;
+    };
+    const Case cases[] = {{14, 1, 1, 0, 3.0f, 4.0f, 38.0f},   {15, 1, 1, 0, 3.0f, 4.0f, 38.0f},
+                          {16, 1, 1, 0, -7.0f, 2.0f, 39.5f},  {15, 2, 5, 0, 5.0f, -5.0f, 30.0f},
+                          {16, 1, 1, -1, 1.0f, 9.0f, 37.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("2^" + std::to_string(c.n) + " samples, " + std::to_string(c.ndir) + " directions, wheeler " +
+                     std::to_string(c.wheeler));
+        grid(c.n, 0.25f, 40.0f, c.nspec, c.ndir == 1 ? 1 : 5, {25.0f, -40.0f});
+        random_sea();
+        LOAD_LOGICALS.WHEELER_STRETCHING = c.wheeler;
+        const std::vector<float> offsets = c.ndir == 1 ? std::vector<float>{0.0f} : FIVE;
+        const std::vector<float> s = run(c.x, c.y, c.z, c.ndir, offsets);
+        for (const int k : {1, 2, 9, N / 8 + 1, N / 3, N / 2 + 5, N - 7, N}) {
+            std::vector<float> v(14, 7.0f);
+            int status = 5;
+            IRREGULAR_KINEMATICS_FFT_AT(c.x, c.y, c.z, c.ndir, offsets, NF, n, N, dw, k, v, status);
+            ASSERT_EQ(status, 0);
+            for (int ch = 1; ch <= 7; ++ch)
+                for (int m = 0; m < 2; ++m)
+                    EXPECT_NEAR(v[static_cast<std::size_t>(2 * (ch - 1) + m)], at(s, k + m, ch), 1e-5 * rms(s, ch))
+                        << "channel " << ch << " sample " << k + m;
+        }
+    }
+}
+
 // The entry of chosen samples against the whole series, value for value, the seven channels, the
 // elevation alone and the kinematics alone: one and five directions, two spectra, a point above still water, the
 // horizontal reduction factor, and with Wheeler stretching (whose kinematics it reads from the

@@ -71,11 +71,10 @@ float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a :
 // the stations' series, each about SERIES_COST x N log2 N processor nanoseconds (KINEMATICS_SHARE
 // of it for the kinematics alone, ELEVATION_SHARE for the elevation alone), and STEP_COST per
 // crossing step; the sums on every wave line at the points of a crossing step cost about
-// LINE_COST x NF. Both grow by GROWTH per doubling of N beyond 2^14, as the work leaves the cache
-// (measured on the benchmark jacket, N from 2^14 to 2^16). The cheaper way is taken.
+// LINE_COST x NF, growing by LINE_GROWTH per doubling of N beyond 2^14 as their factors leave the
+// cache (measured on the benchmark jacket, N from 2^14 to 2^16). The cheaper way is taken.
 constexpr double SERIES_COST = 0.52, KINEMATICS_SHARE = 0.8, ELEVATION_SHARE = 0.22, STEP_COST = 2000.0,
-                 LINE_COST = 2.3;
-constexpr std::array<double, 2> GROWTH{0.2, 0.07};   // series, line sums
+                 LINE_COST = 2.3, LINE_GROWTH = 0.07;
 // At most STATION_LIMIT stations of each kind per member.
 constexpr int STATION_LIMIT = 4096;
 
@@ -373,10 +372,9 @@ void DETL84_FFT(int& IERR) {
                         double series = ELEVATION_SHARE * static_cast<double>(along_eta.size());
                         for (const float s : along) series += X1[2] + s / span_length * axis[2] < depth ? KINEMATICS_SHARE : 1.0;
                         const double beyond = std::max(0, n - 14);
-                        const double series_cost = series * static_cast<double>(blocks) * N * n * SERIES_COST *
-                                                       (1.0 + GROWTH[0] * beyond) +
+                        const double series_cost = series * static_cast<double>(blocks) * N * n * SERIES_COST +
                                                    static_cast<double>(crossings) * STEP_COST;
-                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST * (1.0 + GROWTH[1] * beyond);
+                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST * (1.0 + LINE_GROWTH * beyond);
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
                         const std::size_t size = block_slots * row;
                         if (stations && kept_values.size() < size) {

@@ -384,6 +384,38 @@ TEST(FftJacketDeck, StationsAcrossStillWaterStayWithinBoundOfTheSummedKinematics
     }();
 }
 
+// A sea of 4100 s at 0.25 s has series of 2^15 samples, whose transform is made as eight
+// transforms of an eighth of it and a radix-8 pass that joins them. On the bound test's steps, with
+// and without Wheeler stretching, the member loads stay within the bound of those of the single
+// transform of the whole length, and differ from them. The reference files tests/loads/drivers/
+// data/fft_jacket_bound_long_series{,_wheeler}.txt are the loads files that the program of commit
+// e529357 (Release build), which made every series with the single transform, wrote on these decks,
+// reduced as the bound test's files. The crossing search runs to 1 micron (as above), so that the
+// crossing points differ only by the series' own difference.
+TEST(FftJacketDeck, SplitTransformOfLongSeriesStaysWithinBoundOfTheSingleTransform) {
+    constexpr const char* LONG_SEA =
+        "SEAS    0.       0.0       2.0       1.0      30.0    4100.0   12345.0       2.0      0.25";
+    const std::pair<const char*, const char*> cases[] = {
+        {"long_series",
+         "LOAS           100.0       7.5     0.625       0.0       0.0       3.0       0.0       0.0       0.0"},
+        {"long_series_wheeler",
+         "LOAS           100.0       7.5     0.625       0.0       0.0       3.0       0.0       1.0       0.0"}};
+    for (const auto& [name, loas] : cases) [&] {
+        SCOPED_TRACE(name);
+        const std::vector<BeamRecord> reference = beam_records_of_reference(
+            std::string(TUVEL_TEST_DATA_DIR) + "/loads/drivers/data/fft_jacket_bound_" + name + ".txt");
+        ASSERT_GT(reference.size(), 1000u);
+        const DeckResult r = run(deck({name, LONG_SEA, "", loas}, SEARCH_TO_10_MICRONS));
+        EXPECT_EQ(r.code, 0);
+        const std::vector<BeamRecord> now = beam_records_of_run(r.loads);
+        expect_within_bound(now, reference, 12);
+        double difference = 0.0;
+        for (std::size_t i = 0; i < std::min(now.size(), reference.size()); ++i)
+            for (int k = 0; k < 6; ++k) difference = std::max(difference, std::fabs(now[i].intensities[k] - reference[i].intensities[k]));
+        EXPECT_GT(difference, 0.0) << "the loads are those of the single transform";
+    }();
+}
+
 // A member's station values are made again for each block of the samples its crossing steps read
 // when they do not fit at once: with blocks of two samples (pairs of samples between which steps
 // fall cross block boundaries too) the loads file is the one of the values made at once.
