@@ -394,49 +394,69 @@ typedef int LaneOrder __attribute__((vector_size(32)));
 // The inverse transform X of n = 8 L points from the inverse transforms Y_r (r = 0 .. 7, one after
 // another, L points each) of its points r, r + 8, r + 16, ...: with a_r = Y_r(k) e^(2 pi i r k / n)
 // (T holds these factors for r = 1 .. 7), X(k + q L) = sum over r of a_r e^(2 pi i r q / 8),
-// q = 0 .. 7, k = 0 .. L - 1, as three radix-2 stages; four values of k at a time (L is a multiple
-// of four).
+// q = 0 .. 7, as three radix-2 stages; here for k = k0 .. k0 + 3 (L is a multiple of four).
+[[gnu::always_inline]] inline void join_four(const float* __restrict y, const float* __restrict t, std::size_t l,
+                                             std::size_t k0, float* __restrict X) {
+    const float s = 0.70710678118654752f;   // cos(pi/4)
+    Lanes a[8];
+    load_lanes(y + 2 * k0, a[0]);
+    for (std::size_t r = 1; r < 8; ++r) {
+        Lanes v, f;
+        load_lanes(y + 2 * (r * l + k0), v);
+        load_lanes(t + 2 * ((r - 1) * l + k0), f);
+        complex_product(v, f, a[r]);
+    }
+    // Stage one: the pairs r, r + 4; the differences turned by e^(i pi r / 4).
+    Lanes b[8];
+    for (std::size_t r = 0; r < 4; ++r) {
+        b[r] = a[r] + a[r + 4];
+        b[r + 4] = a[r] - a[r + 4];
+    }
+    Lanes turned;
+    times_i(b[5], turned);
+    b[5] = (b[5] + turned) * s;
+    times_i(b[6], turned);
+    b[6] = turned;
+    times_i(b[7], turned);
+    turned = (b[7] + turned) * s;
+    times_i(turned, b[7]);
+    // Stages two and three: a 4-point transform of each half, the even and the odd outputs.
+    for (std::size_t half = 0; half < 2; ++half) {
+        const Lanes* p = b + 4 * half;
+        const Lanes c0 = p[0] + p[2], c1 = p[0] - p[2], c2 = p[1] + p[3];
+        Lanes c3;
+        times_i(p[1] - p[3], c3);
+        store_lanes(c0 + c2, X + 2 * (k0 + l * half));
+        store_lanes(c1 + c3, X + 2 * (k0 + l * (2 + half)));
+        store_lanes(c0 - c2, X + 2 * (k0 + l * (4 + half)));
+        store_lanes(c1 - c3, X + 2 * (k0 + l * (6 + half)));
+    }
+}
+
+// The whole transform X (as real and imaginary parts).
 __attribute__((target_clones("avx2", "default"))) void join_eighths(const cf* __restrict Y,
                                                                    const cf* __restrict T, int L,
                                                                    float* __restrict X) {
-    const float* y = reinterpret_cast<const float*>(Y);
-    const float* t = reinterpret_cast<const float*>(T);
-    const float s = 0.70710678118654752f;   // cos(pi/4)
     const std::size_t l = static_cast<std::size_t>(L);
-    for (std::size_t k = 0; k < l; k += 4) {
-        Lanes a[8];
-        load_lanes(y + 2 * k, a[0]);
-        for (std::size_t r = 1; r < 8; ++r) {
-            Lanes v, f;
-            load_lanes(y + 2 * (r * l + k), v);
-            load_lanes(t + 2 * ((r - 1) * l + k), f);
-            complex_product(v, f, a[r]);
-        }
-        // Stage one: the pairs r, r + 4; the differences turned by e^(i pi r / 4).
-        Lanes b[8];
-        for (std::size_t r = 0; r < 4; ++r) {
-            b[r] = a[r] + a[r + 4];
-            b[r + 4] = a[r] - a[r + 4];
-        }
-        Lanes turned;
-        times_i(b[5], turned);
-        b[5] = (b[5] + turned) * s;
-        times_i(b[6], turned);
-        b[6] = turned;
-        times_i(b[7], turned);
-        turned = (b[7] + turned) * s;
-        times_i(turned, b[7]);
-        // Stages two and three: a 4-point transform of each half, the even and the odd outputs.
-        for (std::size_t half = 0; half < 2; ++half) {
-            const Lanes* p = b + 4 * half;
-            const Lanes c0 = p[0] + p[2], c1 = p[0] - p[2], c2 = p[1] + p[3];
-            Lanes c3;
-            times_i(p[1] - p[3], c3);
-            store_lanes(c0 + c2, X + 2 * (k + l * half));
-            store_lanes(c1 + c3, X + 2 * (k + l * (2 + half)));
-            store_lanes(c0 - c2, X + 2 * (k + l * (4 + half)));
-            store_lanes(c1 - c3, X + 2 * (k + l * (6 + half)));
-        }
+    for (std::size_t k = 0; k < l; k += 4)
+        join_four(reinterpret_cast<const float*>(Y), reinterpret_cast<const float*>(T), l, k, X);
+}
+
+// Only the values of X that hold the samples `picks` of the real series (sample j in the real
+// part of X(j / 2) for even j, the imaginary part for odd j; sample n, of 2 n samples, is sample 0),
+// each as the whole transform has it, with the values beside it (the rest of X is left).
+__attribute__((target_clones("avx2", "default"))) void join_eighths_at(const cf* __restrict Y,
+                                                                      const cf* __restrict T, int L,
+                                                                      std::span<const std::size_t> picks,
+                                                                      float* __restrict X) {
+    const std::size_t l = static_cast<std::size_t>(L), samples = 16 * l;
+    std::size_t last = samples;   // the group of four last made (none)
+    for (std::size_t j : picks) {
+        if (j >= samples) j = 0;
+        const std::size_t k0 = (j / 2 % l) & ~std::size_t{3};
+        if (k0 == last) continue;
+        join_four(reinterpret_cast<const float*>(Y), reinterpret_cast<const float*>(T), l, k0, X);
+        last = k0;
     }
 }
 
@@ -452,6 +472,19 @@ void inverse_real(const cf* X) {
     } else {
         fftwf_execute(w.plan);
     }
+}
+
+// The real series of N samples of the line coefficients X into the work output, only at the
+// samples `picks` where only those of the series are made (their values are those of the whole
+// series); when there are many picks, the whole series.
+void inverse_real_at(const cf* X, std::span<const std::size_t> picks) {
+    Work& w = work();
+    if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0 || w.eighths_plan == nullptr ||
+        picks.size() >= static_cast<std::size_t>(w.N / 64))
+        return inverse_real(X);
+    half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
+    fftwf_execute(w.eighths_plan);
+    join_eighths_at(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, picks, w.out.get());
 }
 
 // Series of N + 1 samples from NF line coefficients.
@@ -1943,7 +1976,7 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     };
     if (from == 0) {
         elevation_coefficients(spectra, NF, p.meta);
-        inverse_real(w.eta_coefficients.get());
+        inverse_real_at(w.eta_coefficients.get(), picks);
         gather(w.out.get(), 0, 1.0f, false);
     }
     if (width == 1) {
@@ -1954,7 +1987,7 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     const std::optional<std::array<float, 2>> along = level_coefficients(spectra, NF, p.mkin);
     for (std::size_t c = 0; c < 6; ++c) {
         if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
-        inverse_real(w.level.C[c].get());
+        inverse_real_at(w.level.C[c].get(), picks);
         const float* o = w.out.get();
         if (along && (c == 0 || c == 3)) {
             gather(o, c + 1, (*along)[0], true);
