@@ -574,8 +574,8 @@ TEST_F(KinematicsTest, LongSeriesAreTheSummedLines) {
 // elevation alone and the kinematics alone: one and five directions, two spectra, a point above still water, the
 // horizontal reduction factor, and with Wheeler stretching (whose kinematics it reads from the
 // whole series); the first, a middle and the last sample (N, equal to the first), in any order,
-// with a stride wider than the channels, whose other values stay. Also in series of 2^15 samples,
-// whose transform is made in eighths and joined only where the picks lie.
+// with a stride wider than the channels, whose other values stay. Also in series of 2^15 and 2^16
+// samples, whose transform is made in eighths and joined only where the picks lie.
 TEST_F(KinematicsTest, ChosenSamplesAreThoseOfTheWholeSeries) {
     struct Case {
         int n, nspec, ndir, wheeler;
@@ -584,7 +584,8 @@ TEST_F(KinematicsTest, ChosenSamplesAreThoseOfTheWholeSeries) {
     const Case cases[] = {{10, 1, 1, 0, -1.0f, 3.0f, 4.0f, 30.0f},  {10, 1, 5, 0, -1.0f, -8.0f, 2.0f, 12.0f},
                           {10, 2, 5, 0, 0.9f, 5.0f, 5.0f, 39.0f},   {10, 1, 1, 0, 0.9f, 1.0f, 2.0f, 43.0f},
                           {10, 2, 1, -1, -1.0f, 3.0f, 4.0f, 37.0f}, {15, 1, 1, 0, -1.0f, 3.0f, 4.0f, 30.0f},
-                          {15, 2, 5, 0, 0.9f, 5.0f, 5.0f, 39.0f},   {15, 1, 1, 0, 0.9f, 1.0f, 2.0f, 43.0f}};
+                          {15, 2, 5, 0, 0.9f, 5.0f, 5.0f, 39.0f},   {15, 1, 1, 0, 0.9f, 1.0f, 2.0f, 43.0f},
+                          {16, 1, 5, 0, -1.0f, -8.0f, 2.0f, 12.0f}};
     constexpr std::size_t STRIDE = 9;
     for (const Case& c : cases) {
         grid(c.n, 0.5f, 40.0f, c.nspec, c.ndir == 1 ? 1 : 5, {25.0f, -40.0f});
