@@ -229,7 +229,7 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             const int h = N / 2;
             if (h >= SPLIT_TRANSFORM_FROM) {
                 // Transform r (r = 0 .. 7) takes the points r, r + 8, r + 16, ... of the input.
-                int eighth = h / 8;
+                const int eighth = h / 8;
                 w.eighths.reset(static_cast<cf*>(fftwf_malloc(sizeof(cf) * static_cast<std::size_t>(h))));
                 w.eighth_twiddle.resize(static_cast<std::size_t>(7 * eighth));
                 if (!w.eighths) throw std::bad_alloc();
@@ -474,9 +474,10 @@ void inverse_real(const cf* X) {
     }
 }
 
-// The real series of N samples of the line coefficients X into the work output, only at the
-// samples `picks` where only those of the series are made (their values are those of the whole
-// series); when there are many picks, the whole series.
+// The real series of N samples of the line coefficients X into the work output at the samples
+// `picks`: a transform made in eighths is joined only where they lie (with the values of the whole
+// series; the rest of the output is left), unless they fall in most of its groups of four; the
+// single transform and the own one make the whole series.
 void inverse_real_at(const cf* X, std::span<const std::size_t> picks) {
     Work& w = work();
     if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0 || w.eighths_plan == nullptr ||
