@@ -375,17 +375,15 @@ void own_inverse_real(const cf* X) {
     std::copy_n(a.SYNTHESIS_SERIES.begin(), N, out);
 }
 
-typedef int LaneOrder __attribute__((vector_size(32)));
-
 // i b for four complex values b in the lanes (real and imaginary parts in turn).
 [[gnu::always_inline]] inline void times_i(const Lanes& b, Lanes& r) {
-    r = __builtin_shuffle(b, LaneOrder{1, 0, 3, 2, 5, 4, 7, 6}) * Lanes{-1, 1, -1, 1, -1, 1, -1, 1};
+    r = __builtin_shufflevector(b, b, 1, 0, 3, 2, 5, 4, 7, 6) * Lanes{-1, 1, -1, 1, -1, 1, -1, 1};
 }
 
 // a t for four complex values a and t in the lanes.
 [[gnu::always_inline]] inline void complex_product(const Lanes& a, const Lanes& t, Lanes& r) {
-    const Lanes tr = __builtin_shuffle(t, LaneOrder{0, 0, 2, 2, 4, 4, 6, 6});
-    const Lanes ti = __builtin_shuffle(t, LaneOrder{1, 1, 3, 3, 5, 5, 7, 7});
+    const Lanes tr = __builtin_shufflevector(t, t, 0, 0, 2, 2, 4, 4, 6, 6);
+    const Lanes ti = __builtin_shufflevector(t, t, 1, 1, 3, 3, 5, 5, 7, 7);
     Lanes ia;
     times_i(a, ia);
     r = a * tr + ia * ti;
