@@ -458,18 +458,23 @@ __attribute__((target_clones("avx2", "default"))) void join_eighths_at(const cf*
     }
 }
 
-// The real series of N samples of the line coefficients X into the work output: the library
-// transform, or the own one with special option 14.
-void inverse_real(const cf* X) {
+// The real series of N samples of the line coefficients X into `out` (N floats), by default the
+// work output: the library transform, or the own one with special option 14 (which, like the
+// single transform, writes the work output, copied to `out`).
+void inverse_real(const cf* X, float* out = nullptr) {
     Work& w = work();
-    if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) return own_inverse_real(X);
-    half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
-    if (w.eighths_plan != nullptr) {
-        fftwf_execute(w.eighths_plan);
-        join_eighths(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, w.out.get());
+    if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) {
+        own_inverse_real(X);
     } else {
+        half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
+        if (w.eighths_plan != nullptr) {
+            fftwf_execute(w.eighths_plan);
+            join_eighths(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, out != nullptr ? out : w.out.get());
+            return;
+        }
         fftwf_execute(w.plan);
     }
+    if (out != nullptr) std::copy(w.out.get(), w.out.get() + w.N, out);
 }
 
 // The real series of N samples of the line coefficients X into the work output at the samples
@@ -488,9 +493,8 @@ void inverse_real_at(const cf* X, std::span<const std::size_t> picks) {
 
 // Series of N + 1 samples from NF line coefficients.
 void synthesise(cf* X, float* dest) {
-    Work& w = work();
-    inverse_real(X);
-    std::copy(w.out.get(), w.out.get() + w.N, dest);
+    const Work& w = work();
+    inverse_real(X, dest);
     dest[w.N] = dest[0];
 }
 
