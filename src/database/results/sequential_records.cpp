@@ -165,6 +165,32 @@ bool put_e16_8(float v, char* out) {
     return true;
 }
 
+// Fields already made, by the bits of their value. A loads file repeats most of its values (the
+// end of one segment is the start of the next, record headers repeat): a hit copies the field.
+// Keys start as a NaN, which is never stored (put_e16_8 refuses it).
+struct FieldMemo {
+    static constexpr std::size_t SIZE = 256;
+    std::array<std::uint32_t, SIZE> key;
+    std::array<std::array<char, 16>, SIZE> field{};
+    FieldMemo() { key.fill(0xffffffffu); }
+};
+FieldMemo MEMO;
+
+// put_e16_8 through the memo.
+bool put_e16_8_kept(float v, char* out) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, 4);
+    const std::size_t slot = (bits * 2654435761u) >> 24;
+    if (MEMO.key[slot] == bits) {
+        std::memcpy(out, MEMO.field[slot].data(), 16);
+        return true;
+    }
+    if (!put_e16_8(v, out)) return false;
+    MEMO.key[slot] = bits;
+    std::memcpy(MEMO.field[slot].data(), out, 16);
+    return true;
+}
+
 // The line of (A8,1P,4E16.8) or (8X,1P,4E16.8) with up to four values appended to text; false
 // (text as it came) when a value needs the format engine.
 bool append_e16_8_line(std::string_view name, std::span<const float> values, std::string& text) {
@@ -173,7 +199,7 @@ bool append_e16_8_line(std::string_view name, std::span<const float> values, std
     std::memcpy(line, name.data(), std::min<std::size_t>(name.size(), 8));
     std::size_t length = 8;
     for (const float x : values) {
-        if (!put_e16_8(x, line + length)) return false;
+        if (!put_e16_8_kept(x, line + length)) return false;
         length += 16;
     }
     text.append(line, length);

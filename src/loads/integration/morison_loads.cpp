@@ -71,7 +71,7 @@ BuoyancySwitches SWITCHES;
 bool AD_HEADER_WRITTEN = false;
 
 // w = M v for a 3 x 3 matrix stored by columns.
-Vec3 turn(const Table2<float, 3, 3>& M, const Vec3& v) {
+[[gnu::always_inline]] inline Vec3 turn(const Table2<float, 3, 3>& M, const Vec3& v) {
     Vec3 w{};
     TRANSFORM_3D(v, std::span<const float, 9>(M.data(), 9), w);
     return w;

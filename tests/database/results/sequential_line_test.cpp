@@ -93,6 +93,23 @@ TEST(SequentialValueLines, EqualTheFormatEngineForEdgeAndRandomValues) {
     }
 }
 
+// A value met again is written as the first time, whatever came between: draws from a pool of
+// values, many recurring after others took their place in the writer's memory of fields.
+TEST(SequentialValueLines, RecurringValuesAreTheEnginesFieldsEveryTime) {
+    std::mt19937 gen(777);
+    std::uniform_real_distribution<float> loads(-1.0e5f, 1.0e5f);
+    std::vector<float> pool(1500);
+    for (float& x : pool) x = loads(gen);
+    for (std::size_t i = 0; i < 100; ++i) pool[i] = -pool[i + 100];  // values that differ only in sign
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    std::vector<float> v;
+    for (int i = 0; i < 30000; ++i) v.push_back(pool[pick(gen)]);
+    const auto expected = engine_lines("BELOAD1", v);
+    const auto got = written_lines("BELOAD1", v);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << "line " << i;
+}
+
 }  // namespace
 
 namespace {
