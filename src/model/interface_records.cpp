@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,9 +134,10 @@ void WRITE_INTERFACE_RECORD(int IUNIT, int IFORM, tuvel::TextIn NAME, std::span<
         long_values.assign(padded, 0.0f);
         v = std::span<float>(long_values);
     }
+    // On the bits, without a branch: about half the values of a loads record are zeros.
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        const float x = VALUES[i];
-        v[i] = x == 0.0f ? 0.0f : x;
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(VALUES[i]);
+        v[i] = std::bit_cast<float>(b == 0x80000000u ? 0u : b);
     }
 
     const TextPlan plan = plan_text(name, v);

@@ -51,9 +51,20 @@ UnitTable& units() {
     return table;
 }
 
+// The unit found last: a file is mostly written by many transfers in a row. Units stay where the
+// table put them until closed, and closing forgets this one.
+struct LastFound {
+    int number = 0;
+    Unit* unit = nullptr;
+};
+LastFound LAST_FOUND;
+
 Unit* find_unit(int number) {
+    if (LAST_FOUND.unit != nullptr && LAST_FOUND.number == number) return LAST_FOUND.unit;
     auto it = units().find(number);
-    return it == units().end() ? nullptr : &it->second;
+    if (it == units().end()) return nullptr;
+    LAST_FOUND = {number, &it->second};
+    return &it->second;
 }
 
 // Keyword values: letter case and surrounding blanks do not count.
@@ -398,6 +409,7 @@ int close_unit(int unit, std::string_view status) {
     auto it = detail::units().find(unit);
     if (it == detail::units().end()) return IOS_OK;
     Unit u = std::move(it->second);
+    if (detail::LAST_FOUND.unit == &it->second) detail::LAST_FOUND = {};
     detail::units().erase(it);
     int result = IOS_OK;
     // A flush from outside the layer (fflush of every stream) that failed after writes leaves

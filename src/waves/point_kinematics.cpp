@@ -426,7 +426,8 @@ void WKIN84(std::span<const float, 3> XP, const float& TIME_IN, int& IERR) {
                 failed = true;
                 break;
             }
-            float eta = amplitude * std::cos(theta);
+            const float cos_theta = std::cos(theta), sin_theta = std::sin(theta);
+            float eta = amplitude * cos_theta;
             if (tank && TANK_PARAMETERS.WAVOPT != 2) eta += scattered_elevation(amplitude, s.sz, omega, TIME_IN);
             const float zc = airy_evaluation_height(z, d, eta);
             float fc, fs;
@@ -441,10 +442,10 @@ void WKIN84(std::span<const float, 3> XP, const float& TIME_IN, int& IERR) {
                 done = true;
                 break;
             }
-            p.u = omega * fc * std::cos(theta);
-            p.w = omega * fs * std::sin(theta);
-            p.udot = omega * omega * fc * std::sin(theta);
-            p.wdot = -omega * omega * fs * std::cos(theta);
+            p.u = omega * fc * cos_theta;
+            p.w = omega * fs * sin_theta;
+            p.udot = omega * omega * fc * sin_theta;
+            p.wdot = -omega * omega * fs * cos_theta;
             break;
         }
         case STOKES5: {

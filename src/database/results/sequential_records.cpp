@@ -142,7 +142,7 @@ const DigitPairs PAIRS;
 // d.dddddddd, E and the signed two-digit exponent, the digits rounded as the format engine rounds
 // them (to nearest, ties to even, on the exact value). False when the value is not finite or too
 // small for the integer path (the engine writes those).
-bool put_e16_8(float v, char* out) {
+[[gnu::noinline]] bool put_e16_8(float v, char* out) {
     if (!std::isfinite(v)) return false;
     const float a = std::fabs(v);
     std::memcpy(out, "  0.00000000E+00", 16);
@@ -177,7 +177,7 @@ struct FieldMemo {
 FieldMemo MEMO;
 
 // put_e16_8 through the memo.
-bool put_e16_8_kept(float v, char* out) {
+[[gnu::always_inline]] inline bool put_e16_8_kept(float v, char* out) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &v, 4);
     const std::size_t slot = (bits * 2654435761u) >> 24;
@@ -260,8 +260,32 @@ int write_line(int unit, std::string_view NAME, std::span<const float> values, i
     return fio::write_fmt(unit, values_format(true, width), {name, values});
 }
 
+// The 16-column lines of the values made straight into text, which holds room for them; false
+// (text's contents undefined) when a value needs the format engine.
+bool put_e16_8_lines(std::string_view NAME, std::span<const float> values, std::string& text) {
+    constexpr std::size_t LINE = 8 + 4 * 16 + 1;
+    text.resize((values.size() + 3) / 4 * LINE);
+    char* out = text.data();
+    for (std::size_t first = 0; first < values.size(); first += 4) {
+        if (first == 0 && NAME.size() >= 8) {
+            std::memcpy(out, NAME.data(), 8);
+        } else {
+            std::memset(out, ' ', 8);
+            if (first == 0) std::memcpy(out, NAME.data(), NAME.size());
+        }
+        out += 8;
+        const std::size_t end = std::min(first + 4, values.size());
+        for (std::size_t i = first; i < end; ++i, out += 16)
+            if (!put_e16_8_kept(values[i], out)) return false;
+        *out++ = '\n';
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return true;
+}
+
 int write_value_lines(int unit, std::string_view NAME, std::span<const float> values, int width) {
     static std::string text;
+    if (width == 16 && put_e16_8_lines(NAME, values, text)) return fio::write_record_text(unit, text);
     text.clear();
     for (std::size_t first = 0; first < values.size(); first += 4) {
         const std::string_view name = first == 0 ? NAME : std::string_view();
