@@ -1,5 +1,6 @@
 // Numbered units: connection, status numbers, scratch files and the end of the process.
 #include "platform/fortran_io.hpp"
+#include "platform/formatted_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,27 @@ TEST(Units, OpeningAConnectedUnitOnAnotherFileClosesItFirst) {
     EXPECT_EQ(inquire_unit(53, info), 0);
     EXPECT_EQ(info.name, b);
     EXPECT_EQ(close_unit(53), 0);
+}
+
+// A closed unit is not written any more, whatever unit was opened after it, and a unit closed and
+// opened again on another file writes that file.
+TEST(Units, ClosedUnitIsNotWrittenAfterItsLastTransfers) {
+    TempDir dir;
+    const std::string a = dir.file("a.txt"), b = dir.file("b.txt"), c = dir.file("c.txt");
+    ASSERT_EQ(open_unit(54, options(a, "NEW", "FORMATTED")), 0);
+    ASSERT_EQ(write_record_text(54, "first\n"), 0);
+    ASSERT_EQ(write_record_text(54, "second\n"), 0);
+    ASSERT_EQ(close_unit(54), 0);
+    ASSERT_EQ(open_unit(55, options(b, "NEW", "FORMATTED")), 0);
+    EXPECT_EQ(write_record_text(54, "lost\n"), IOS_NOT_CONNECTED);
+    ASSERT_EQ(write_record_text(55, "b\n"), 0);
+    ASSERT_EQ(open_unit(54, options(c, "NEW", "FORMATTED")), 0);
+    ASSERT_EQ(write_record_text(54, "c\n"), 0);
+    EXPECT_EQ(close_unit(54), 0);
+    EXPECT_EQ(close_unit(55), 0);
+    EXPECT_EQ(fio_test::slurp(a), "first\nsecond\n");
+    EXPECT_EQ(fio_test::slurp(b), "b\n");
+    EXPECT_EQ(fio_test::slurp(c), "c\n");
 }
 
 // What a process leaves when it ends through close_all_units without any other flush: every
