@@ -1,6 +1,7 @@
 #include "output/beam_load_records.hpp"
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -64,8 +65,13 @@ public:
 
     // Writes the first ndata values; false (status -1) when one is not finite or the write fails.
     bool write(int ndata) {
+        // All the values tested at once, on their exponent bits (all ones: infinite or NaN).
+        std::uint32_t exponents_all_ones = 0;
         for (int i = 0; i < ndata; ++i) {
-            if (std::isfinite(rec[static_cast<std::size_t>(i)])) continue;
+            const std::uint32_t b = std::bit_cast<std::uint32_t>(rec[static_cast<std::size_t>(i)]);
+            exponents_all_ones |= (b & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+        }
+        if (exponents_all_ones != 0) {
             ADVANCE_LISTING_LINES(1);
             fio::write(LISTING_CONTROL.LU, "(A,I8,A,I8)", " *** ERROR: NON-FINITE VALUE IN BELOAD1, LOAD CASE ",
                        nint(rec[0]), " ELEMENT ", nint(rec[4]));
