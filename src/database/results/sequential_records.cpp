@@ -191,18 +191,32 @@ FieldMemo MEMO;
     return true;
 }
 
-// The line of (A8,1P,4E16.8) or (8X,1P,4E16.8) with up to four values appended to text; false
-// (text as it came) when a value needs the format engine.
-bool append_e16_8_line(std::string_view name, std::span<const float> values, std::string& text) {
-    char line[8 + 4 * 16];
-    std::memset(line, ' ', 8);
-    std::memcpy(line, name.data(), std::min<std::size_t>(name.size(), 8));
-    std::size_t length = 8;
-    for (const float x : values) {
-        if (!put_e16_8_kept(x, line + length)) return false;
-        length += 16;
+// The 16-column lines of (A8,1P,4E16.8) of the values, four to a line, the first with NAME and
+// the others with 8 blanks, appended to text; false (text as it came) when a value needs the
+// format engine. The lines are made straight into text's room.
+bool append_e16_8_lines(std::string_view NAME, std::span<const float> values, std::string& text) {
+    constexpr std::size_t LINE = 8 + 4 * 16 + 1;
+    const std::size_t before = text.size();
+    text.resize(before + (values.size() + 3) / 4 * LINE);
+    char* out = text.data() + before;
+    for (std::size_t first = 0; first < values.size(); first += 4) {
+        if (first == 0 && NAME.size() >= 8) {
+            std::memcpy(out, NAME.data(), 8);
+        } else {
+            std::memset(out, ' ', 8);
+            if (first == 0) std::memcpy(out, NAME.data(), NAME.size());
+        }
+        out += 8;
+        const std::size_t end = std::min(first + 4, values.size());
+        for (std::size_t i = first; i < end; ++i, out += 16) {
+            if (!put_e16_8_kept(values[i], out)) {
+                text.resize(before);
+                return false;
+            }
+        }
+        *out++ = '\n';
     }
-    text.append(line, length);
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return true;
 }
 
@@ -247,55 +261,25 @@ int number_width(const ResultFileEntry& file) {
 
 int write_line(int unit, std::string_view NAME, std::span<const float> values, int width) {
     // The common 16-column line of at most four finite values is made here, without the engine.
-    if (width == 16 && values.size() <= 4) {
+    if (width == 16 && !values.empty() && values.size() <= 4) {
         static std::string line;
         line.clear();
-        if (append_e16_8_line(NAME, values, line)) {
-            line += '\n';
-            return fio::write_record_text(unit, line);
-        }
+        if (append_e16_8_lines(NAME, values, line)) return fio::write_record_text(unit, line);
     }
     if (NAME.empty()) return fio::write_fmt(unit, values_format(false, width), {values});
     const tuvel::FText<8> name(NAME);
     return fio::write_fmt(unit, values_format(true, width), {name, values});
 }
 
-// The 16-column lines of the values made straight into text, which holds room for them; false
-// (text's contents undefined) when a value needs the format engine.
-bool put_e16_8_lines(std::string_view NAME, std::span<const float> values, std::string& text) {
-    constexpr std::size_t LINE = 8 + 4 * 16 + 1;
-    text.resize((values.size() + 3) / 4 * LINE);
-    char* out = text.data();
-    for (std::size_t first = 0; first < values.size(); first += 4) {
-        if (first == 0 && NAME.size() >= 8) {
-            std::memcpy(out, NAME.data(), 8);
-        } else {
-            std::memset(out, ' ', 8);
-            if (first == 0) std::memcpy(out, NAME.data(), NAME.size());
-        }
-        out += 8;
-        const std::size_t end = std::min(first + 4, values.size());
-        for (std::size_t i = first; i < end; ++i, out += 16)
-            if (!put_e16_8_kept(values[i], out)) return false;
-        *out++ = '\n';
-    }
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    return true;
-}
-
 int write_value_lines(int unit, std::string_view NAME, std::span<const float> values, int width) {
     static std::string text;
-    if (width == 16 && put_e16_8_lines(NAME, values, text)) return fio::write_record_text(unit, text);
     text.clear();
+    if (width == 16 && append_e16_8_lines(NAME, values, text)) return fio::write_record_text(unit, text);
+    // Line by line, the lines the integer path cannot make through the engine.
     for (std::size_t first = 0; first < values.size(); first += 4) {
         const std::string_view name = first == 0 ? NAME : std::string_view();
         const auto four = values.subspan(first, std::min<std::size_t>(4, values.size() - first));
-        const std::size_t before = text.size();
-        if (width == 16 && append_e16_8_line(name, four, text)) {
-            text += '\n';
-            continue;
-        }
-        text.resize(before);
+        if (width == 16 && append_e16_8_lines(name, four, text)) continue;
         if (const int st = append_engine_line(name, four, width, text); st != 0) return st;
     }
     return fio::write_record_text(unit, text);
