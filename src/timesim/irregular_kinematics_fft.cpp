@@ -88,6 +88,10 @@ struct LevelCoefficients {
 // more works beyond the processor's cache and takes about twice as long per point as eight
 // transforms of an eighth and the pass that joins them. Shorter series keep the single transform.
 constexpr int SPLIT_TRANSFORM_FROM = 1 << 14;
+// The eight transforms and the rows of their twiddle factors lie this many complex values (one
+// cache line) more apart than their length: rows a power of two apart would all fall in the same
+// sets of the processor's first-level cache, which the joining pass reads together.
+constexpr int EIGHTH_PAD = 8;
 
 struct Work {
     int N = 0;
@@ -97,8 +101,8 @@ struct Work {
     std::unique_ptr<cf, FftwFree> in;       // the transform's input
     std::vector<cf> twiddle;                // e^(2 pi i k / N), k = 0 .. N/2 - 1
     std::unique_ptr<float, FftwFree> out;
-    std::unique_ptr<cf, FftwFree> eighths;  // the eight transforms, one after another, N/16 each
-    std::vector<cf> eighth_twiddle;         // e^(2 pi i r k / (N/2)), r = 1 .. 7, k = 0 .. N/16 - 1
+    std::unique_ptr<cf, FftwFree> eighths;  // the eight transforms, N/16 each, rows N/16 + EIGHTH_PAD apart
+    std::vector<cf> eighth_twiddle;         // e^(2 pi i r k / (N/2)), r = 1 .. 7, k = 0 .. N/16 - 1, in rows as eighths
     // Line coefficients, in storage aligned for the transform, which runs on them in place of
     // `in` (the transform overwrites them): the elevation, then the six kinematic channels.
     std::unique_ptr<cf, FftwFree> eta_coefficients;   // NF
@@ -229,18 +233,18 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             const int h = N / 2;
             if (h >= SPLIT_TRANSFORM_FROM) {
                 // Transform r (r = 0 .. 7) takes the points r, r + 8, r + 16, ... of the input.
-                const int eighth = h / 8;
-                w.eighths.reset(static_cast<cf*>(fftwf_malloc(sizeof(cf) * static_cast<std::size_t>(h))));
-                w.eighth_twiddle.resize(static_cast<std::size_t>(7 * eighth));
+                const int eighth = h / 8, row = eighth + EIGHTH_PAD;
+                w.eighths.reset(static_cast<cf*>(fftwf_malloc(sizeof(cf) * 8 * static_cast<std::size_t>(row))));
+                w.eighth_twiddle.resize(static_cast<std::size_t>(7 * row));
                 if (!w.eighths) throw std::bad_alloc();
                 w.eighths_plan = fftwf_plan_many_dft(1, &eighth, 8, reinterpret_cast<fftwf_complex*>(w.in.get()),
                                                      nullptr, 8, 1, reinterpret_cast<fftwf_complex*>(w.eighths.get()),
-                                                     nullptr, 1, eighth, FFTW_BACKWARD, FFTW_ESTIMATE);
+                                                     nullptr, 1, row, FFTW_BACKWARD, FFTW_ESTIMATE);
                 if (w.eighths_plan == nullptr) throw std::bad_alloc();
                 const double turn = 6.283185307179586 / h;
                 for (int r = 1; r < 8; ++r)
                     for (int k = 0; k < eighth; ++k)
-                        w.eighth_twiddle[static_cast<std::size_t>((r - 1) * eighth + k)] =
+                        w.eighth_twiddle[static_cast<std::size_t>((r - 1) * row + k)] =
                             cf(static_cast<float>(std::cos(turn * r * k)), static_cast<float>(std::sin(turn * r * k)));
             } else {
                 w.eighths.reset();
@@ -389,19 +393,21 @@ void own_inverse_real(const cf* X) {
     r = a * tr + ia * ti;
 }
 
-// The inverse transform X of n = 8 L points from the inverse transforms Y_r (r = 0 .. 7, one after
-// another, L points each) of its points r, r + 8, r + 16, ...: with a_r = Y_r(k) e^(2 pi i r k / n)
-// (T holds these factors for r = 1 .. 7), X(k + q L) = sum over r of a_r e^(2 pi i r q / 8),
-// q = 0 .. 7, as three radix-2 stages; here for k = k0 .. k0 + 3 (L is a multiple of four).
+// The inverse transform X of n = 8 L points from the inverse transforms Y_r (r = 0 .. 7, in rows of
+// L + EIGHTH_PAD points, L of them used) of its points r, r + 8, r + 16, ...: with a_r = Y_r(k)
+// e^(2 pi i r k / n) (T holds these factors for r = 1 .. 7, in rows as Y), X(k + q L) = sum over r
+// of a_r e^(2 pi i r q / 8), q = 0 .. 7, as three radix-2 stages; here for k = k0 .. k0 + 3 (L is a
+// multiple of four).
 [[gnu::always_inline]] inline void join_four(const float* __restrict y, const float* __restrict t, std::size_t l,
                                              std::size_t k0, float* __restrict X) {
+    const std::size_t row = l + EIGHTH_PAD;
     const float s = 0.70710678118654752f;   // cos(pi/4)
     Lanes a[8];
     load_lanes(y + 2 * k0, a[0]);
     for (std::size_t r = 1; r < 8; ++r) {
         Lanes v, f;
-        load_lanes(y + 2 * (r * l + k0), v);
-        load_lanes(t + 2 * ((r - 1) * l + k0), f);
+        load_lanes(y + 2 * (r * row + k0), v);
+        load_lanes(t + 2 * ((r - 1) * row + k0), f);
         complex_product(v, f, a[r]);
     }
     // Stage one: the pairs r, r + 4; the differences turned by e^(i pi r / 4).
