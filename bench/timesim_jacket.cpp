@@ -20,8 +20,9 @@
 //
 // Beside each figure its target: processor seconds of the phases of 2000 members and
 // 10 000 steps, 15 s long-crested, 25 s with Wheeler stretching, 30 s in five directions; peak
-// memory under 100 MiB; with --steps 40000 the long-crested run of 10 000 steps is made as well and
-// the ratio printed (target at most 4.5).
+// memory under 100 MiB; with --steps 40000 the long-crested run of 10 000 steps is made as well,
+// just before and just after the longer run, and the ratio to their mean printed (target at most
+// 4.5).
 //
 // A run that fails keeps its directory (its name is printed); with KEEP set in the environment
 // every run keeps it.
@@ -433,19 +434,30 @@ int main(int argc, char** argv) {
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (!only.empty() && name.find(only) == std::string::npos) continue;
         const int n = v.loads_file ? loads_steps : steps;
+        // A longer run of the first jacket is compared with 10000-step runs just before and just
+        // after it: the machine's speed drifts over minutes, and their mean is taken at about the
+        // longer run's middle.
+        const bool longer = &t == &variants[0] && steps > 10000;
+        Result before;
+        if (longer) {
+            before = run(v, members, 10000);
+            print(v, members, 10000, before);
+            ok = ok && before.code == 0;
+        }
         const Result x = run(v, members, n);
         print(v, members, n, x);
         ok = ok && x.code == 0 && x.series && (!v.loads_file || x.loads_bytes > 0);
         if (t.seconds > 0.0)
             std::printf("  %s: %.1f s of processor time in the phases (target %.0f s for 2000 members and 10000 steps)\n",
                         v.name, phases(x), t.seconds);
-        // A longer run: its ratio to the 10000-step run of the same jacket.
-        if (&t == &variants[0] && steps > 10000) {
-            const Result base = run(v, members, 10000);
-            print(v, members, 10000, base);
-            ok = ok && base.code == 0;
-            std::printf("  %d steps take %.2f times the processor time of 10000 steps (target at most 4.5 for 40000)\n",
-                        steps, phases(x) / std::max(phases(base), 1e-9));
+        if (longer) {
+            const Result after = run(v, members, 10000);
+            print(v, members, 10000, after);
+            ok = ok && after.code == 0;
+            const double base = 0.5 * (phases(before) + phases(after));
+            std::printf("  %d steps take %.2f times the processor time of 10000 steps (%.1f s against %.1f and %.1f s "
+                        "before and after; target at most 4.5 for 40000)\n",
+                        steps, phases(x) / std::max(base, 1e-9), phases(x), phases(before), phases(after));
         }
         std::fflush(stdout);
     }
