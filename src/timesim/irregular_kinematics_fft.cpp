@@ -99,7 +99,7 @@ struct Work {
     fftwf_plan plan = nullptr;              // complex inverse transform of N/2 points, or ...
     fftwf_plan eighths_plan = nullptr;      // ... its eight transforms of N/16 points
     std::unique_ptr<cf, FftwFree> in;       // the transform's input
-    std::vector<cf> twiddle;                // e^(2 pi i k / N), k = 0 .. N/2 - 1
+    std::vector<cf> twiddle;                // e^(2 pi i k / N), k = 0 .. N/4 (see half_pairs)
     std::unique_ptr<float, FftwFree> out;
     std::unique_ptr<cf, FftwFree> eighths;  // the eight transforms, N/16 each, rows N/16 + EIGHTH_PAD apart
     std::vector<cf> eighth_twiddle;         // e^(2 pi i r k / (N/2)), r = 1 .. 7, k = 0 .. N/16 - 1, in rows as eighths
@@ -186,6 +186,11 @@ struct Work {
     int still_from = 0, still_mkin = 0;
     float tf_ze = 0.0f, tf_d = 0.0f;
     int tf_from = 0, tf_mkin = 0;
+    // The channel coefficients of a single contribution are not stored: each transform makes its
+    // channel's from the contribution's phase factors (see channel_source), while single_held.
+    bool single_held = false;
+    std::size_t single_only = 0;
+    int tf_mkin_held = 0;
 
     void drop_plans() {
         if (plan != nullptr) fftwf_destroy_plan(plan);
@@ -253,9 +258,9 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
                                            reinterpret_cast<fftwf_complex*>(w.out.get()), FFTW_BACKWARD, FFTW_ESTIMATE);
                 if (w.plan == nullptr) throw std::bad_alloc();
             }
-            w.twiddle.resize(static_cast<std::size_t>(N / 2));
+            w.twiddle.resize(static_cast<std::size_t>(N / 4 + 1));
             const double turn = 6.283185307179586 / N;
-            for (int k = 0; k < N / 2; ++k)
+            for (int k = 0; k <= N / 4; ++k)
                 w.twiddle[static_cast<std::size_t>(k)] =
                     cf(static_cast<float>(std::cos(turn * k)), static_cast<float>(std::sin(turn * k)));
             w.N = N;
@@ -314,30 +319,154 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
     return true;
 }
 
+
+// i b for four complex values b in the lanes (real and imaginary parts in turn).
+[[gnu::always_inline]] inline void times_i(const Lanes& b, Lanes& r) {
+    r = __builtin_shufflevector(b, b, 1, 0, 3, 2, 5, 4, 7, 6) * Lanes{-1, 1, -1, 1, -1, 1, -1, 1};
+}
+
+// a t for four complex values a and t in the lanes.
+[[gnu::always_inline]] inline void complex_product(const Lanes& a, const Lanes& t, Lanes& r) {
+    const Lanes tr = __builtin_shufflevector(t, t, 0, 0, 2, 2, 4, 4, 6, 6);
+    const Lanes ti = __builtin_shufflevector(t, t, 1, 1, 3, 3, 5, 5, 7, 7);
+    Lanes ia;
+    times_i(a, ia);
+    r = a * tr + ia * ti;
+}
+
+// The line coefficients of one channel for its transform: stored ones, X, or those of a single
+// contribution made as they are read, X_j = u Z_j F_j from its phase factors Z and the channel's
+// transfer factors F, turned by u = 1 (kind 0), i (kind 1) or -1 (kind 2) on the interior lines, and
+// Z_j F_j on the end lines in use (lines 0 .. mkin - 1; lines from mkin on are 0).
+struct ChannelSource {
+    const cf* X = nullptr;
+    const cf* Z = nullptr;
+    const float* F = nullptr;
+    int kind = 0;
+    int mkin = 0;
+    ChannelSource(const cf* stored) : X(stored) {}
+    ChannelSource(const cf* z, const float* f, int k, int m) : Z(z), F(f), kind(k), mkin(m) {}
+};
+
 // The N/2 complex coefficients whose inverse transform is the real series of the line
 // coefficients X (k = 0 .. N/2): Z_k = E_k + i O_k, E_k = X_k + X_(k+N/2), O_k = (X_k -
 // X_(k+N/2)) e^(2 pi i k / N), where X_(k+N/2) = conj(X_(N/2-k)); the imaginary parts of the
 // zero-frequency and the Nyquist line do not count.
-__attribute__((target_clones("avx2", "default"))) void half_coefficients(const cf* __restrict X,
-                                                                         const cf* __restrict tw, int h,
-                                                                         cf* __restrict Z) {
-    const float* x = reinterpret_cast<const float*>(X);
-    const float* t = reinterpret_cast<const float*>(tw);
-    float* z = reinterpret_cast<float*>(Z);
-    {
-        const float ar = x[0], br = x[2 * h];
-        z[0] = ar + br;   // O_0 = (X_0 - X_N/2) e^0 is real: it goes to the imaginary part
-        z[1] = ar - br;
+// Made from the real parts x0 and xh of the end lines and the interior lines that line(j, re, im)
+// gives (lines(j, v): lines j .. j + 3 as the lanes of v), lines k and h - k (h = N/2) together: as
+// e^(2 pi i (h - k) / N) = -conj(e^(2 pi i k / N)), Z_(h-k) = (E_k + Im O_k) + i (Re O_k - Im E_k),
+// from one read of each line and the factors t of k = 0 .. h/2. (Rounded to single precision, the
+// two sides of that symmetry agree bit for bit on every k of every length up to 2^20 points: the
+// pairs give what one line at a time with factors of every k gives.)
+template <class Line, class Lines>
+[[gnu::always_inline]] inline void half_pairs(float x0, float xh, Line line, Lines lines, const float* __restrict t,
+                                              int h, float* __restrict z) {
+    z[0] = x0 + xh;   // O_0 = (X_0 - X_N/2) e^0 is real: it goes to the imaginary part
+    z[1] = x0 - xh;
+    const int m = h / 2;
+    int k = 1;
+    const Lanes conj{1, -1, 1, -1, 1, -1, 1, -1};
+    for (; k + 3 < m; k += 4) {
+        Lanes a, c, tk;
+        lines(k, a);
+        lines(h - k - 3, c);
+        load_lanes(t + 2 * k, tk);
+        // b_j = conj(X_(h-k-j)), j = 0 .. 3
+        const Lanes b = __builtin_shufflevector(c, c, 6, 7, 4, 5, 2, 3, 0, 1) * conj;
+        const Lanes e = a + b, d = a - b;
+        Lanes o, io;
+        complex_product(d, tk, o);   // (Re O, Im O)
+        times_i(o, io);              // (-Im O, Re O)
+        store_lanes(e + io, z + 2 * k);
+        const Lanes swapped = __builtin_shufflevector(o, o, 1, 0, 3, 2, 5, 4, 7, 6);   // (Im O, Re O)
+        const Lanes back = e * conj + swapped;
+        store_lanes(__builtin_shufflevector(back, back, 6, 7, 4, 5, 2, 3, 0, 1), z + 2 * (h - k - 3));
     }
-    for (int k = 1; k < h; ++k) {
-        const float ar = x[2 * k], ai = x[2 * k + 1];
-        const float br = x[2 * (h - k)], bi = -x[2 * (h - k) + 1];
+    for (; k <= m; ++k) {
+        float ar, ai, cr, ci;
+        line(k, ar, ai);
+        line(h - k, cr, ci);
+        const float br = cr, bi = -ci;
         const float er = ar + br, ei = ai + bi;
         const float dr = ar - br, di = ai - bi;
         const float tr = t[2 * k], ti = t[2 * k + 1];
         const float orr = dr * tr - di * ti, oi = dr * ti + di * tr;
         z[2 * k] = er - oi;
         z[2 * k + 1] = ei + orr;
+        if (k == m) break;   // (line h/2 is its own partner)
+        z[2 * (h - k)] = er + oi;
+        z[2 * (h - k) + 1] = orr - ei;
+    }
+}
+
+// half_pairs on stored coefficients X.
+__attribute__((target_clones("avx2", "default"))) void half_pairs_stored(const cf* __restrict X,
+                                                                        const cf* __restrict tw, int h,
+                                                                        cf* __restrict Z) {
+    const float* x = reinterpret_cast<const float*>(X);
+    half_pairs(
+        x[0], x[2 * h],
+        [x](int j, float& re, float& im) {
+            re = x[2 * j];
+            im = x[2 * j + 1];
+        },
+        [x](int j, Lanes& v) { load_lanes(x + 2 * j, v); }, reinterpret_cast<const float*>(tw), h,
+        reinterpret_cast<float*>(Z));
+}
+
+typedef float Quad __attribute__((vector_size(16)));
+
+// half_pairs on the coefficients of a single contribution's channel, every interior line in use.
+__attribute__((target_clones("avx2", "default"))) void half_pairs_made(const cf* __restrict Zc,
+                                                                      const float* __restrict F, int kind,
+                                                                      bool first_in_use, bool last_in_use,
+                                                                      const cf* __restrict tw, int h,
+                                                                      cf* __restrict Z) {
+    const float* z = reinterpret_cast<const float*>(Zc);
+    const float* t = reinterpret_cast<const float*>(tw);
+    float* out = reinterpret_cast<float*>(Z);
+    const float x0 = first_in_use ? z[0] * F[0] : 0.0f, xh = last_in_use ? z[2 * h] * F[h] : 0.0f;
+    // The factors of lines j .. j + 3, each twice.
+    auto factors = [F](int j, Lanes& f) {
+        Quad q;
+        std::memcpy(&q, F + j, sizeof q);
+        f = __builtin_shufflevector(q, q, 0, 0, 1, 1, 2, 2, 3, 3);
+    };
+    switch (kind) {
+        case 0:
+            half_pairs(
+                x0, xh, [z, F](int j, float& re, float& im) { re = z[2 * j] * F[j]; im = z[2 * j + 1] * F[j]; },
+                [z, factors](int j, Lanes& v) {
+                    Lanes a, f;
+                    load_lanes(z + 2 * j, a);
+                    factors(j, f);
+                    v = a * f;
+                },
+                t, h, out);
+            break;
+        case 1:
+            half_pairs(
+                x0, xh, [z, F](int j, float& re, float& im) { re = -z[2 * j + 1] * F[j]; im = z[2 * j] * F[j]; },
+                [z, factors](int j, Lanes& v) {
+                    Lanes a, ia, f;
+                    load_lanes(z + 2 * j, a);
+                    times_i(a, ia);
+                    factors(j, f);
+                    v = ia * f;
+                },
+                t, h, out);
+            break;
+        default:
+            half_pairs(
+                x0, xh, [z, F](int j, float& re, float& im) { re = -z[2 * j] * F[j]; im = -z[2 * j + 1] * F[j]; },
+                [z, factors](int j, Lanes& v) {
+                    Lanes a, f;
+                    load_lanes(z + 2 * j, a);
+                    factors(j, f);
+                    v = -a * f;
+                },
+                t, h, out);
+            break;
     }
 }
 
@@ -377,20 +506,6 @@ void own_inverse_real(const cf* X) {
         return;
     }
     std::copy_n(a.SYNTHESIS_SERIES.begin(), N, out);
-}
-
-// i b for four complex values b in the lanes (real and imaginary parts in turn).
-[[gnu::always_inline]] inline void times_i(const Lanes& b, Lanes& r) {
-    r = __builtin_shufflevector(b, b, 1, 0, 3, 2, 5, 4, 7, 6) * Lanes{-1, 1, -1, 1, -1, 1, -1, 1};
-}
-
-// a t for four complex values a and t in the lanes.
-[[gnu::always_inline]] inline void complex_product(const Lanes& a, const Lanes& t, Lanes& r) {
-    const Lanes tr = __builtin_shufflevector(t, t, 0, 0, 2, 2, 4, 4, 6, 6);
-    const Lanes ti = __builtin_shufflevector(t, t, 1, 1, 3, 3, 5, 5, 7, 7);
-    Lanes ia;
-    times_i(a, ia);
-    r = a * tr + ia * ti;
 }
 
 // The inverse transform X of n = 8 L points from the inverse transforms Y_r (r = 0 .. 7, in rows of
@@ -467,12 +582,22 @@ __attribute__((target_clones("avx2", "default"))) void join_eighths_at(const cf*
 // The real series of N samples of the line coefficients X into `out` (N floats), by default the
 // work output: the library transform, or the own one with special option 14 (which, like the
 // single transform, writes the work output, copied to `out`).
-void inverse_real(const cf* X, float* out = nullptr) {
+// The half coefficients of a channel into the transform's input.
+void half_of(const ChannelSource& s) {
+    Work& w = work();
+    const int h = w.N / 2;
+    if (s.X == nullptr)
+        half_pairs_made(s.Z, s.F, s.kind, 0 < s.mkin, h < s.mkin, w.twiddle.data(), h, w.in.get());
+    else
+        half_pairs_stored(s.X, w.twiddle.data(), h, w.in.get());
+}
+
+void inverse_real(const ChannelSource& X, float* out = nullptr) {
     Work& w = work();
     if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) {
-        own_inverse_real(X);
+        own_inverse_real(X.X);
     } else {
-        half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
+        half_of(X);
         if (w.eighths_plan != nullptr) {
             fftwf_execute(w.eighths_plan);
             join_eighths(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, out != nullptr ? out : w.out.get());
@@ -487,18 +612,18 @@ void inverse_real(const cf* X, float* out = nullptr) {
 // `picks`: a transform made in eighths is joined only where they lie (with the values of the whole
 // series; the rest of the output is left), unless they fall in most of its groups of four; the
 // single transform and the own one make the whole series.
-void inverse_real_at(const cf* X, std::span<const std::size_t> picks) {
+void inverse_real_at(const ChannelSource& X, std::span<const std::size_t> picks) {
     Work& w = work();
     if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0 || w.eighths_plan == nullptr ||
         picks.size() >= static_cast<std::size_t>(w.N / 64))
         return inverse_real(X);
-    half_coefficients(X, w.twiddle.data(), w.N / 2, w.in.get());
+    half_of(X);
     fftwf_execute(w.eighths_plan);
     join_eighths_at(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, picks, w.out.get());
 }
 
 // Series of N + 1 samples from NF line coefficients.
-void synthesise(cf* X, float* dest) {
+void synthesise(const ChannelSource& X, float* dest) {
     const Work& w = work();
     inverse_real(X, dest);
     dest[w.N] = dest[0];
@@ -940,6 +1065,14 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
     const float* HA = w.HA.data();
     const float* VA = w.VA.data();
     const int interior_end = std::min(mkin, NF - 1);
+    // One contribution, every interior line in use, the library's transform: each channel's
+    // coefficients are made by its transform's first pass (channel_source).
+    w.single_held = single && interior_end == NF - 1 && SEAIN_FFT_STATE.OWN_TRANSFORM == 0 && NF - 1 == w.N / 2;
+    if (w.single_held) {
+        w.single_only = only;
+        w.tf_mkin_held = mkin;
+        return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
+    }
     if (single) {
         // One contribution: its coefficients are set at once, and only the four channels that
         // are synthesised (the horizontal ones along its direction).
@@ -986,6 +1119,23 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
     return std::nullopt;
 }
 
+// The line coefficients of kinematic channel c (0 .. 5) as level_coefficients left them: stored,
+// or for a single contribution made from its phase factors by the transform (channels 0, 2, 3 and
+// 5: the velocity along its direction H Z, the vertical velocity i V Z, the acceleration along its
+// direction i HA Z and the vertical acceleration -VA Z).
+ChannelSource channel_source(std::size_t c) {
+    const Work& w = work();
+    if (!w.single_held) return ChannelSource(w.level.C[c].get());
+    const cf* Z = w.Z.data() + w.single_only * static_cast<std::size_t>(w.NF);
+    const int mkin = w.tf_mkin_held;
+    switch (c) {
+        case 0: return ChannelSource(Z, w.H.data(), 0, mkin);
+        case 2: return ChannelSource(Z, w.V.data(), 1, mkin);
+        case 3: return ChannelSource(Z, w.HA.data(), 1, mkin);
+        default: return ChannelSource(Z, w.VA.data(), 2, mkin);
+    }
+}
+
 // The six kinematic channels of the coefficients in work into dest + c m, c = 0 .. 5. With a
 // series along one direction, its global x and y components are written from the transform's
 // output at once.
@@ -994,11 +1144,11 @@ void synthesise_level(const std::optional<std::array<float, 2>>& along, float* d
     for (std::size_t c = 0; c < 6; ++c) {
         if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
         if (!along || (c != 0 && c != 3)) {
-            synthesise(w.level.C[c].get(), dest + c * m);
+            synthesise(channel_source(c), dest + c * m);
             continue;
         }
         const auto [cx, cy] = *along;
-        inverse_real(w.level.C[c].get());
+        inverse_real(channel_source(c));
         const float* o = w.out.get();
         float* x = dest + c * m;
         float* y = x + m;
@@ -1996,7 +2146,7 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     const std::optional<std::array<float, 2>> along = level_coefficients(spectra, NF, p.mkin);
     for (std::size_t c = 0; c < 6; ++c) {
         if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
-        inverse_real_at(w.level.C[c].get(), picks);
+        inverse_real_at(channel_source(c), picks);
         const float* o = w.out.get();
         if (along && (c == 0 || c == 3)) {
             gather(o, c + 1, (*along)[0], true);
