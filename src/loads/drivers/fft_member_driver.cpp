@@ -75,8 +75,6 @@ float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a :
 // cache (measured on the benchmark jacket, N from 2^14 to 2^16). The cheaper way is taken.
 constexpr double SERIES_COST = 0.52, KINEMATICS_SHARE = 0.8, ELEVATION_SHARE = 0.22, STEP_COST = 2000.0,
                  LINE_COST = 2.3, LINE_GROWTH = 0.07;
-// Samples of the stations' series in the steps' window.
-constexpr std::size_t WINDOW_SAMPLES = 256;
 // At most STATION_LIMIT stations of each kind per member.
 constexpr int STATION_LIMIT = 4096;
 
@@ -459,17 +457,6 @@ void DETL84_FFT(int& IERR) {
         } catch (const std::bad_alloc&) {
             return allocation_failed();
         }
-        // The steps read the three stations' series through a window of WINDOW_SAMPLES samples
-        // laid out by sample (the 21 channels of a sample together), copied from the series as the
-        // steps reach them: read in place, the 21 series far apart each cost a cache miss every
-        // few steps.
-        static std::vector<float> window;
-        std::size_t window_first = 0, window_count = 0;
-        try {
-            window.resize(WINDOW_SAMPLES * 21);
-        } catch (const std::bad_alloc&) {
-            return allocation_failed();
-        }
         // (The steps' time is read once per member: the crossing steps' share is taken from it.)
         const double steps_start = now_if(times.enabled);
         const double crossing_before = times.crossing;
@@ -501,27 +488,18 @@ void DETL84_FFT(int& IERR) {
                 runtime::write_limit_error("KINEMATICS_SERIES", N + 1, static_cast<int>(std::clamp(k + 1, -2147483647L, 2147483647L)));
                 return fail(-1);
             }
-            if (never_wet) continue;   // (no station series: the step is dry)
-            const auto q = static_cast<std::size_t>(k - 1);
-            if (q < window_first || q + 1 >= window_first + window_count) {
-                window_first = q;
-                window_count = std::min(WINDOW_SAMPLES, samples - q);
-                for (std::size_t s = 0; s < 3; ++s)
-                    for (std::size_t c = 0; c < 7; ++c) {
-                        const float* from = station[s].data() + samples * c + q;
-                        for (std::size_t j = 0; j < window_count; ++j) window[j * 21 + s * 7 + c] = from[j];
-                    }
-            }
-            // The seven channels of station s at the instant.
-            const float* at_k = window.data() + (q - window_first) * 21;
-            auto record_of = [&](std::size_t s, Table1<float, 7>& r) {
-                const float* v = at_k + s * 7;
-                r(1) = between(v[0], v[21], f) + depth;
-                for (int c = 2; c <= 7; ++c) r(c) = between(v[c - 1], v[c + 20], f);
+            auto sample = [&](const std::vector<float>& s, int c) {
+                const std::size_t base = samples * static_cast<std::size_t>(c - 1) + static_cast<std::size_t>(k - 1);
+                return between(s[base], s[base + 1], f);
             };
+            auto record_of = [&](const std::vector<float>& s, Table1<float, 7>& r) {
+                r(1) = sample(s, 1) + depth;
+                for (int c = 2; c <= 7; ++c) r(c) = sample(s, c);
+            };
+            if (never_wet) continue;   // (no station series: the step is dry)
             FftStationKinematicsBlock& sk = FFT_STATION_KINEMATICS;
-            record_of(0, sk.END1);
-            record_of(1, sk.END2);
+            record_of(station[0], sk.END1);
+            record_of(station[1], sk.END2);
             const float zwp1 = sk.END1(1), zwp2 = sk.END2(1);
 
             // The seven channels (or the elevation only) at a point at this instant, the linear
@@ -724,7 +702,7 @@ void DETL84_FFT(int& IERR) {
             }
             ss.IMDRY = dry ? 1 : exposure;
             if (!dry) {
-                if (exposure == -1) record_of(2, sk.MIDPOINT);
+                if (exposure == -1) record_of(station[2], sk.MIDPOINT);
                 // 23. Loads of the step.
                 int st = 0;
                 MLOA84_FFT(st);
