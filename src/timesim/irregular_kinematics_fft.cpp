@@ -190,9 +190,6 @@ struct Work {
     // channel's from the contribution's phase factors (see channel_source), while single_held.
     bool single_held = false;
     std::size_t single_only = 0;
-    // The groups of the transform's output that the picks of IRREGULAR_KINEMATICS_FFT_SAMPLES read.
-    std::vector<std::uint8_t> group_marks;
-    std::vector<std::size_t> groups;
     int tf_mkin_held = 0;
 
     void drop_plans() {
@@ -564,31 +561,27 @@ __attribute__((target_clones("avx2", "default"))) void join_eighths(const cf* __
         join_four(reinterpret_cast<const float*>(Y), reinterpret_cast<const float*>(T), l, k, X);
 }
 
-// The groups of four values of X (their first k, in increasing order) that hold the samples
-// `picks` of the real series: sample j lies in the real part of X(j / 2) for even j, the imaginary
-// part for odd j (sample n, of 2 n samples, is sample 0), and join_four makes X(k + q L) for the
-// four k of a group at once.
-void join_groups(std::span<const std::size_t> picks, int L, std::vector<std::uint8_t>& marks,
-                 std::vector<std::size_t>& groups) {
-    const std::size_t l = static_cast<std::size_t>(L), samples = 16 * l;
-    marks.assign(l / 4, 0);
-    for (std::size_t j : picks) marks[(j >= samples ? 0 : j / 2 % l) / 4] = 1;
-    groups.clear();
-    for (std::size_t g = 0; g < marks.size(); ++g)
-        if (marks[g] != 0) groups.push_back(4 * g);
-}
-
-// Only the groups of four values of X that `groups` names, each as the whole transform has it
-// (the rest of X is left).
+// Only the values of X that hold the samples `picks` of the real series (sample j in the real
+// part of X(j / 2) for even j, the imaginary part for odd j; sample n, of 2 n samples, is sample 0),
+// each as the whole transform has it, with the values beside it (the rest of X is left).
 __attribute__((target_clones("avx2", "default"))) void join_eighths_at(const cf* __restrict Y,
                                                                       const cf* __restrict T, int L,
-                                                                      std::span<const std::size_t> groups,
+                                                                      std::span<const std::size_t> picks,
                                                                       float* __restrict X) {
-    for (const std::size_t k0 : groups)
-        join_four(reinterpret_cast<const float*>(Y), reinterpret_cast<const float*>(T), static_cast<std::size_t>(L),
-                  k0, X);
+    const std::size_t l = static_cast<std::size_t>(L), samples = 16 * l;
+    std::size_t last = samples;   // the group of four last made (none)
+    for (std::size_t j : picks) {
+        if (j >= samples) j = 0;
+        const std::size_t k0 = (j / 2 % l) & ~std::size_t{3};
+        if (k0 == last) continue;
+        join_four(reinterpret_cast<const float*>(Y), reinterpret_cast<const float*>(T), l, k0, X);
+        last = k0;
+    }
 }
 
+// The real series of N samples of the line coefficients X into `out` (N floats), by default the
+// work output: the library transform, or the own one with special option 14 (which, like the
+// single transform, writes the work output, copied to `out`).
 // The half coefficients of a channel into the transform's input.
 void half_of(const ChannelSource& s) {
     Work& w = work();
@@ -599,9 +592,6 @@ void half_of(const ChannelSource& s) {
         half_pairs_stored(s.X, w.twiddle.data(), h, w.in.get());
 }
 
-// The real series of N samples of the line coefficients X into `out` (N floats), by default the
-// work output: the library transform, or the own one with special option 14 (which, like the
-// single transform, writes the work output, copied to `out`).
 void inverse_real(const ChannelSource& X, float* out = nullptr) {
     Work& w = work();
     if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) {
@@ -618,18 +608,18 @@ void inverse_real(const ChannelSource& X, float* out = nullptr) {
     if (out != nullptr) std::copy(w.out.get(), w.out.get() + w.N, out);
 }
 
-// The real series of N samples of the line coefficients X into the work output where the samples
-// that `groups` holds lie (see join_groups): a transform made in eighths is joined there only (with
-// the values of the whole series; the rest of the output is left), unless they hold most of it;
-// the single transform and the own one make the whole series.
-void inverse_real_at(const ChannelSource& X, std::span<const std::size_t> groups) {
+// The real series of N samples of the line coefficients X into the work output at the samples
+// `picks`: a transform made in eighths is joined only where they lie (with the values of the whole
+// series; the rest of the output is left), unless they fall in most of its groups of four; the
+// single transform and the own one make the whole series.
+void inverse_real_at(const ChannelSource& X, std::span<const std::size_t> picks) {
     Work& w = work();
     if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0 || w.eighths_plan == nullptr ||
-        groups.size() >= static_cast<std::size_t>(w.N / 64) * 7 / 8)
+        picks.size() >= static_cast<std::size_t>(w.N / 64))
         return inverse_real(X);
     half_of(X);
     fftwf_execute(w.eighths_plan);
-    join_eighths_at(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, groups, w.out.get());
+    join_eighths_at(w.eighths.get(), w.eighth_twiddle.data(), w.N / 16, picks, w.out.get());
 }
 
 // Series of N + 1 samples from NF line coefficients.
@@ -2136,16 +2126,6 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     w.synthesis_failed = false;
     const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, width == 7, false);
     const unsigned spectra = passes[0];
-    w.groups.clear();
-    if (w.eighths_plan != nullptr) {
-        try {
-            join_groups(picks, w.N / 16, w.group_marks, w.groups);
-        } catch (const std::bad_alloc&) {
-            allocation_error();
-            status = -1;
-            return;
-        }
-    }
     // Channel `c` (0-based) at the picks from the series o, times `scale`.
     auto gather = [&](const float* o, std::size_t c, float scale, bool scaled) {
         for (std::size_t i = 0; i < picks.size(); ++i) {
@@ -2155,7 +2135,7 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     };
     if (from == 0) {
         elevation_coefficients(spectra, NF, p.meta);
-        inverse_real_at(w.eta_coefficients.get(), w.groups);
+        inverse_real_at(w.eta_coefficients.get(), picks);
         gather(w.out.get(), 0, 1.0f, false);
     }
     if (width == 1) {
@@ -2166,7 +2146,7 @@ void IRREGULAR_KINEMATICS_FFT_SAMPLES(const float& x, const float& y, const floa
     const std::optional<std::array<float, 2>> along = level_coefficients(spectra, NF, p.mkin);
     for (std::size_t c = 0; c < 6; ++c) {
         if (along && (c == 1 || c == 4)) continue;   // made from the series along the direction
-        inverse_real_at(channel_source(c), w.groups);
+        inverse_real_at(channel_source(c), picks);
         const float* o = w.out.get();
         if (along && (c == 0 || c == 3)) {
             gather(o, c + 1, (*along)[0], true);
