@@ -579,9 +579,6 @@ __attribute__((target_clones("avx2", "default"))) void join_eighths_at(const cf*
     }
 }
 
-// The real series of N samples of the line coefficients X into `out` (N floats), by default the
-// work output: the library transform, or the own one with special option 14 (which, like the
-// single transform, writes the work output, copied to `out`).
 // The half coefficients of a channel into the transform's input.
 void half_of(const ChannelSource& s) {
     Work& w = work();
@@ -592,6 +589,9 @@ void half_of(const ChannelSource& s) {
         half_pairs_stored(s.X, w.twiddle.data(), h, w.in.get());
 }
 
+// The real series of N samples of the line coefficients X into `out` (N floats), by default the
+// work output: the library transform, or the own one with special option 14 (which, like the
+// single transform, writes the work output, copied to `out`).
 void inverse_real(const ChannelSource& X, float* out = nullptr) {
     Work& w = work();
     if (SEAIN_FFT_STATE.OWN_TRANSFORM != 0) {
