@@ -537,6 +537,30 @@ TEST_F(KinematicsTest, SingleInstantEqualsTheWholeSeries) {
     }
 }
 
+// Short series against the wave lines summed at every sample: 4, 8, 16 and 32 samples (the
+// transform's first pass takes the lines k and N/2 - k together, four pairs at a time from 32
+// samples on, one pair at a time below), in seas of one and of five directions.
+TEST_F(KinematicsTest, ShortSeriesAreTheSummedLines) {
+    for (const int length : {2, 3, 4, 5}) {
+        for (const int ndir : {1, 5}) {
+            SCOPED_TRACE("2^" + std::to_string(length) + " samples, " + std::to_string(ndir) + " directions");
+            grid(length, 0.5f, 40.0f, 1, ndir, {25.0f, -40.0f});
+            random_sea();
+            const std::vector<float> offsets = ndir == 1 ? std::vector<float>{0.0f} : FIVE;
+            const std::vector<float> s = run(3.0f, 4.0f, 38.0f, ndir, offsets);
+            for (int k = 1; k <= N; ++k) {
+                std::vector<float> v(14, 7.0f);
+                int status = 5;
+                IRREGULAR_KINEMATICS_FFT_AT(3.0f, 4.0f, 38.0f, ndir, offsets, NF, n, N, dw, k, v, status);
+                ASSERT_EQ(status, 0);
+                for (int ch = 1; ch <= 7; ++ch)
+                    EXPECT_NEAR(v[static_cast<std::size_t>(2 * (ch - 1))], at(s, k, ch), 1e-5 * rms(s, ch) + 1e-12)
+                        << "channel " << ch << " sample " << k;
+            }
+        }
+    }
+}
+
 // Long series against the wave lines summed at samples spread over them: 2^14 samples (one
 // transform) and 2^15 and 2^16 (a transform of that length is made as eight of an eighth of it,
 // joined by a radix-8 pass), in seas of one and of five directions and two spectra, with Wheeler
