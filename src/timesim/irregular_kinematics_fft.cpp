@@ -190,7 +190,7 @@ struct Work {
     // channel's from the contribution's phase factors (see channel_source), while single_held.
     bool single_held = false;
     std::size_t single_only = 0;
-    int tf_mkin_held = 0;
+    int single_mkin = 0;
 
     void drop_plans() {
         if (plan != nullptr) fftwf_destroy_plan(plan);
@@ -1070,7 +1070,7 @@ std::optional<std::array<float, 2>> level_coefficients(unsigned spectra, int NF,
     w.single_held = single && interior_end == NF - 1 && SEAIN_FFT_STATE.OWN_TRANSFORM == 0 && NF - 1 == w.N / 2;
     if (w.single_held) {
         w.single_only = only;
-        w.tf_mkin_held = mkin;
+        w.single_mkin = mkin;
         return std::array<float, 2>{w.contributions[only].cx, w.contributions[only].cy};
     }
     if (single) {
@@ -1127,7 +1127,7 @@ ChannelSource channel_source(std::size_t c) {
     const Work& w = work();
     if (!w.single_held) return ChannelSource(w.level.C[c].get());
     const cf* Z = w.Z.data() + w.single_only * static_cast<std::size_t>(w.NF);
-    const int mkin = w.tf_mkin_held;
+    const int mkin = w.single_mkin;
     switch (c) {
         case 0: return ChannelSource(Z, w.H.data(), 0, mkin);
         case 2: return ChannelSource(Z, w.V.data(), 1, mkin);
