@@ -105,12 +105,13 @@ TEST_F(ExitCodes, FailedRunsLeaveTheEarlierFilesAsTheReadmeSays) {
     copy("Tuvel.inp");
     copy("jacketT1.FEM");
     ASSERT_EQ(run("/INPUT=Tuvel.inp /OUTPUT=Tuvel.lis"), 0);
-    const std::string good_listing = file("Tuvel.lis"), good_loads = file("jacketL1.FEM");
+    const std::string good_listing = file("Tuvel.lis"), good_loads = file("jacketL1.FEM"), good_cards = file("jacketS1.FEM");
     derive("Tuvel.inp", "DPTH            50.0", "DPTH            5x.0", "bad.inp");
     EXPECT_EQ(run("/INPUT=bad.inp /OUTPUT=Tuvel.lis"), 2);
     EXPECT_EQ(file("Tuvel.lis.bak"), good_listing);
     EXPECT_EQ(file("jacketL1.FEM"), good_loads);
     EXPECT_FALSE(exists("jacketL1.FEM.bak"));
+    EXPECT_EQ(file("jacketS1.FEM"), good_cards);
 
     derive("Tuvel.inp", "LOAD\n", "HYDR\nCOEF            10.0      70.0       0.7       0.0       2.0\nLOAD\n", "fails.inp");
     EXPECT_EQ(run("/INPUT=fails.inp /OUTPUT=Tuvel.lis"), 3);

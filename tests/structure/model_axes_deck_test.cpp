@@ -70,16 +70,28 @@ JobRun run_job(const std::string& deck, const std::string& model) {
 }  // namespace
 
 // The model lowered by 50 m (its origin at still water): with MUDP -50.0 it gets the main job's
-// forces, and its moments about the model's origin are those about the sea bed less 50 m times the
-// horizontal force; without MUDP the run still ends normally, but the members below model z = 0
-// get no loads and the base shear is a small part of the true one.
+// forces, with the levels of its coefficient bands, marine growth and current table taken from the
+// sea bed as in the main job, and its moments about the model's origin are those about the sea bed
+// less 50 m times the horizontal force; without MUDP the run still ends normally, but the members
+// below model z = 0 get no loads and the base shear is a small part of the true one.
 TEST(ModelAxesDeck, TheSeaBedLiesAtTheMudPlaneOfTheModelsAxes) {
-    const JobRun base = run_job(main_deck(), fio_test::slurp(examples() + "jacketT1.FEM"));
+    const std::string hydro = "HYDR\nCOEF           -10.0      30.0       0.8       0.0       1.8\n"
+                              "COEF            30.0      70.0       0.6       0.0       2.0\n"
+                              "MGRW             0.0      45.0      0.10      0.01       1.0    0       1.0\n";
+    const std::string current = "CRNT     1       0.0       0.0       0.0       0.0       0.3       0.0\n"
+                                "CRNT     1       0.0       0.0       0.0      70.0       1.2       0.0\n";
+    const auto on_current = [](std::string deck) {
+        const std::string sea = "SEA    1.3  0.0";
+        return deck.replace(deck.find(sea), sea.size(), "SEA    1.3  1.0");
+    };
+    const JobRun base = run_job(on_current(main_deck({{FWAV, hydro}, {DPTH, current}})),
+                                fio_test::slurp(examples() + "jacketT1.FEM"));
     ASSERT_EQ(base.status, 0);
     ASSERT_EQ(base.phase0.size(), 6u);
     const std::string lowered = lowered_model(50.0);
 
-    const JobRun mudp = run_job(main_deck({{FWAV, "GEOM\nMUDP           -50.0\n"}}), lowered);
+    const JobRun mudp =
+        run_job(on_current(main_deck({{FWAV, "GEOM\nMUDP           -50.0\n" + hydro}, {DPTH, current}})), lowered);
     ASSERT_EQ(mudp.status, 0);
     ASSERT_EQ(mudp.phase0.size(), 6u);
     EXPECT_EQ(mudp.phase0[0], base.phase0[0]);
@@ -88,9 +100,12 @@ TEST(ModelAxesDeck, TheSeaBedLiesAtTheMudPlaneOfTheModelsAxes) {
     EXPECT_EQ(mudp.base_shear, base.base_shear);
 
     const JobRun none = run_job(main_deck(), lowered);
+    const JobRun plain = run_job(main_deck(), fio_test::slurp(examples() + "jacketT1.FEM"));
     EXPECT_EQ(none.status, 0);
     EXPECT_NE(none.listing.find(" P R O G R A M   N O R M A L   E N D"), std::string::npos);
-    EXPECT_LT(none.base_shear, 0.1 * base.base_shear);
+    EXPECT_LT(none.base_shear, 0.1 * plain.base_shear);
+    ASSERT_EQ(plain.phase0.size(), 6u);
+    EXPECT_GT(base.phase0[0], 1.2 * plain.phase0[0]);   // the current and the growth count
 }
 
 // The MOMT point is given in the model's axes: on the lowered model with MUDP -50.0, the point
