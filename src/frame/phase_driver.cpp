@@ -102,10 +102,16 @@ void RUN_PHASES() {
     int input_errors = 0;
     INPUT_PHASE(data_check_only, input_errors);
 
-    if (data_check_only != 0) {
-        if (input_errors != 0) banner(" I N P U T   E R R O R S   D E T E C T E D ");
+    // A failed data check ends as a failed run does: the end-of-check banner tells of a check
+    // that found nothing wrong.
+    if (data_check_only != 0 && input_errors == 0) {
+        if (runtime::limit_errors_written() > 0) {
+            abort_banners();
+            SET_RUN_END_CODE(3);
+            return;
+        }
         banner(" E N D   O F   D A T A   C H E C K ");
-        SET_RUN_END_CODE(input_errors != 0 ? 2 : 0);
+        SET_RUN_END_CODE(0);
         return;
     }
     if (input_errors != 0) {
@@ -114,7 +120,8 @@ void RUN_PHASES() {
         return;
     }
 
-    // Every failing phase leads to the abort banners; the releases and the CPU line are skipped.
+    // Every failing phase leads to the abort banners; the releases and the CPU line are skipped. A
+    // run that fails at its end prints the CPU line and the abort banners, never the normal end.
     const auto run = [&]() -> bool {
         if (RUN_CONTROL.IMODE > 0) {
             phase_print_level(KEY_DATABASE);
@@ -187,8 +194,9 @@ void RUN_PHASES() {
         ADVANCE_LISTING_LINES(-4);
         fio::write(lu(), "(///A,F10.4)", " CPU TIME CONSUMPTION: ", cpu_used);
         ADVANCE_LISTING_LINES(4);
+        if (status < 0) return false;
         banner(" P R O G R A M   N O R M A L   E N D ");
-        return status >= 0;
+        return true;
     };
 
     if (run()) {
@@ -455,13 +463,19 @@ void LOAD94(int& status) {
                 if (status < 0) return false;
             }
             if (SEA_STEP_STATE.LOACON == 2) {
-                // The run was asked for the surface elevation series only: a normal end.
+                // The run was asked for the surface elevation series only: a normal end, unless a
+                // table limit was exceeded on the way.
                 ADVANCE_LISTING_LINES(-3);
                 fio::write(lu(), "(A/A)", " RUN STOPPED AFTER HAVING GENERATED SURFACE", " ELEVATION ON FILE UNIT NUMBER 7");
-                ADVANCE_LISTING_LINES(-4);
-                fio::write(lu(), "(///A)", " P R O G R A M   N O R M A L   E N D");
+                const bool failed = runtime::limit_errors_written() > 0;
+                if (failed) {
+                    abort_banners();
+                } else {
+                    ADVANCE_LISTING_LINES(-4);
+                    fio::write(lu(), "(///A)", " P R O G R A M   N O R M A L   E N D");
+                }
                 fio::close_unit(SCRATCH_UNIT, "DELETE");
-                EXIT_RUN(0);
+                EXIT_RUN(failed ? 3 : 0);
             }
         }
         for (;;) {

@@ -27,7 +27,6 @@
 #include "state/run/run_control.hpp"
 #include "state/sea/sea_state_layout.hpp"
 #include "state/deck/unit_factors.hpp"
-#include "state/member/lcp_coefficient_state.hpp"
 #include "state/member/member_state.hpp"
 #include "output/admin_cards.hpp"
 #include "output/load_writers.hpp"
@@ -321,8 +320,11 @@ void KPRI84(int& status) {
             SEA_STEP_STATE.IW = iw;
             SEA_STEP_STATE.IWTHE = iwthe;
             const bool calm = iwthe == 9;
-            const int ictab = sea.I(isea, 3);
-            const int iwflg = sea.I(isea, 2);
+            // Current table, wave flag, direction, factors, current stretching and Airy option of
+            // this sea state: the queries below read them, not what the load pass left.
+            SET_SEA_STATE_QUERY_FIELDS(isea);
+            const int ictab = SEA_STEP_STATE.ICUR;
+            const int iwflg = SEA_STEP_STATE.IWFLG;
             const int P = sea.I(isea, 18);
             const int nstep = std::max(sea.I(isea, 7), 0);
             const int mode = sea.I(isea, 4);
@@ -338,13 +340,6 @@ void KPRI84(int& status) {
                 T0 = start / L * ms.T;
                 DELTAT = step / L * ms.T;
             }
-            const float beta = sea.R4(isea, 8) * 0.017453292f;
-            ms.COSB = std::cos(beta);
-            ms.SINB = std::sin(beta);
-            LCP_COEFFICIENT_STATE.BETA = beta;
-            LCP_COEFFICIENT_STATE.KINEMATICS_FACTOR = sea.R4(isea, 10);
-            LCP_COEFFICIENT_STATE.BLOCKAGE_FACTOR = sea.R4(isea, 11);
-            const int nostretch = (iwthe == 1 && iwflg == 3) || (iwthe != 1 && sea.I(isea, 12) == 0) ? 0 : -1;
             if (level >= 8) {
                 ADVANCE_LISTING_LINES(3);
                 fio::write(lu(), "(A/A,I4,A,I3,A,I2,A,I2,A,G10.4,A,G10.4/A,G10.4,A,G10.4,A,I4,A,G10.4,A,G10.4)",
@@ -497,7 +492,7 @@ void KPRI84(int& status) {
                     if (ictab > 0) {
                         r.CURRENT_VALID = above ? 0 : 1;
                         r.CURRENT_AT_SURFACE = above ? surface : 0;
-                        KPRT_CALLEES.CURRENT(eta - depth, xp, ictab, nostretch, cur, rc);
+                        KPRT_CALLEES.CURRENT(eta - depth, xp, ictab, ms.NOSTRETCH, cur, rc);
                         if (rc < 0) return;
                         r.CURRENT = cur;
                     }

@@ -35,6 +35,7 @@ int lu() { return LISTING_CONTROL.LU; }
 void heading() {
     ADVANCE_LISTING_LINES(4);
     fio::write(lu(), "(/A/1X,A)", " SAVING SEA SURFACE ELEVATION FOR TIME SERIES ANALYSIS :", std::string(55, '-'));
+    LOAD_INSTANTS_NOTE();
     ADVANCE_LISTING_LINES(2);
     const float origin = 0.0f;
     fio::write(lu(), "(/1X,A,3E12.3/)", "    AT POINT :   ORIGIN = ", origin, origin, origin);

@@ -14,14 +14,19 @@
 #include "runtime/listing_pages.hpp"
 #include "state/run/listing_control.hpp"
 #include "state/run/load_switches.hpp"
+#include "state/run/load_time_vector.hpp"
+#include "state/run/impact_switches.hpp"
+#include "state/run/run_control.hpp"
 #include "state/run/run_option_state.hpp"
 #include "runtime/path_limits.hpp"
 #include "state/sea/sea_state_layout.hpp"
 #include "state/member/member_state.hpp"
+#include "output/admin_cards.hpp"
 #include "output/load_writers.hpp"
 #include "platform/fortran_io.hpp"
 #include "runtime/files.hpp"
 #include "runtime/listing_messages.hpp"
+#include "runtime/text_field.hpp"
 #include "state/run/load_pass_state.hpp"
 #include "state/run/step_series_arrays.hpp"
 #include "waves/table_limits.hpp"
@@ -277,6 +282,20 @@ bool save_grid_member_histories(int c) {
 
 }  // namespace
 
+void LOAD_INSTANTS_NOTE() {
+    if (IMPACT_SWITCHES.IMPACT_FLAG == 0 || LOAD_TIME_VECTOR_STATE.ADAPTIVE_TIME_STEPPING == 0) return;
+    line("    ONE VALUE PER LOAD INSTANT: WITH IMPACT LOADS THE INSTANTS ARE UNEQUALLY SPACED");
+    const RunControlBlock& rc = RUN_CONTROL;
+    if (rc.LOAD_FILE == 0 || rc.ISETOP < 0 || rc.ISETOP >= 100000000) return;
+    std::string name;
+    int status = 0;
+    FILE_NAME_FROM_INTEGER(ADM_FILE_PREFIX(1), rc.ISETOP, name, status);
+    if (status < 0) return;
+    const std::string file = std::string(FILE_PREFIXES.FWAV.trimmed()) + std::string(trim_right(name)) +
+                             std::string(LISTING_CONTROL.EXT_FEM.trimmed());
+    line(("    THE INSTANTS ARE ON THE TILO CARD OF THE CARD FILE " + file).c_str());
+}
+
 void WRITAL(const int& n, std::span<const float> values, const int& first, const int& last, int& status) {
     write_series(n, values, first, last, false, std::string(), 0, 0.0f, status);
 }
@@ -301,6 +320,7 @@ void HISLOA(int& status) {
         TIME_SERIES_PARAMETERS = TimeSeriesParametersBlock{};
         ADVANCE_LISTING_LINES(2);
         fio::write(lu(), "(A,A/1X,A)", " SAVING TOTAL LOAD HISTORY FOR TIME SERIES", " ANALYSIS :", std::string(52, '-'));
+        LOAD_INSTANTS_NOTE();
         for (int j = 1; j <= NUMBER_OF_SEA_STATES; ++j) {
             ADVANCE_LISTING_LINES(3);
             fio::write(lu(), "(/A,I4/)", "    SEASTATE NO ", j);

@@ -20,6 +20,11 @@ void WRITAL(const int& n, std::span<const float> values, const int& first, const
 void WRITAL_GRID(const int& n, std::span<const float> values, const int& first, const int& last,
                  const std::string& name, const int& q, const float& dt, int& status);
 
+// With impact loads on adaptive time steps: the listing line saying that the series hold one value
+// per load instant at unequal times and, when the card file is written, the line naming it (its
+// TILO card lists the instants).
+void LOAD_INSTANTS_NOTE();
+
 // Saves the three step series (vectors 7 to 9 of STEP_SERIES_ARRAYS) of the member just finished on
 // the FFT path, when the member-history switch is 3, as S(1033 + 3m + g), m = NUMMEM. status
 // negative after a failed series.

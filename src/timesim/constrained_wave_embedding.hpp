@@ -7,8 +7,9 @@
 
 namespace tuvel {
 
-// Single-instant mode: set by the callers of the FFT kinematics before their calls (true, with
-// the instant, only in the member driver's search of the surface crossing).
+// Single-instant mode of the windows. It stays off: the member driver's search of the surface
+// crossing takes its instants through IRREGULAR_KINEMATICS_FFT_INSTANT, which embeds the wave over
+// the whole series and interpolates between the two samples around the instant.
 struct ConstrainedWaveInstantBlock {
     int SINGLE_INSTANT = 0;   // logical: the windows are the one sample of INSTANT, or empty
     float INSTANT = 0.0f;     // the evaluation time, s

@@ -537,4 +537,22 @@ void WKIN84(std::span<const float, 3> XP, const float& TIME_IN, int& IERR) {
     error_and_leaving_trace("WKIN84", IERR);
 }
 
+void SET_SEA_STATE_QUERY_FIELDS(int ISEA) {
+    const auto& sea = SEA_STATE_LIST.COL;
+    SeaStepStateBlock& s = SEA_STEP_STATE;
+    MemberStateBlock& ms = MEMBER_STATE;
+    LcpCoefficientStateBlock& lcp = LCP_COEFFICIENT_STATE;
+    s.ICUR = sea.I(ISEA, 3);
+    s.IWFLG = sea.I(ISEA, 2);
+    const float beta = sea.R4(ISEA, 8) * 0.017453292f;
+    ms.COSB = std::cos(beta);
+    ms.SINB = std::sin(beta);
+    lcp.BETA = beta;
+    lcp.KINEMATICS_FACTOR = sea.R4(ISEA, 10);
+    lcp.BLOCKAGE_FACTOR = sea.R4(ISEA, 11);
+    const bool airy = s.IWTHE == AIRY;
+    ms.NOSTRETCH = (airy && s.IWFLG == 3) || (!airy && sea.I(ISEA, 12) == 0) ? 0 : -1;
+    s.AIRY_KINEMATICS_OPTION = airy ? s.IWFLG : 0;
+}
+
 }  // namespace tuvel

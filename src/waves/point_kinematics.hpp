@@ -20,4 +20,13 @@ void WSUR84(std::span<const float, 3> XP, float& ZW, int& IERR);
 // vectors. IERR is set negative on failure and left as it is otherwise.
 void WKIN84(std::span<const float, 3> XP, const float& TIME_IN, int& IERR);
 
+// The query inputs that belong to deterministic sea state ISEA (its row of SEA_STATE_LIST), for
+// the wave that SEA_STEP_STATE IWTHE already names: the current table ICUR, the wave flag IWFLG,
+// the direction terms (MEMBER_STATE COSB and SINB, LCP_COEFFICIENT_STATE BETA), the kinematics and
+// blockage factors, the current-stretching switch NOSTRETCH and the Airy kinematics option (the
+// wave flag for an Airy wave; 0 for a wave of another theory, for which only the linear estimate
+// of the largest particle velocity reads it). Every path that queries the sea states one after
+// another sets them here, so that none of them reads what an earlier sea state left.
+void SET_SEA_STATE_QUERY_FIELDS(int ISEA);
+
 }  // namespace tuvel

@@ -94,11 +94,17 @@ void SEA_CARD_STORE(int n, const Table1<float, 20>& f) {
         w.I(n, IN_WAVE_NUMBER) = -n;
         return;
     }
-    // Second layout: wave number, theory, H, T, phase, time, increment, steps.
+    // Second layout: wave number, theory, H, T, phase, time, increment, steps. Heading and the
+    // other options stay 0 unless a SEAO card sets them; the two factors and the stretching option
+    // start as in the first layout, so that a wave without a SEAO card is loaded in full (factors
+    // of 0 would take every wave load away without a word).
     w.set_R4(n, IN_THEORY, field(f, 3));
     w.set_R4(n, IN_HEIGHT, field(f, 4));
     store_stepping(n, field(f, 5), field(f, 6), field(f, 7), field(f, 8), field(f, 9));
     w.I(n, IN_CURRENT) = 0;
+    w.set_R4(n, IN_KINEMATICS, 1.0f);
+    w.set_R4(n, IN_BLOCKAGE, 1.0f);
+    w.I(n, IN_STRETCHING) = -1;
     store_wave_number(n, card_int_round(field(f, 2)));
 }
 

@@ -620,10 +620,10 @@ std::vector<MessageCase> message_cases() {
         {"NSTEP 0", [](const V& c) { return load_deck({DPTH30, sea(1, 1, 10, 12, 30, 0)}, c); },
          {"", "    *** ERROR: NSTEP CAN NOT BE ZERO ***",
           // (5X,I4,4X,A9,2X,G10.4,1X,G10.4,2X,A6,1X,G10.4,3X,G10.4,3X,F7.0,3X,G10.4,2X,G10.4,3X,I3,4X,I5,4X);
-          // without a SEAO card the kinematics factor is 0
+          // without a SEAO card the kinematics factor is 1, as on a first-layout card
           std::string(5, ' ') + "   1" + "    " + "AIRY ????" + "  " + " 10.00    " + " " + " 12.00    " + "  " +
               "??????" + " " + " 0.000    " + "   " + " 30.00    " + "   " + "     0." + "   " + " 0.000    " + "  " +
-              " 0.000    " + "   " + "  0" + "    " + "    0"},
+              " 1.000    " + "   " + "  0" + "    " + "    0"},
          true},
         {"NSTEP 0 of a calm sea", [](const V& c) { return load_deck({DPTH30, sea(1, 9, 0, 0, 0, 0)}, c); }, {}, false,
          {"    *** ERROR: NSTEP CAN NOT BE ZERO ***"}},

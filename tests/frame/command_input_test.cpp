@@ -298,6 +298,14 @@ TEST_F(CardInputTest, DecksRunByTheProgram) {
     EXPECT_EQ(bad.exit_code, 2);
     EXPECT_GE(find_line(bad.listing, "      *** ERROR CARD NO    3: UNKNOWN KEYWORD * CDRG *"), 0);
     EXPECT_GE(find_line(bad.listing, " I N P U T   E R R O R S   D E T E C T E D"), 0);
+    // The same error in a data check: the check failed, and its listing ends as the run's does,
+    // without the end-of-check banner.
+    const ProgramRun bad_check = run_deck(dir_, {"TUVEL", "CHCK", "GEOM", "CDRG", "END"});
+    EXPECT_EQ(bad_check.exit_code, 2);
+    EXPECT_GE(find_line(bad_check.listing, "      *** ERROR CARD NO    4: UNKNOWN KEYWORD * CDRG *"), 0);
+    ASSERT_FALSE(bad_check.listing.empty());
+    EXPECT_EQ(bad_check.listing.back(), " I N P U T   E R R O R S   D E T E C T E D");
+    EXPECT_EQ(find_line(bad_check.listing, " E N D   O F   D A T A   C H E C K"), -1);
 
     // A data check of a complete batch deck: a structure on cards and a water depth.
     const ProgramRun check = run_deck(dir_, {"TUVEL", "CHCK", "GEOM", "NODE              1.       0.0       0.0       0.0",

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,15 +61,21 @@ RunResult run(const std::string& deck, const std::string& model_text, const std:
     return r;
 }
 
-// The sample interface model T1.FEM with the value in field (1 to 4) of line (from 1) replaced.
-std::string damaged_t1(int line, int field, const std::string& value) {
-    std::ifstream in(EXAMPLES + "T1.FEM");
+// The interface-file text with the value in field (1 to 4) of line (from 1) replaced.
+std::string with_field(const std::string& model, int line, int field, const std::string& value) {
+    std::istringstream in(model);
     std::string text, l;
     for (int n = 1; std::getline(in, l); ++n) {
         if (n == line) l.replace(static_cast<std::size_t>(8 + 16 * (field - 1)), 16, value);
         text += l + "\n";
     }
     return text;
+}
+
+// The sample interface model T1.FEM with the value in field (1 to 4) of line (from 1) replaced.
+std::string damaged_t1(int line, int field, const std::string& value) {
+    std::ifstream in(EXAMPLES + "T1.FEM");
+    return with_field(std::string(std::istreambuf_iterator<char>(in), {}), line, field, value);
 }
 
 // A few seconds at most, also on a loaded machine: the runs that hung ran until killed.
@@ -121,9 +129,33 @@ TEST(DamagedModels, EndWithTheirCauseAndAFailingExitCode) {
         EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_LT(r.seconds, QUICK);
         EXPECT_FALSE(holds(r.listing, "N O R M A L   E N D"));
+        // A run that fails while computing ends with the abort banners, whatever it printed before.
+        if (c.exit_code == 3) {
+            ASSERT_GE(r.listing.size(), 3u);
+            EXPECT_EQ(r.listing[r.listing.size() - 3], " E X E C U T I O N   E R R O R S   D E T E C T E D");
+            EXPECT_EQ(r.listing.back(), " P R O G R A M   A B O R T");
+        }
         for (const auto& t : c.listing) EXPECT_TRUE(holds(r.listing, t)) << t;
         for (const auto& t : c.err) EXPECT_TRUE(holds(r.err, t)) << t;
     }
+}
+
+// An element whose node-wise list is missing, with its beam on a section of its own: the run goes
+// on without the element's weight and reaches its end, where the table error fails it. Its listing
+// had ended with the CPU line and the normal-end banner before the abort banners.
+TEST(DamagedModels, ARunFailedAtItsEndEndsWithTheAbortBannersAlone) {
+    const std::string model = with_field(damaged_t1(28, 4, " -1.00000000E+00"), 30, 1, "  2.00000000E+00");
+    const RunResult r = run(EXAMPLES + "interface-model.inp", model, "T1.FEM");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_TRUE(holds(r.listing, " *** ERROR: GELREF1 of element 3 exceeds its limit of 13"));
+    EXPECT_FALSE(holds(r.listing, "N O R M A L   E N D"));
+    ASSERT_GE(r.listing.size(), 7u);
+    const std::size_t n = r.listing.size();
+    EXPECT_EQ(r.listing[n - 1], " P R O G R A M   A B O R T");
+    EXPECT_EQ(r.listing[n - 2], "");
+    EXPECT_EQ(r.listing[n - 3], " E X E C U T I O N   E R R O R S   D E T E C T E D");
+    for (std::size_t k = 4; k <= 6; ++k) EXPECT_EQ(r.listing[n - k], "") << k;
+    EXPECT_EQ(r.listing[n - 7].rfind(" CPU TIME CONSUMPTION: ", 0), 0u) << r.listing[n - 7];
 }
 
 // The Doppler switch without a current table: the mean current is nil, not an error, and the run

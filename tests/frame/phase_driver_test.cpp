@@ -11,6 +11,7 @@
 #include "state/sea/seain_fft_state.hpp"
 #include "structure/structure_summary.hpp"
 #include "frame/phase_driver.hpp"
+#include "runtime/listing_messages.hpp"
 #include "frame_fixture.hpp"
 
 using namespace tuvel;
@@ -71,24 +72,36 @@ TEST_F(FrameTest, InputErrorsEndTheRunWithCodeTwo) {
     EXPECT_EQ(RECORDER.count("GPRP81"), 0);
 }
 
+// A data check ends with its own banner only when it found nothing wrong: input errors end it with
+// the input-errors banner (code 2), a table limit exceeded on the way with the abort banners (code
+// 3), and neither prints the end-of-check or the normal-end banner.
 TEST_F(FrameTest, DataCheckRunsStopAfterTheInput) {
-    struct Case { int status; bool errors; int code; } const cases[] = {{0, false, 0}, {-1, true, 2}};
+    struct Case {
+        int status;
+        bool limit_error;
+        std::string last;
+        int code;
+    } const cases[] = {{0, false, END_OF_CHECK, 0}, {-1, false, INPUT_ERRORS, 2}, {0, true, ABORT, 3}, {-1, true, INPUT_ERRORS, 2}};
     for (const auto& c : cases) {
         SetUp();
+        SCOPED_TRACE(testing::Message() << "status " << c.status << " limit error " << c.limit_error);
+        static bool limit_error = false;
+        limit_error = c.limit_error;
         PHASE_CALLEES.READ_COMMAND_INPUT = [](int& dco, int& s) {
             dco = -1;
+            if (limit_error) runtime::write_limit_error("SOME TABLE", 5, 6);
             s = RECORDER.status_of("READ_COMMAND_INPUT");
         };
         RECORDER.fail["READ_COMMAND_INPUT"] = c.status;
         RUN_PHASES();
         const auto lines = listing();
-        const long check = find_line(lines, END_OF_CHECK);
-        const long errors = find_line(lines, INPUT_ERRORS);
-        EXPECT_GE(check, 0);
-        EXPECT_EQ(errors >= 0, c.errors);
-        if (c.errors) { EXPECT_LT(errors, check); }
-        EXPECT_EQ(find_line(lines, ABORT), -1);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.last);
+        EXPECT_EQ(find_line(lines, END_OF_CHECK) >= 0, c.code == 0);
+        EXPECT_EQ(find_line(lines, INPUT_ERRORS) >= 0, c.code == 2);
+        EXPECT_EQ(find_line(lines, EXEC_ERRORS) >= 0, c.code == 3);
         EXPECT_EQ(find_line(lines, NORMAL_END), -1);
+        EXPECT_EQ(RECORDER.count("OPNDHS"), 0);
         EXPECT_EQ(WINDOW_SHELL.run_end_code, c.code);
         TearDown();
     }
@@ -166,19 +179,30 @@ TEST_F(FrameTest, UnsupportedLoadOptionsFailTheFirstKeptDepth) {
     EXPECT_EQ(WINDOW_SHELL.run_end_code, 3);
 }
 
-TEST_F(FrameTest, EndOfRunFailuresFollowTheNormalEnd) {
-    // A failing card-file writer, and an MD-file close that leaves the library error flag set.
-    for (const char* failing : {"QORINP", "MACL02"}) {
+// Failures found at the end of the run (a failing card-file writer, an MD-file close that leaves
+// the library error flag set, a table limit exceeded where the run went on without the item): the
+// CPU line, then the abort banners alone.
+TEST_F(FrameTest, EndOfRunFailuresEndWithTheAbortBannersAlone) {
+    for (const char* failing : {"QORINP", "MACL02", "limit"}) {
         SetUp();
         RUN_CONTROL.LOADFS = 1;
         DPTH.IDENTIFIER_FLAG = 1;
         RUN_CONTROL.LOAD_FILE = -1;
-        RECORDER.fail[failing] = -1;
+        if (std::string(failing) == "limit") {
+            PHASE_CALLEES.QORINP = [](int& s) {
+                runtime::write_limit_error("SOME TABLE", 5, 6);
+                s = 0;
+            };
+        } else {
+            RECORDER.fail[failing] = -1;
+        }
         RUN_PHASES();
         const auto lines = listing();
-        const long normal = find_line(lines, NORMAL_END);
-        ASSERT_GE(normal, 0) << failing;
-        EXPECT_GT(find_line(lines, ABORT), normal) << failing;
+        EXPECT_EQ(find_line(lines, NORMAL_END), -1) << failing;
+        EXPECT_TRUE(has_cpu_line(lines)) << failing;
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 3], EXEC_ERRORS) << failing;
+        EXPECT_EQ(lines.back(), ABORT) << failing;
         EXPECT_EQ(WINDOW_SHELL.run_end_code, 3) << failing;
         TearDown();
     }
@@ -466,6 +490,26 @@ TEST_F(FrameTest, SurfaceSeriesOnlyRunEndsNormally) {
     EXPECT_EQ(lines[static_cast<std::size_t>(stop + 1)], " ELEVATION ON FILE UNIT NUMBER 7");
     EXPECT_EQ(lines.back(), " P R O G R A M   N O R M A L   E N D");
     EXPECT_FALSE(has_cpu_line(lines));
+}
+
+// A surface-series-only run in which a table limit was exceeded on the way stops as it does, but
+// with the abort banners and exit code 3.
+TEST_F(FrameTest, SurfaceSeriesOnlyRunAfterALimitErrorAborts) {
+    two_depths();
+    RUN_CONTROL.LOADFS = 3;
+    SEA_STEP_STATE.LOACON = 2;
+    PHASE_CALLEES.SETSIM = [](int, int& s) {
+        runtime::write_limit_error("SOME TABLE", 5, 6);
+        s = 0;
+    };
+    EXPECT_EXIT(RUN_PHASES(), ::testing::ExitedWithCode(3), "");
+    const auto lines = listing();
+    const long stop = find_line(lines, " RUN STOPPED AFTER HAVING GENERATED SURFACE");
+    ASSERT_GE(stop, 0);
+    EXPECT_EQ(find_line(lines, " P R O G R A M   N O R M A L   E N D"), -1);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], EXEC_ERRORS);
+    EXPECT_EQ(lines.back(), ABORT);
 }
 
 TEST_F(FrameTest, TransferRecordAndNumberFormatsMatchGfortran) {

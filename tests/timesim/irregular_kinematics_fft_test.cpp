@@ -792,7 +792,8 @@ TEST_F(KinematicsTest, SingleInstantCallsInARowEachEqualTheWholeSeries) {
 
 // The constrained stream-function wave (OPT 3) through the point kinematics: at the reference
 // point and the peak time the elevation is the stream-function crest; far from it the irregular
-// sea is untouched; the single-instant entry reads the embedded series.
+// sea is untouched; the entry the crossing search calls reads the embedded series at instants
+// between samples.
 TEST_F(KinematicsTest, ConstrainedStreamFunctionWaveIsEmbedded) {
     grid(10, 0.25f, 20.0f);
     random_sea(1.0f, 8.0f);
@@ -827,12 +828,29 @@ TEST_F(KinematicsTest, ConstrainedStreamFunctionWaveIsEmbedded) {
     IRREGULAR_KINEMATICS_FFT(0.0f, 0.0f, 18.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, eta, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(eta[400], at(s, 401, 1));
+    // The crossing search's entry at instants on and between samples around the crest: the linear
+    // interpolation of the embedded series' two samples, for the elevation alone and for all seven
+    // channels.
+    for (const int request : {0, -1}) {
+        FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = request;
+        for (const auto& [k, f] : {std::pair{401, 0.0f}, std::pair{400, 0.5f}, std::pair{401, 0.25f}, std::pair{402, 0.9f}}) {
+            SCOPED_TRACE(testing::Message() << "request " << request << " k " << k << " f " << f);
+            std::vector<float> v(7, 7.0f);
+            IRREGULAR_KINEMATICS_FFT_INSTANT(0.0f, 0.0f, 18.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, k, f, v, status);
+            EXPECT_EQ(status, 0);
+            for (int c = 1; c <= (request != 0 ? 7 : 1); ++c) {
+                const double want = (1.0 - f) * at(s, k, c) + f * at(s, k + 1, c);
+                EXPECT_NEAR(v[static_cast<std::size_t>(c - 1)], want, 1e-6 * (1.0 + std::fabs(want))) << "channel " << c;
+            }
+            for (int c = request != 0 ? 8 : 2; c <= 7; ++c) EXPECT_EQ(v[static_cast<std::size_t>(c - 1)], 0.0f);
+        }
+    }
+    // Between the samples next to the crest the instant is not a sample of the plain sea.
+    FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = 0;
+    std::vector<float> mid(7);
+    IRREGULAR_KINEMATICS_FFT_INSTANT(0.0f, 0.0f, 18.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, 400, 0.5f, mid, status);
+    EXPECT_GT(std::fabs(mid[0] - 0.5f * (at(plain, 400, 1) + at(plain, 401, 1))), 0.5f);
     FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
-    std::vector<float> two(14);
-    IRREGULAR_KINEMATICS_FFT_AT(0.0f, 0.0f, 18.0f, 1, std::vector<float>{0.0f}, NF, n, N, dw, 401, two, status);
-    EXPECT_EQ(status, 0);
-    for (int c = 1; c <= 7; ++c)
-        for (int m = 0; m < 2; ++m) EXPECT_EQ(two[static_cast<std::size_t>(2 * (c - 1) + m)], at(s, 401 + m, c));
     // The direction of spectrum 1 is the constrained-wave direction.
     EXPECT_EQ(cw.DIRECTION, IRREGULAR_SEA_DATA.SPECTRUM(1).DIRECTION);
 }

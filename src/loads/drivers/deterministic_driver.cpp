@@ -33,6 +33,7 @@
 #include "state/member/sloa84_work_arrays.hpp"
 #include "state/sea/sea_state_lists.hpp"
 #include "state/sea/wave_surface_tables.hpp"
+#include "waves/point_kinematics.hpp"
 
 namespace tuvel {
 
@@ -40,7 +41,6 @@ namespace {
 
 int lu() { return LISTING_CONTROL.LU; }
 
-constexpr float DEG_TO_RAD = 0.017453292f;
 constexpr float RAD_TO_DEG = 57.295776f;
 
 // Kept between members: the wave row in use and its wave length.
@@ -573,8 +573,7 @@ void DETL84(int& status) {
         }
 
         // Wave, time and direction of the sea state.
-        s.ICUR = sea.I(isea, 3);
-        s.IWFLG = sea.I(isea, 2);
+        SET_SEA_STATE_QUERY_FIELDS(isea);
         const int mode = sea.I(isea, 4);
         const float start = sea.R4(isea, 5), step = sea.R4(isea, 6);
         float T0 = 0.0f, DELTAT = 0.0f;
@@ -589,18 +588,11 @@ void DETL84(int& status) {
             DELTAT = step / KEPT.L * ms.T;
         }
         s.NSTEP = sea.I(isea, 7);
-        const float beta = sea.R4(isea, 8) * DEG_TO_RAD;
-        ms.COSB = std::cos(beta);
-        ms.SINB = std::sin(beta);
-        lcp.BETA = beta;
+        const float beta = lcp.BETA;
         const int angle_mode = RUN_CONTROL.API_VALUES(2);
         if (angle_mode == 0) lcp.WAKE_ANGLE = 90.0f - std::abs(ms.THETA * RAD_TO_DEG);
         else if (angle_mode == 1)
             lcp.WAKE_ANGLE = std::abs(std::asin(std::cos(beta - ms.PHI) * std::cos(ms.THETA))) * RAD_TO_DEG;
-        lcp.KINEMATICS_FACTOR = sea.R4(isea, 10);
-        lcp.BLOCKAGE_FACTOR = sea.R4(isea, 11);
-        ms.NOSTRETCH = (s.IWTHE == 1 && s.IWFLG == 3) || (s.IWTHE != 1 && sea.I(isea, 12) == 0) ? 0 : -1;
-        if (s.IWTHE == 1) s.AIRY_KINEMATICS_OPTION = s.IWFLG;
         s.IWBUOY = sea.I(isea, 9);
         set_component_switches(s.IWBUOY);
         LOAD_LOGICALS.CALM_SEA = s.IWTHE == 9 ? -1 : 0;
