@@ -1,10 +1,12 @@
 // The card reference docs/cards.md against the card table the program reads its cards with: every
 // card of the four groups has an entry under its data set, every format the program may read the
 // card with (the row's format, the set-name layout, the file-name layout of SEAI) is named there, and
-// the columns the entry gives each value are the columns that format reads it from.
+// the columns the entry gives each value are the columns that format reads it from; and, from runs
+// of the program, what the reference says of values in the wrong columns.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../platform/temp_dir.hpp"
+#include "../structure/deck_run.hpp"
 #include "frame/card_table.hpp"
 
 using namespace tuvel;
@@ -219,4 +223,58 @@ TEST(CardReference, FormatColumnsOfKnownCards) {
     EXPECT_EQ(value_spans("(6X,F4.0,8E10.0)", one_to(9)).back(), (Span{9, 81, 90}));
     EXPECT_EQ(value_spans("(10X,2F5.0,A25,3F5.0,2E10.0)", {1, 2, 6, 7, 8, 9, 10})[2], (Span{6, 46, 50}));
     EXPECT_EQ(text_spans("(4X,19A4)"), (std::vector<Span>{{0, 5, 80}}));
+}
+
+namespace {
+
+// Runs a deck in a directory of its own (with the jacket model); the listing and the first bytes
+// of the loads file.
+struct ReadingRun {
+    int status = -1;
+    std::string listing, loads_head;
+};
+
+ReadingRun run_reading(const std::string& deck) {
+    fio_test::TempDir dir;
+    fio_test::spit(dir.file("deck.inp"), deck);
+    std::filesystem::copy_file(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/jacketT1.FEM", dir.file("jacketT1.FEM"));
+    ReadingRun r;
+    r.status = deck_run::run_program(dir.file(""), "deck.inp", "deck.lis");
+    r.listing = fio_test::slurp(dir.file("deck.lis"));
+    r.loads_head = fio_test::slurp(dir.file("jacketL1.FEM")).substr(0, 5);
+    return r;
+}
+
+std::string main_deck_with(const std::string& old_line, const std::string& new_lines) {
+    std::string deck = fio_test::slurp(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/Tuvel.inp");
+    deck.replace(deck.find(old_line), old_line.size(), new_lines);
+    return deck;
+}
+
+// The deck as a data check.
+std::string check_only(std::string deck) { return deck.insert(deck.find('\n') + 1, "CHCK\n"); }
+
+}  // namespace
+
+// What the reference says of values in the wrong columns and of continuation cards: a depth three
+// columns too far right is 5 m; FORMATTED on the FWAV card starting in column 54 gives a formatted
+// loads file, starting in column 50 an unformatted one, both without a message; a card whose
+// keyword columns are blank is one more card of the keyword before it.
+TEST(CardReference, ValuesInTheWrongColumnsReadAsTheReferenceSays) {
+    const std::string depth = "DPTH            50.0";
+    const ReadingRun shifted = run_reading(check_only(main_deck_with(depth, "DPTH               50.0")));
+    EXPECT_NE(shifted.listing.find("    DEPTH=       5.000"), std::string::npos);
+
+    const std::string fwav = "FWAV      jacket                                   FORMATTED";
+    const ReadingRun at54 = run_reading(main_deck_with(fwav, "FWAV      jacket" + std::string(37, ' ') + "FORMATTED"));
+    EXPECT_EQ(at54.status, 0);
+    EXPECT_EQ(at54.loads_head, "IDENT");
+    const ReadingRun at50 = run_reading(main_deck_with(fwav, "FWAV      jacket" + std::string(33, ' ') + "FORMATTED"));
+    EXPECT_EQ(at50.status, 0);
+    EXPECT_NE(at50.loads_head, "IDENT");
+    EXPECT_EQ(at50.listing.find("ERROR"), std::string::npos);
+
+    const ReadingRun continued = run_reading(check_only(main_deck_with(depth, "DPTH           100.0\n               110.0")));
+    EXPECT_NE(continued.listing.find("    DEPTH=     100.0"), std::string::npos);
+    EXPECT_NE(continued.listing.find("    DEPTH=     110.0"), std::string::npos);
 }
