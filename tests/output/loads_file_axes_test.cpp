@@ -102,7 +102,8 @@ std::vector<std::array<double, 6>> step_table(const std::string& listing) {
 
 // The main job: per load case, the BELOAD1 line loads integrated over their loaded lengths in the
 // model's axes plus the BNLOAD node forces give LX, LY, LZ of the step table to its five digits, and
-// their moments about the origin MX, MY, MZ to 0.2 % of the largest moment.
+// their moments about the origin MX, MY, MZ to 0.2 % of the largest moment; the vertical load holds
+// the buoyancy and no self-weight.
 TEST(LoadsFileAxes, RecordsSummedInTheModelsAxesGiveTheStepTable) {
     fio_test::TempDir dir;
     const SampleRun r = run_sample(dir, "Tuvel.inp", "jacketT1.FEM", "jacketL1.FEM");
@@ -135,6 +136,10 @@ TEST(LoadsFileAxes, RecordsSummedInTheModelsAxesGiveTheStepTable) {
             moment_scale = std::max(moment_scale, std::fabs(row[3 + j]));
         }
     EXPECT_NEAR(table[0][0], 5.8588e5, 1.0);
+    // No self-weight: the file's vertical load is the buoyancy (the listing's 4.7151E+06), not the
+    // buoyancy less the dry weight of 4.7491E+06.
+    EXPECT_NE(r.listing.find("   TOTAL BUOYANCY                         =  4.7151E+06"), std::string::npos);
+    EXPECT_NEAR(sums.at(1)[2], 4.7151e6, 0.01 * 4.7151e6);
     for (std::size_t step = 0; step < table.size(); ++step) {
         const auto& sum = sums.at(static_cast<int>(step) + 1);
         for (int j = 0; j < 3; ++j)
