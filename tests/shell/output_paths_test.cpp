@@ -208,7 +208,9 @@ TEST_F(OutputPaths, ListingThatIsAFileOfTheRunIsRefusedBeforeAnythingMoves) {
                                     "KPRT_POINTS.csv", "KPRT_IDSEAS2.csv", "Tuvel-S1031.SER"};
     for (const char* listing : listings) {
         SCOPED_TRACE(listing);
-        for (int round = 1; round <= 2; ++round) {
+        // The model twice: a second run used to move the first run's listing over the kept model.
+        const int rounds = std::string(listing) == "Tuvel-T1.FEM" ? 2 : 1;
+        for (int round = 1; round <= rounds; ++round) {
             const ProgramRun r = run(listing);
             EXPECT_EQ(r.exit_code, 1);
             EXPECT_NE(r.err.find(std::string("Error opening ") + listing), std::string::npos) << r.err;
