@@ -33,6 +33,10 @@ int WinMain(const void* instance, const void* previous_instance, const char* com
 
 void AppMain() {
     GET_FILE_OPTIONS();
+    if (const std::string option = RUN_OPTION_STATE.OUTPUT_REFUSED.trimmed(); !option.empty())
+        ERROR_EXIT("The value of /" + option + "= is longer than its limit of " +
+                       std::to_string(LISTING_CONTROL.LISTING_NAME.length()) + " characters",
+                   1, 0);
 
     int status = 0;
     CHECK_WORK_PATHS(status);
@@ -40,7 +44,14 @@ void AppMain() {
 
     int missing = 0;
     CHECK_INPUT_FILE_EXISTS(missing);
-    if (missing != 0) ERROR_EXIT("Tuvel command input file could not be found", 5, 0);
+    if (missing != 0) {
+        const std::string name = LISTING_CONTROL.INPUT_NAME.trimmed();
+        ERROR_EXIT(RUN_OPTION_STATE.INPUT_REFUSED != 0
+                       ? "Tuvel command input file could not be found: the value of /INPUT= is longer than its limit of " +
+                             std::to_string(LISTING_CONTROL.INPUT_NAME.length()) + " characters"
+                       : "Tuvel command input file could not be found: " + name,
+                   5, 0);
+    }
 
     LISTING_DEFAULTS();
     RunOptionStateBlock& ro = RUN_OPTION_STATE;

@@ -45,10 +45,20 @@ void build_page_header() {
     LISTING_CONTROL.HEADER = h;
 }
 
-// Reads the next card image (a shorter record is blank-padded); false at the end of the file.
+// Reads the next card image (a shorter record is blank-padded; the columns past the card's are
+// dropped); false at the end of the file. A line that has no end within the reader's limit (an
+// endless device as input, a file without line ends) stops the reading as an input error.
 bool read_card(CommandReaderState& s) {
     FText<100> card;
-    if (fio::read_fmt(INPUT_UNIT, "(A100)", {fio::Item::text(card.data(), card.length())}) != 0) return false;
+    const int ios = fio::read_fmt(INPUT_UNIT, "(A100)", {fio::Item::text(card.data(), card.length())});
+    if (ios == fio::IOS_RECORD_TOO_LONG) {
+        fio::write(lu(), "(/10X,A,I4,A,I0,A)", "CARD NO", s.TOTAL_CARDS + 1, " ERROR: LINE LONGER THAN ",
+                   fio::RECORD_LINE_LIMIT, " CHARACTERS: READING OF THE INPUT FILE STOPPED");
+        ADVANCE_LISTING_LINES(2);
+        s.ERROR_STATUS = -1;
+        s.LINE_TOO_LONG = -1;
+    }
+    if (ios != 0) return false;
     s.CARD = card;
     s.CARD80 = card.view().substr(0, 80);
     return true;
@@ -108,7 +118,7 @@ bool next_card(CommandReaderState& s, int& data_check) {
     ++s.SET_CARDS;
     ++s.TOTAL_CARDS;
     if (!got) {
-        s.END_OF_FILE = -1;
+        if (s.LINE_TOO_LONG == 0) s.END_OF_FILE = -1;
         return false;
     }
     if (s.CARD80 == "") {
@@ -197,7 +207,7 @@ void READ_COMMAND_INPUT(int& data_check_only, int& status) {
         first_card(s);
         while (next_card(s, data_check_only)) {
         }
-    } else {
+    } else if (s.LINE_TOO_LONG == 0) {
         s.END_OF_FILE = -1;
     }
     end_of_reading(s, data_check_only, status);

@@ -13,6 +13,7 @@ inline constexpr const char* DATA_SET_TABLE[8] = {"", "TUVE", "GEOM", "HYDR", "L
 struct CommandReaderState {
     int END_CARD = 0;            // logical: the "END " card was read
     int END_OF_FILE = 0;         // logical: a read found the end of the file
+    int LINE_TOO_LONG = 0;       // logical: a line had no end within the reader's limit
     int ERROR_STATUS = 0;        // -1 after a blank card, an early end of file or a card error
     int SET_CARDS = 0;           // cards in the current data set
     int DATA_SET = 1;            // current data-set number

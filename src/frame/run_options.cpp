@@ -60,7 +60,8 @@ std::string LOWER_CASE_TEXT(std::string_view text, int length) {
 
 void GET_FILE_OPTIONS() {
     // A value the lookup refuses as too long for the name field is not silently replaced by the
-    // default: the run then ends as without a command input file.
+    // default: the run then ends as without a command input file, or, for the listing, before
+    // any file is opened or moved (AppMain).
     FText<50> value;
     int status = 0;
     RUN_OPTION_STATE.INPUT_REFUSED = 0;
@@ -78,10 +79,15 @@ void GET_FILE_OPTIONS() {
         }
     }
     LISTING_CONTROL.LISTING_NAME.assign("Tuvel.lis");
+    RUN_OPTION_STATE.OUTPUT_REFUSED.assign("");
     for (const char* option : {"OUTPUT", "OUT"}) {
         GetTextArgByRef(option, value, status);
         if (status == 0) {
             LISTING_CONTROL.LISTING_NAME = value;
+            break;
+        }
+        if (status == -4) {
+            RUN_OPTION_STATE.OUTPUT_REFUSED.assign(option);
             break;
         }
     }

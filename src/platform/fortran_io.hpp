@@ -24,6 +24,7 @@ enum : int {
     IOS_OK = 0,
     IOS_EOF = -1,
     IOS_DUPLICATE_FILE = 21,   // OPEN of a file that another unit has open
+    IOS_RECORD_TOO_LONG = 22,  // formatted input line longer than RECORD_LINE_LIMIT
     IOS_BACKSPACE = 23,        // BACKSPACE failed
     IOS_RECORD_RANGE = 25,     // direct-access record number below 1
     IOS_NOT_CONNECTED = 26,    // transfer on a unit that is not connected
@@ -51,6 +52,13 @@ enum : int {
     IOS_NO_SPACE = 608,
     IOS_FLOAT_RANGE = 981,     // floating overflow or underflow on numeric input
 };
+
+// A formatted record read from a unit keeps its first RECORD_KEEP_BYTES characters (no format or
+// list of the program reads further): the rest of a longer line is read and dropped. A line that
+// runs on past RECORD_LINE_LIMIT bytes without its end is refused (IOS_RECORD_TOO_LONG), so that
+// an endless source (a device, a huge file without line ends) ends the read.
+inline constexpr std::size_t RECORD_KEEP_BYTES = std::size_t{1} << 20;
+inline constexpr std::int64_t RECORD_LINE_LIMIT = std::int64_t{256} << 20;
 
 // One item of a transfer list: a scalar or an array of integers, reals, logicals or texts.
 // Output items may refer to temporaries (they live to the end of the call's full expression);

@@ -125,20 +125,26 @@ bool same_file(const Unit& u, const struct stat& st) {
     return !u.standard && !u.scratch && u.dev == st.st_dev && u.ino == st.st_ino;
 }
 
-// Reads one formatted record: the characters up to LF (a CR just before the LF dropped).
+// Reads one formatted record: the characters up to LF (a CR just before the LF dropped). Only the
+// first RECORD_KEEP_BYTES characters are kept, the rest of a longer line is read and dropped; a
+// line that goes on past RECORD_LINE_LIMIT bytes without its LF (an endless device, a huge file
+// without line ends) is refused with status 22, the unit left within it.
 int read_line(Unit& u, std::string& record) {
     record.clear();
     if (u.at_eof) return IOS_EOF;
     std::FILE* f = u.fp();
     int c;
     bool any = false;
+    std::int64_t length = 0;
     while ((c = getc_unlocked(f)) != EOF) {
         any = true;
         if (c == '\n') {
-            if (!record.empty() && record.back() == '\r') record.pop_back();
+            if (!record.empty() && record.back() == '\r' && length == static_cast<std::int64_t>(record.size()))
+                record.pop_back();
             return IOS_OK;
         }
-        record.push_back(static_cast<char>(c));
+        if (++length > RECORD_LINE_LIMIT) return IOS_RECORD_TOO_LONG;
+        if (record.size() < RECORD_KEEP_BYTES) record.push_back(static_cast<char>(c));
     }
     if (std::ferror(f)) {
         std::clearerr(f);
@@ -367,7 +373,9 @@ int open_unit(int unit, const OpenOptions& options) {
     if (fd < 0) return detail::open_failure(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
+        errno = err;  // the reason, for the caller's message
         return IOS_OPEN_FAILED;
     }
     std::FILE* f = ::fdopen(fd, mode == O_RDONLY ? "r" : mode == O_WRONLY ? "w" : "r+");

@@ -1,6 +1,8 @@
 #include "runtime/files.hpp"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -48,6 +50,22 @@ const StatusWord* find_status_word(TextIn word) {
 }
 
 std::string trimmed(TextIn t) { return std::string(t.trimmed()); }
+
+// The I/O status text of the status ("    21:DUPLICATE FILE SPECIFICATIONS": the number in six
+// columns).
+std::string iostat_line(int iostat) {
+    std::string text(80, ' ');
+    IOSTAT_TEXT(iostat, std::span<char>(text));
+    return std::string(TextIn(text).trimmed());
+}
+
+// Lines on the listing, when it is open on a file.
+void write_listing_lines(std::initializer_list<std::string> lines) {
+    fio::InquireInfo listing;
+    fio::inquire_unit(6, listing);
+    if (!listing.opened || listing.name.empty()) return;
+    for (const std::string& line : lines) fio::write(6, "(A)", line);
+}
 
 // Form and record length: "UNFORMATTED=512" gives UNFORMATTED and 512.
 void split_form(TextIn form, std::string& kind, int& recl) {
@@ -98,17 +116,25 @@ Existing existing_kind(const std::string& full) {
 }
 
 // Keeps the earlier version of a new file as name + ".bak" (a link is moved, never its target);
-// a failed rename ends the run.
+// a failed rename ends the run, named with the system's reason on standard error in every run
+// mode.
 void keep_earlier_version(const std::string& full) {
     int status = 0;
     RENAME_FILE(full, full + ".bak", status);
     if (status != -1) return;
-    tuvel::FText<90> message("RENAME FILE as .BAK FAILED: " + full);
-    if (!IS_BATCH()) ShowMessageBox(102, message.view());
+    const int err = errno;
+    ShowMessageBox(102, "RENAME FILE as .BAK FAILED: " + full + (err != 0 ? ": " + std::string(std::strerror(err)) : ""));
     EXIT_RUN(1);
 }
 
 }  // namespace
+
+void REPORT_OPEN_FAILURE(std::string_view name, int iostat, int err) {
+    std::string line = "Error opening " + std::string(name);
+    if (err != 0) line += ": " + std::string(std::strerror(err));
+    ShowMessageBox(102, line);
+    ShowMessageBox(102, iostat_line(iostat));
+}
 
 void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn status_word,
                TextIn form, int& iostat) {
@@ -117,6 +143,7 @@ void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn
     int recl = 0;
     split_form(form, kind, recl);
 
+    errno = 0;
     const StatusWord* row = find_status_word(status_word);
     if (!row) {
         iostat = IOS_OPEN_KEYWORD;
@@ -125,7 +152,21 @@ void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn
     if (row->uses_name && full.size() > static_cast<std::size_t>(FULL_NAME_LIMIT)) {
         runtime::write_limit_error("FULL FILE NAME", FULL_NAME_LIMIT);
         iostat = IOS_FILE_NAME;
+        errno = ENAMETOOLONG;
         return;
+    }
+    // A new file that is the file of another open unit (the listing named as a loads file, say)
+    // ends the run before anything is moved aside: the rename would move the open file to ".bak"
+    // over the earlier version it was to keep.
+    if (row->keep_old && !full.empty()) {
+        fio::InquireInfo info;
+        if (fio::inquire_file(full, info) == fio::IOS_OK && info.opened && info.unit != unit) {
+            REPORT_OPEN_FAILURE(full, fio::IOS_DUPLICATE_FILE, 0);
+            write_listing_lines({" *** ERROR: " + full + " is the file of unit " + std::to_string(info.unit) +
+                                     ", which the run has open",
+                                 " *** " + iostat_line(fio::IOS_DUPLICATE_FILE).substr(4)});
+            EXIT_RUN(1);
+        }
     }
     // Outside input names the path of a new file: only a regular file is moved aside; a device,
     // FIFO, socket or the file behind a standard stream is written to as it stands, and a
@@ -151,7 +192,12 @@ void OPEN_FILE(int unit, TextIn directory, TextIn name, TextIn extension, TextIn
                 action = "WRITE";
                 if (existing == Existing::Standard) position = "APPEND";
                 break;
-            case Existing::Other: iostat = fio::IOS_OPEN_FAILED; return;
+            case Existing::Other: {
+                struct stat st {};
+                errno = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : 0;
+                iostat = fio::IOS_OPEN_FAILED;
+                return;
+            }
         }
     }
 

@@ -18,7 +18,10 @@ inline constexpr int FULL_NAME_LIMIT = 255;
 // moved) goes to the name + ".bak" first, and when that rename fails the process ends with code 1;
 // a file the process may not write is left alone and gives 600. A character device, FIFO or socket
 // (or the file behind a standard stream) is opened as it is, for writing; a directory or any other
-// kind is left alone and gives 30.
+// kind is left alone and gives 30. After a failed open errno holds the system's reason, or 0 when
+// the refusal is the routine's own. With "NEW" or "PRINT" a file that another unit has open ends
+// the run with code 1 before anything is moved, named on standard error and the listing with the
+// status text of 21.
 void OPEN_FILE(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel::TextIn extension,
                tuvel::TextIn status_word, tuvel::TextIn form, int& iostat);
 void OPEN_SEQ_FILE(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel::TextIn extension,
@@ -29,6 +32,10 @@ void OPEN_SEQ_READ(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel:
 // Formatted; "NEW" becomes "PRINT".
 void OPEN_PRINT_FILE(int unit, tuvel::TextIn directory, tuvel::TextIn name, tuvel::TextIn extension,
                      tuvel::TextIn status_word, int& iostat);
+
+// Standard error, in every run mode: "Error opening <name>", with ": " and the system's reason of
+// err when it is not 0, and the I/O status text of iostat.
+void REPORT_OPEN_FAILURE(std::string_view name, int iostat, int err);
 
 // Close the unit (a scratch file goes, other files stay); closing an unconnected unit is no error.
 void CLOSE_UNIT(int unit, int& iostat);

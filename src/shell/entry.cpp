@@ -68,6 +68,16 @@ void EXIT_RUN(const int& code) {
     ExitProcessCode(code == 0 && WINDOW_SHELL.output_lost ? OUTPUT_LOST_EXIT_CODE : code);
 }
 
+void EXIT_ON_EXCEPTION(int code, std::string_view text) {
+    const std::string line = " *** Error(" + std::to_string(code) + ") : " + std::string(text);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    fio::InquireInfo listing;
+    fio::inquire_unit(6, listing);
+    if (listing.opened && !listing.name.empty()) fio::write(6, "(/A/)", line);
+    EXIT_RUN(code);
+}
+
 void SET_OUTPUT_LOST() { WINDOW_SHELL.output_lost = true; }
 
 void ExitProcessCode(int code) {

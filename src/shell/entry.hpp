@@ -40,6 +40,13 @@ int Qafmain(const void* instance, const char* program_name, const char* command_
 // return.
 [[noreturn]] void EXIT_RUN(const int& code);
 
+// Exit code of a run that ended because memory could not be allocated.
+inline constexpr int OUT_OF_MEMORY_EXIT_CODE = 100;
+
+// Ends the run on an exception that no routine caught: " *** Error(<code>) : <text>" on standard
+// error and on unit 6 (the listing when it is open), then EXIT_RUN with the code.
+[[noreturn]] void EXIT_ON_EXCEPTION(int code, std::string_view text);
+
 // Marks that a written file was lost (already reported): the run's end code is then never 0.
 void SET_OUTPUT_LOST();
 

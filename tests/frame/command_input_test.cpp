@@ -2,6 +2,7 @@
 // the end of the file, the status and the end of reading; and decks run by the built program.
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -271,18 +272,24 @@ struct ProgramRun {
     std::vector<std::string> listing;
 };
 
-ProgramRun run_deck(const std::string& dir, const std::vector<std::string>& deck) {
-    {
-        std::ofstream out(dir + "/deck.inp");
-        for (const auto& c : deck) out << c << '\n';
-    }
-    const std::string cmd = "cd '" + dir + "' && '" + std::string(TUVEL_BINARY_DIR) +
-                            "/tuvel' /INPUT=deck.inp /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
+// Runs the program in dir with the input; the listing is deck.lis. A run that does not end within
+// a minute is stopped (exit code 124).
+ProgramRun run_input(const std::string& dir, const std::string& input) {
+    const std::string cmd = "cd '" + dir + "' && timeout 60 '" + std::string(TUVEL_BINARY_DIR) + "/tuvel' /INPUT=" +
+                            input + " /OUTPUT=deck.lis >stdout.txt 2>stderr.txt";
     const int rc = std::system(cmd.c_str());
     ProgramRun r;
     r.exit_code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     for (auto& l : read_lines(dir + "/deck.lis")) r.listing.push_back(rtrim(l));
     return r;
+}
+
+ProgramRun run_deck(const std::string& dir, const std::vector<std::string>& deck) {
+    {
+        std::ofstream out(dir + "/deck.inp");
+        for (const auto& c : deck) out << c << '\n';
+    }
+    return run_input(dir, "deck.inp");
 }
 
 bool has_error_line(const std::vector<std::string>& lines) {
@@ -315,6 +322,39 @@ TEST_F(CardInputTest, DecksRunByTheProgram) {
     EXPECT_EQ(check.exit_code, 0);
     EXPECT_FALSE(has_error_line(check.listing));
     EXPECT_EQ(check.listing.back(), " E N D   O F   D A T A   C H E C K");
+}
+
+// A card line far longer than what the reader keeps is read as its first columns; a line that
+// has no end within the reader's limit (an endless device as input) stops the reading as an
+// input error, in seconds, never by an abort or a hang.
+TEST_F(CardInputTest, OverLongAndEndlessLines) {
+    const std::vector<std::string> deck = {"TUVEL", "CHCK", "GEOM", "NODE              1.       0.0       0.0       0.0",
+                                           "NODE              2.       0.0       0.0     120.0",
+                                           "MEMB              1.        1.        2.        1.",
+                                           "DIAM              1.       2.0", "LOAD", "DPTH           100.0", "END"};
+    const auto without_times = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const auto& l : lines)
+            if (l.find("TIME") == std::string::npos && l.find("time") == std::string::npos) kept.push_back(l);
+        return kept;
+    };
+    const ProgramRun plain = run_deck(dir_, deck);
+    ASSERT_EQ(plain.exit_code, 0);
+    std::vector<std::string> long_deck = deck;
+    long_deck[4] += std::string(std::size_t{4} << 20, ' ') + "999.";   // past column 100: not part of the card
+    const ProgramRun long_line = run_deck(dir_, long_deck);
+    EXPECT_EQ(long_line.exit_code, 0);
+    EXPECT_EQ(without_times(long_line.listing), without_times(plain.listing));
+
+    const auto t0 = std::chrono::steady_clock::now();
+    const ProgramRun endless = run_input(dir_, "/dev/zero");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 50.0);
+    EXPECT_EQ(endless.exit_code, 2);
+    EXPECT_GE(find_line(endless.listing, "          CARD NO   1 ERROR: LINE LONGER THAN 268435456 CHARACTERS: "
+                                         "READING OF THE INPUT FILE STOPPED"),
+              0);
+    EXPECT_LT(find_line(endless.listing, "          END OF FILE ECOUNTERED"), 0);
+    EXPECT_GE(find_line(endless.listing, " I N P U T   E R R O R S   D E T E C T E D"), 0);
 }
 
 TEST_F(CardInputTest, SampleDeckOfControlCardsReadsWithoutError) {

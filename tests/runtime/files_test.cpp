@@ -225,8 +225,8 @@ TEST_F(Files, FailedBakRenameEndsTheRun) {
     spit(path("out.lis"), "x\n");
     fs::create_directory(path("out.lis.bak"));
     spit(path("out.lis.bak/inside"), "y\n");
-    // The message is 90 characters in all: a long scratch path is cut.
-    const std::string message = ("RENAME FILE as .BAK FAILED: " + path("out.lis")).substr(0, 90);
+    // The whole name and the system's reason, in batch runs too.
+    const std::string message = "RENAME FILE as .BAK FAILED: " + path("out.lis") + ": Is a directory";
     std::string pattern;
     for (char c : message) {
         if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) pattern += '\\';
@@ -234,11 +234,10 @@ TEST_F(Files, FailedBakRenameEndsTheRun) {
     }
     int iostat = 0;
     EXPECT_EXIT(OPEN_FILE(UNIT, dir_prefix(), "out", ".lis", "PRINT", "FORMATTED", iostat),
-                ::testing::ExitedWithCode(1), "Error: " + pattern + "\n");
-    // In a batch run no message box: nothing on standard error.
+                ::testing::ExitedWithCode(1), "^Error: " + pattern + "\n$");
     BATCH_QUERY.cache = 1;
     EXPECT_EXIT(OPEN_FILE(UNIT, dir_prefix(), "out", ".lis", "NEW", "FORMATTED", iostat),
-                ::testing::ExitedWithCode(1), "^$");
+                ::testing::ExitedWithCode(1), "^Error: " + pattern + "\n$");
     EXPECT_EQ(slurp(path("out.lis")), "x\n");
 }
 

@@ -120,10 +120,12 @@ TEST_F(ProgramStart, CommandInputClosedWhenInpfileIsSet) {
 TEST_F(ProgramStart, ListingThatCannotBeOpenedEndsTheRun) {
     InTempDir here;
     // A listing in a directory that does not exist cannot be opened.
+    // The file, the system's reason and the status text, in batch runs too.
     put("OUTNAME", "nodir/out.lis");
-    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), "Error: Error opening nodir/out.lis\nError: +[0-9]+:");
-    BATCH_QUERY.cache = 1;  // a batch run shows no boxes
-    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), "^$");
+    const char* lines = "^Error: Error opening nodir/out.lis: No such file or directory\nError:     29:FILE NOT FOUND\n$";
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), lines);
+    BATCH_QUERY.cache = 1;
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), lines);
 }
 
 // A listing whose records did not reach it cannot report that itself: one line on standard
@@ -166,10 +168,10 @@ TEST_F(ProgramStart, CommandInputThatCannotBeOpenedEndsTheRun) {
     InTempDir here;
     put("OUTNAME", "out.lis");
     put("INPNAME", "missing.inp");
-    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1),
-                "Error: Error opening missing.inp\nError:     29:FILE NOT FOUND");
-    BATCH_QUERY.cache = 1;  // the first box is shown in every mode
-    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), "^Error: Error opening missing.inp\n$");
+    const char* lines = "^Error: Error opening missing.inp: No such file or directory\nError:     29:FILE NOT FOUND\n$";
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), lines);
+    BATCH_QUERY.cache = 1;  // the same lines in every mode
+    EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), lines);
 }
 
 TEST(ScratchPrefix, BuiltFromTmpdirUserAndProcessId) {

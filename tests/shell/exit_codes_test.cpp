@@ -68,8 +68,8 @@ const std::string NORMAL_END = " P R O G R A M   N O R M A L   E N D";
 }  // namespace
 
 // Each code the table names for a deck or a directory, brought about by one: a normal run (0), a
-// listing that cannot be opened or names the deck, or an earlier loads file that cannot be moved to
-// ".bak" (1), a deck with letters in a number field (2), a model file that is missing (3), no deck
+// listing that cannot be opened, names the deck or the model or is a name of 51 characters, or an
+// earlier loads file that cannot be moved to ".bak" (1), a deck with letters in a number field (2), a model file that is missing (3), no deck
 // (5), a loads file that cannot be written (21).
 TEST_F(ExitCodes, EachCodeOfTheReadmeTableAsTheProgramGivesIt) {
     const std::set<int> table = readme_exit_codes();
@@ -82,6 +82,8 @@ TEST_F(ExitCodes, EachCodeOfTheReadmeTableAsTheProgramGivesIt) {
     EXPECT_EQ(run("/INPUT=Tuvel.inp /OUTPUT=no/such/folder/Tuvel.lis"), 1);
     EXPECT_NE(file("stderr.txt").find("no/such/folder/Tuvel.lis"), std::string::npos);
     EXPECT_EQ(run("/INPUT=Tuvel.inp /OUTPUT=Tuvel.inp"), 1);
+    EXPECT_EQ(run("/INPUT=Tuvel.inp /OUTPUT=jacketT1.FEM"), 1);
+    EXPECT_EQ(run("/INPUT=Tuvel.inp /OUTPUT=" + std::string(51, 'x')), 1);
     EXPECT_EQ(run("/INPUT=missing.inp /OUTPUT=Tuvel.lis"), 5);
     derive("Tuvel.inp", "DPTH            50.0", "DPTH            5x.0", "bad.inp");
     EXPECT_EQ(run("/INPUT=bad.inp /OUTPUT=bad.lis"), 2);

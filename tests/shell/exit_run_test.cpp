@@ -99,4 +99,24 @@ TEST(ExitRun, LostRecordsNeverEndTheRunWithZero) {
     EXPECT_EXIT(lose_a_record_and_exit(0, true), ::testing::ExitedWithCode(3), "^$");
 }
 
+// The end of a run on an exception nobody caught: the line on standard error and on the open
+// listing, and the code (100 for memory that could not be allocated).
+void end_on_exception(const std::string& listing) {
+    fio::OpenOptions o;
+    o.file = listing;
+    o.status = "REPLACE";
+    if (fio::open_unit(6, o) != 0) std::_Exit(90);
+    if (fio::write(6, "(A)", " FIRST LINE") != 0) std::_Exit(91);
+    EXIT_ON_EXCEPTION(OUT_OF_MEMORY_EXIT_CODE, "Memory could not be allocated");
+}
+
+TEST(ExitRun, UncaughtExceptionEndsWithItsMessageAndCode) {
+    const std::string listing = make_temp_dir() + "/run.lis";
+    EXPECT_EXIT(end_on_exception(listing), ::testing::ExitedWithCode(100),
+                "^ \\*\\*\\* Error\\(100\\) : Memory could not be allocated\n$");
+    std::ifstream in(listing);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, " FIRST LINE\n\n *** Error(100) : Memory could not be allocated\n\n");
+}
+
 }  // namespace

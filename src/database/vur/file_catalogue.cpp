@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "database/vur/control_block.hpp"
 #include "database/vur/message_log.hpp"
 #include "database/vur/vur_report.hpp"
 #include "database/vur/vur_words.hpp"
+#include "shell/entry.hpp"
 #include "shell/word_file_layer.hpp"
 #include "runtime/files.hpp"
 #include "runtime/text_utils.hpp"
@@ -85,6 +87,31 @@ std::string working_name(std::string_view CNAME, int IU, bool scratch) {
     return name;
 }
 
+// The folder a file stands in: its directory part, taken from the working directory when relative.
+std::string folder_of(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = fs::path(file).parent_path();
+    if (dir.is_relative()) dir = fs::current_path(ec) / dir;
+    std::string folder = dir.lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// Names the file of a failed direct-access open and its folder on the listing; a file the run
+// was to create (a scratch or new file: the folder may be read-only or no folder at all) is also
+// named with the system's reason on standard error, since without it the run cannot start.
+void report_file_and_folder(const std::string& file, int error_number, bool creates) {
+    const std::string folder = folder_of(file);
+    std::string line = "     File:   " + file;
+    print_line(line);
+    line = "     Folder: " + folder;
+    print_line(line);
+    if (!creates) return;
+    const std::string reason = error_number != 0 ? std::strerror(error_number) : "file name too long";
+    ShowMessageBox(102, "The file " + file + " cannot be created in the folder " + folder + ": " + reason);
+}
+
 struct Opened {
     int identifier = 0;   // handle or unit
     int nwext = 0;        // word 1
@@ -140,6 +167,7 @@ int open_direct(int IU, int NWS, const std::string& name, int& ISTAT, Opened& ou
         std::string line = message_line("(A,I10)", "     Direct access CIO OPEN failed, IOSTAT = ", status_code);
         report_line(" *** ERROR ***, ICAT00 has detected CIO I/O  error:", line, false);
         report_errno_text(error_number);
+        report_file_and_folder(trim_right(name), error_number, status == "NEW" || status == "UNKNOWN" || status == "SCRATCH");
         return status_code;
     }
     DaFileSetSwap(handle, 0);

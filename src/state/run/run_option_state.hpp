@@ -22,6 +22,7 @@ struct RunOptionStateBlock {
     int NUM_SEG_STATUS = 0;       // lookup status of NUM_SEG when not 0
     int NUM_SEG = 0;              // segment count option (values below 1 become -1 later)
     int INPUT_REFUSED = 0;        // logical: an INPUT/INP value was refused as too long
+    FText<8> OUTPUT_REFUSED;      // the OUTPUT/OUT option whose value was refused as too long; blank none
 };
 
 inline RunOptionStateBlock RUN_OPTION_STATE;
