@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and its tests with the address and undefined-behaviour sanitizers into
 # build-sanitize/ (its own directory: it doubles the build, so CI does not run it), then runs the
-# damaged-input tests: the loop of damaged model files, the whole runs on damaged models and decks,
-# and the model layer's section sizes. Any sanitizer report fails the script.
-#   scripts/sanitize.sh [jobs]      (jobs: parallel compile jobs, 4 when not given)
+# whole suite there as CTest runs it, one process per test. Any failing test or sanitizer report
+# fails the script.
+#   scripts/sanitize.sh [jobs]      (jobs: parallel compile jobs and tests, 4 when not given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${1:-4}"
@@ -14,7 +14,7 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
-cmake --build "$dir" -j "$jobs" --target tuvel test_model test_frame
+cmake --build "$dir" -j "$jobs"
 
 # A report ends the process with a code outside the program's own (0, 1, 2, 3, 5, 20), so that
 # the tests see it as a failure; the reports also go to a log of their own, which must stay empty.
@@ -24,9 +24,7 @@ export ASAN_OPTIONS="exitcode=97:detect_leaks=0:log_path=$log"
 export UBSAN_OPTIONS="exitcode=98:halt_on_error=1:print_stacktrace=1:log_path=$log"
 
 status=0
-(cd "$dir/tests" && mkdir -p work_model work_frame) || true
-(cd "$dir/tests/work_model" && ../test_model --gtest_filter='DamagedModelFiles.*:ModelLayer.Section*') || status=1
-(cd "$dir/tests/work_frame" && ../test_frame --gtest_filter='DamagedModels.*:DamagedDecks.*') || status=1
+ctest --test-dir "$dir" -j "$jobs" --output-on-failure || status=1
 
 if compgen -G "$log.*" >/dev/null; then
   echo "sanitize: sanitizer reports:"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/block_reset.hpp"
 #include "output/admin_card_files.hpp"
 #include "state/sea/frequency_sea_data.hpp"
 #include "frame/geometry_cards.hpp"
@@ -19,6 +20,7 @@
 #include "state/sea/sea_state_lists.hpp"
 
 using namespace loads_test;
+using fio_test::reset_block;
 
 namespace {
 
@@ -49,13 +51,13 @@ class AdminCardDepthTest : public LoadsFileTest {
 protected:
     void SetUp() override {
         LoadsFileTest::SetUp();
-        ADMIN_CARD_CALLEES = AdminCardCallees{};
-        ADM_CARD_COUNTERS = AdmCardCountersBlock{};
-        LOAD_CASE_LAYOUT = LoadCaseLayoutBlock{};
-        SEA_STATE_LIST = SeaStateListBlock{};
-        DETERMINISTIC_WAVE_TABLE = DeterministicWaveTableBlock{};
-        GEOMETRY_CARDS = GeometryCardsBlock{};
-        IMPACT_SWITCHES = ImpactSwitchesBlock{};
+        reset_block(ADMIN_CARD_CALLEES);
+        reset_block(ADM_CARD_COUNTERS);
+        reset_block(LOAD_CASE_LAYOUT);
+        reset_block(SEA_STATE_LIST);
+        reset_block(DETERMINISTIC_WAVE_TABLE);
+        reset_block(GEOMETRY_CARDS);
+        reset_block(IMPACT_SWITCHES);
         TIMe_vec_load.clear();
         WIND_IN_USE = 0;
         RUN_CONTROL.LOADFS = 1;
@@ -68,7 +70,7 @@ protected:
         WRITE_FAILURES = 0;
     }
     void TearDown() override {
-        ADMIN_CARD_CALLEES = AdminCardCallees{};
+        reset_block(ADMIN_CARD_CALLEES);
         TIMe_vec_load.clear();
         WIND_IN_USE = 0;
         LoadsFileTest::TearDown();

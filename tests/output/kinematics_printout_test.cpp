@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/block_reset.hpp"
 #include "datacheck/kinematics_print_options.hpp"
 #include "frame/kinematics_print_cards.hpp"
 #include "frame/load_cards.hpp"
@@ -19,6 +20,7 @@
 #include "state/sea/wave_theory_coefficients.hpp"
 
 using namespace loads_test;
+using fio_test::reset_block;
 
 namespace {
 
@@ -29,16 +31,16 @@ protected:
     double k_ = 0;
     void SetUp() override {
         LoadsFileTest::SetUp();
-        KPRT_CALLEES = KprtCallees{};
-        KPRT_RUN_STATE = KprtRunState{};
-        KPRT_PRINT_OPTIONS = KprtPrintOptionsBlock{};
-        KINEMATICS_PRINT_CARDS = KinematicsPrintCardsBlock{};
-        SEA_STATE_LIST = SeaStateListBlock{};
-        LOAD_CASE_LAYOUT = LoadCaseLayoutBlock{};
-        DETERMINISTIC_WAVE_TABLE = DeterministicWaveTableBlock{};
-        MEMBER_STATE = MemberStateBlock{};
-        LCP_COEFFICIENT_STATE = LcpCoefficientStateBlock{};
-        SEA_STEP_STATE = SeaStepStateBlock{};
+        reset_block(KPRT_CALLEES);
+        reset_block(KPRT_RUN_STATE);
+        reset_block(KPRT_PRINT_OPTIONS);
+        reset_block(KINEMATICS_PRINT_CARDS);
+        reset_block(SEA_STATE_LIST);
+        reset_block(LOAD_CASE_LAYOUT);
+        reset_block(DETERMINISTIC_WAVE_TABLE);
+        reset_block(MEMBER_STATE);
+        reset_block(LCP_COEFFICIENT_STATE);
+        reset_block(SEA_STEP_STATE);
         RUN_CONTROL.LOADFS = 1;
         CARD_COUNTS.DPTH = 1;
         IDPTH = 1;
@@ -72,9 +74,9 @@ protected:
         LOAD_CASE_LAYOUT.RUNNING(1, 1) = 1;
     }
     void TearDown() override {
-        KPRT_CALLEES = KprtCallees{};
-        KPRT_RUN_STATE = KprtRunState{};
-        KPRT_PRINT_OPTIONS = KprtPrintOptionsBlock{};
+        reset_block(KPRT_CALLEES);
+        reset_block(KPRT_RUN_STATE);
+        reset_block(KPRT_PRINT_OPTIONS);
         LoadsFileTest::TearDown();
     }
     static void point(int p, float x, float y, float z) {

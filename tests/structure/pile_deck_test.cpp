@@ -205,6 +205,7 @@ struct PileCase {
     int steps;   // 36 of 10 degrees as the deck gives them, or 360 of 1 degree
     double H, T, d, CD, CM;
     double largest_shear;   // the worked-out largest base shear over the steps, N
+    std::string model = EXAMPLES + "pileT1.FEM";
 };
 
 std::ostream& operator<<(std::ostream& os, const PileCase& c) { return os << c.name; }
@@ -229,11 +230,11 @@ TEST_P(PileDeck, LoadsFileAndListingMatchLinearWaveTheory) {
     const PileTruth t(c.H, c.T, c.d, c.CD, c.CM, D);
     const std::string deck = deck_text(c);
     ASSERT_FALSE(deck.empty());
-    ASSERT_EQ(run(deck, EXAMPLES + "pileT1.FEM", "pile"), 0) << fio_test::slurp(run_dir + "/stderr.txt");
+    ASSERT_EQ(run(deck, c.model, "pile"), 0) << fio_test::slurp(run_dir + "/stderr.txt");
     const Lines lis = listing("pile");
     EXPECT_GE(find_line(lis, " P R O G R A M   N O R M A L   E N D "), 0);
     ASSERT_TRUE(std::filesystem::exists(run_dir + "/pileL1.FEM"));
-    const LoadsFile file = read_loads(run_dir + "/pileL1.FEM", EXAMPLES + "pileT1.FEM");
+    const LoadsFile file = read_loads(run_dir + "/pileL1.FEM", c.model);
 
     // Check 1: the header, the end and one load case per step, numbered from 101 (LONO).
     EXPECT_EQ(results_test::bits_of(file.ident), results_test::bits_of(std::vector<float>{5, 1, 1, 0, 0}));
@@ -329,6 +330,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PileDeck,
     ::testing::Values(PileCase{"A", EXAMPLES + "pile.inp", 36, 8, 11, 60, 0.9, 1.9, 1.3302e5},
                       PileCase{"A360", EXAMPLES + "pile.inp", 360, 8, 11, 60, 0.9, 1.9, 133133},
+                      // Node 3 off the axis by 1e-30 m: the line loads of the beams take parts of
+                      // about 1e-27 N/m, which the format engine writes, so that the loads records
+                      // are written line by line; they read back whole, with the same loads.
+                      PileCase{"ATinyY", EXAMPLES + "pile.inp", 36, 8, 11, 60, 0.9, 1.9, 1.3302e5,
+                               DATA + "tiny_y/pileT1.FEM"},
                       PileCase{"B", DATA + "pile_case_b.inp", 36, 18, 13, 80, 0.8, 1.7, 375111},
                       PileCase{"B360", DATA + "pile_case_b.inp", 360, 18, 13, 80, 0.8, 1.7, 376526}),
     [](const ::testing::TestParamInfo<PileCase>& info) { return std::string(info.param.name); });

@@ -204,7 +204,8 @@ bool append_e16_8_lines(std::string_view NAME, std::span<const float> values, st
             std::memcpy(out, NAME.data(), 8);
         } else {
             std::memset(out, ' ', 8);
-            if (first == 0) std::memcpy(out, NAME.data(), NAME.size());
+            // An empty view may carry no pointer at all: nothing to copy then.
+            if (first == 0 && !NAME.empty()) std::memcpy(out, NAME.data(), NAME.size());
         }
         out += 8;
         const std::size_t end = std::min(first + 4, values.size());

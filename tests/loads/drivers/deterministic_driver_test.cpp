@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/block_reset.hpp"
 #include "driver_fixture.hpp"
 #include "state/member/lcp_coefficient_state.hpp"
 #include "frame/listing_control.hpp"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace tuvel;
+using fio_test::reset_block;
 
 // One recorded call of a load routine.
 struct Call {
@@ -112,7 +114,7 @@ class Detl84Test : public drivers_test::DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
-        DS = DetScript{};
+        reset_block(DS);
         MemberDriverCallees& c = MEMBER_DRIVER_CALLEES;
         c.MorisonLoads = morison;
         c.MWINLO = wind;
@@ -120,14 +122,14 @@ protected:
         c.MWIA_FIND_CROSSINGS = find_crossings;
         c.MWIA_SAMPLE_SURFACE = sample;
         c.WINT84 = wint84;
-        LOAD_COMPONENT_SWITCHES = LoadComponentSwitchesBlock{};
-        LOAD_SWITCHES = LoadSwitchesBlock{};
-        TANK_PARAMETERS = TankParametersBlock{};
-        MEMBER_CARD_COUNTS = MemberCardCountsBlock{};
+        reset_block(LOAD_COMPONENT_SWITCHES);
+        reset_block(LOAD_SWITCHES);
+        reset_block(TANK_PARAMETERS);
+        reset_block(MEMBER_CARD_COUNTS);
         STEP_LOAD_TOTALS.L.fill(0.0f);
-        LOAD_CASE_LAYOUT = LoadCaseLayoutBlock{};
-        SEA_STATE_LIST = SeaStateListBlock{};
-        DETERMINISTIC_WAVE_TABLE = DeterministicWaveTableBlock{};
+        reset_block(LOAD_CASE_LAYOUT);
+        reset_block(SEA_STATE_LIST);
+        reset_block(DETERMINISTIC_WAVE_TABLE);
         MISSING_COEFFICIENT_FLAG = 1;
         COEFFICIENT_SOURCE_WORD = "";
         IDPTH = 1;
