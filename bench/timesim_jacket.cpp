@@ -19,10 +19,11 @@
 //   timesim_jacket [--members M] [--steps S] [--loads-steps L] [--only long|wheeler|directions|loads]
 //
 // Beside each figure its target: processor seconds of the phases of 2000 members and
-// 10 000 steps, 15 s long-crested, 25 s with Wheeler stretching, 30 s in five directions; peak
-// memory under 100 MiB; with --steps 40000 the long-crested run of 10 000 steps is made as well,
-// just before and just after the longer run, and the ratio to their mean printed (target at most
-// 4.5).
+// 10 000 steps, 15 s long-crested, 12 s with Wheeler stretching, 30 s in five directions; peak
+// memory under 100 MiB; with more than 10 000 steps (--steps 40000 or 80000, with any --members,
+// e.g. 500, whose 12 m legs cross the surface) the long-crested run of 10 000 steps is made as
+// well, just before and just after the longer run, and the ratio to their mean printed (target at
+// most 4.5 for 40 000 steps and 9 for 80 000: 1.125 times the ratio of the steps).
 //
 // A run that fails keeps its directory (its name is printed); with KEEP set in the environment
 // every run keeps it.
@@ -424,7 +425,7 @@ int main(int argc, char** argv) {
         double seconds;   // 0: none
     };
     const Target variants[] = {{{"long-crested", false, false, false}, 15.0},
-                               {{"Wheeler stretching", true, false, false}, 25.0},
+                               {{"Wheeler stretching", true, false, false}, 12.0},
                                {{"five directions", false, true, false}, 30.0},
                                {{"loads file written", false, false, true}, 0.0}};
     bool ok = true;
@@ -456,8 +457,9 @@ int main(int argc, char** argv) {
             ok = ok && after.code == 0;
             const double base = 0.5 * (phases(before) + phases(after));
             std::printf("  %d steps take %.2f times the processor time of 10000 steps (%.1f s against %.1f and %.1f s "
-                        "before and after; target at most 4.5 for 40000)\n",
-                        steps, phases(x) / std::max(base, 1e-9), phases(x), phases(before), phases(after));
+                        "before and after; target at most %.3g)\n",
+                        steps, phases(x) / std::max(base, 1e-9), phases(x), phases(before), phases(after),
+                        1.125 * steps / 10000.0);
         }
         std::fflush(stdout);
     }

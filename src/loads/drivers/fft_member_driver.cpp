@@ -77,6 +77,8 @@ constexpr double SERIES_COST = 0.52, KINEMATICS_SHARE = 0.8, ELEVATION_SHARE = 0
                  LINE_COST = 2.3, LINE_GROWTH = 0.07;
 // At most STATION_LIMIT stations of each kind per member.
 constexpr int STATION_LIMIT = 4096;
+// Polishing steps of the crossing point at most, after the card's search.
+constexpr int POLISH_STEPS = 4;
 
 }  // namespace
 
@@ -156,6 +158,12 @@ void DETL84_FFT(int& IERR) {
     const bool constrained = CONSTRAINED_WAVE_SETTINGS.OPT > 0;
     auto add_total = [&](int k, const Vec3& f, const Vec3& m) { return ADD_TO_TOTAL_LOAD_HISTORY(k, f, m); };
 
+    // The residual at which the crossing point's polish (below) stops: 0.2 micron, or a few units
+    // in the last place of the elevation above still water.
+    const float polish_residual = METRES_TO_USER_LENGTH(2e-7f);
+    auto resolution_at = [&](float surface) {
+        return std::max(polish_residual, 4.0f * (std::nextafter(std::fabs(surface), INFINITY) - std::fabs(surface)));
+    };
     // Crossing-search settings: those of the MWIA card as the input completed them, else the
     // defaults the card would get.
     NewwaveSettingsBlock mwia = NEWWAVE_SETTINGS;
@@ -306,6 +314,7 @@ void DETL84_FFT(int& IERR) {
         // values at those samples are made on the first crossing step that reads them, in blocks
         // of samples that fit the kept values.
         static std::vector<float> along;             // kinematics stations' distances from end 1
+        static std::vector<Vec3> along_points;       // and their points
         static std::vector<float> along_eta;         // elevation stations' distances from eta_first
         static std::vector<int> slot;                // kept slot of each sample (0-based), or -1
         static std::vector<std::size_t> kept;        // sample of each slot, in the order of need
@@ -366,6 +375,19 @@ void DETL84_FFT(int& IERR) {
                         eta_first = cut;
                     }
                     if (laid) {
+                        // Each kinematics station's distance is that of its point in single
+                        // precision, measured as the steps measure theirs: near the surface the
+                        // short waves' kinematics change by 1e-5 of their size over a unit in the
+                        // last place of a height.
+                        along_points.resize(along.size());
+                        for (std::size_t i = 0; i < along.size(); ++i) {
+                            const float r = along[i] / span_length;
+                            const Vec3 q{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]};
+                            along_points[i] = q;
+                            if (i == 0 || i + 1 == along.size()) continue;
+                            const float d = ((q[0] - X1[0]) * axis[0] + (q[1] - X1[1]) * axis[1] + (q[2] - X1[2]) * axis[2]) / span_length;
+                            along[i] = std::clamp(d, along[i - 1], along[i + 1]);
+                        }
                         row = 7 * along.size() + along_eta.size();
                         block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
                         const std::size_t blocks = (kept.size() + block_slots - 1) / block_slots;
@@ -408,7 +430,7 @@ void DETL84_FFT(int& IERR) {
                     continue;
                 }
                 const float r = distance / span_length;
-                const Vec3 p{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]};
+                const Vec3 p = eta ? Vec3{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]} : along_points[i];
                 // (A kinematics station below still water gives no elevation: the elevation
                 // stations do there.)
                 const int channels = eta ? 1 : (p[2] < depth ? 6 : 7);
@@ -502,6 +524,10 @@ void DETL84_FFT(int& IERR) {
             record_of(station[1], sk.END2);
             const float zwp1 = sk.END1(1), zwp2 = sk.END2(1);
 
+            // The elevation above still water that point_at found last (the residual of the
+            // crossing search is taken from it, not from the elevation above the sea bed, whose
+            // last place in single precision is coarser).
+            float surface = 0.0f;
             // The seven channels (or the elevation only) at a point at this instant, the linear
             // interpolation of its two samples (an instant on a sample takes that sample alone).
             auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
@@ -557,6 +583,7 @@ void DETL84_FFT(int& IERR) {
                         r(1) = static_cast<float>(value(kin, 0, 7, 0));
                     }
                     for (std::size_t c = 1; c < (full ? 7u : 1u); ++c) r(static_cast<int>(c) + 1) = static_cast<float>(value(kin, 0, 7, c));
+                    surface = r(1);
                     r(1) += depth;
                     for (int c = 2; c <= 7 && !full; ++c) r(c) = 0.0f;
                     return true;
@@ -566,6 +593,7 @@ void DETL84_FFT(int& IERR) {
                 const int kk = static_cast<int>(k);
                 IRREGULAR_KINEMATICS_FFT_INSTANT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, f, instant, st);
                 if (st < 0) return false;
+                surface = instant[0];
                 r(1) = instant[0] + depth;
                 for (int c = 2; c <= 7; ++c) r(c) = full ? instant[static_cast<std::size_t>(c - 1)] : 0.0f;
                 return true;
@@ -619,13 +647,18 @@ void DETL84_FFT(int& IERR) {
                             P = lerp();
                             float c = 0.99f;
                             int last_replaced = 0;
+                            // The last point before P and its residual, for the polish below.
+                            Vec3 Q = std::fabs(rA) < std::fabs(rB) ? A : B;
+                            float rQ = std::fabs(rA) < std::fabs(rB) ? rA : rB, rP = 0.0f;
                             for (int it = 1;; ++it) {
                                 if (!point_at(P, false, rp)) return fail(-1);
-                                const float rP = rp(1) - P[2];
+                                rP = surface - (P[2] - depth);
                                 const float ab = std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) +
                                                            (A[2] - B[2]) * (A[2] - B[2]));
                                 if (std::fabs(rP) <= mw.TOLERANCE1 || ab < mw.TOLERANCE2) break;
                                 if (it >= mw.ITERATION_LIMIT) return fail(-2);
+                                Q = P;
+                                rQ = rP;
                                 wA = rA;
                                 wB = rB;
                                 if (std::fabs(rA) >= 1e-6f && std::fabs(rB) >= 1e-6f && std::fabs(rP) >= 1e-6f) {
@@ -659,6 +692,38 @@ void DETL84_FFT(int& IERR) {
                                 } else {
                                     P = lerp();
                                 }
+                            }
+                            // Polish: up to POLISH_STEPS secant steps from the last two points
+                            // while the residual is above the resolution, each kept if it falls
+                            // within the bracket and shrinks the residual. Where in the card's
+                            // tolerances the search stops would otherwise move the cut by up to
+                            // half a millimetre (centimetres on a member nearly parallel to the
+                            // surface) between two ways of taking the kinematics; where the surface
+                            // only grazes the member (the residual small, but no root near) the
+                            // point stays where the search stopped.
+                            for (int j = 0; j < POLISH_STEPS; ++j) {
+                                const float resolution = resolution_at(surface);
+                                if (std::fabs(rP) <= resolution || !(std::fabs(rP - rQ) > resolution)) break;
+                                const float lam = rP / (rP - rQ);
+                                const Vec3 S{P[0] + lam * (Q[0] - P[0]), P[1] + lam * (Q[1] - P[1]), P[2] + lam * (Q[2] - P[2])};
+                                const float at_S = (S[0] - A[0]) * (B[0] - A[0]) + (S[1] - A[1]) * (B[1] - A[1]) + (S[2] - A[2]) * (B[2] - A[2]);
+                                const float span = (B[0] - A[0]) * (B[0] - A[0]) + (B[1] - A[1]) * (B[1] - A[1]) + (B[2] - A[2]) * (B[2] - A[2]);
+                                if (!(at_S > 0.0f && at_S < span)) break;
+                                Table1<float, 7> rs{};
+                                if (!point_at(S, false, rs)) return fail(-1);
+                                const float rS = surface - (S[2] - depth);
+                                if (!(std::fabs(rS) < std::fabs(rP))) break;
+                                if ((rS < 0.0f) == (rA < 0.0f)) {
+                                    A = S;
+                                    rA = rS;
+                                } else {
+                                    B = S;
+                                    rB = rS;
+                                }
+                                Q = P;
+                                rQ = rP;
+                                P = S;
+                                rP = rS;
                             }
                         }
                         if (mf != 0) {
@@ -733,6 +798,14 @@ void DETL84_FFT(int& IERR) {
             }
         }
 
+        if (std::vector<float>* kept_histories = FFT_CROSSING_METHOD.histories) {
+            try {
+                kept_histories->push_back(static_cast<float>(extid));
+                kept_histories->insert(kept_histories->end(), member_history.begin(), member_history.end());
+            } catch (const std::bad_alloc&) {
+                return allocation_failed();
+            }
+        }
         if (!ADD_MEMBER_TO_TOTAL_LOAD_HISTORY(member_history, nsteps)) return fail(-1);
         if (times.enabled) times.integration += now_if(true) - steps_start - (times.crossing - crossing_before) - built;
 

@@ -3,6 +3,7 @@
 // one table so that a test can put a scripted routine in place of any of them. The table starts
 // with the program's own routines.
 #include <span>
+#include <vector>
 
 #include "impact/impact_force.hpp"
 #include "impact/impact_member_evaluation.hpp"
@@ -46,6 +47,9 @@ struct FftCrossingMethod {
     // Floats of the stations' values kept at once (24 MiB): a member whose crossing steps read
     // more samples makes its stations' values again for each block of samples that fits.
     std::size_t value_limit = std::size_t{6} << 20;
+    // Where set, each member's loads of the steps are appended to it: the member's external number,
+    // then its force components 1 to 3 and moment components 1 to 3, each over all steps.
+    std::vector<float>* histories = nullptr;
 };
 
 inline FftCrossingMethod FFT_CROSSING_METHOD;

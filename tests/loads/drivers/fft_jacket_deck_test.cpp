@@ -15,6 +15,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -62,18 +65,22 @@ std::string deck(const Sea& s, const char* options = "") {
 struct DeckResult {
     int code = -1;
     std::vector<std::string> loads;   // the lines of the loads file
+    std::vector<float> histories;     // with RunOptions::histories, the members' loads of the steps
 };
 
 // How a deck is run: with a crossing method other than 0 (the program's own choice by cost) the
 // run is the program's main entry in a child process that sets the method first, and with a value
 // limit the floats of station values it keeps at once; with `reversed` every element of the model
-// runs from its second node to its first. The model is examples/<model>T1.FEM, the loads file
-// <model>L1.FEM.
+// runs from its second node to its first. The model is examples/<model>T1.FEM (or model_text
+// where given), the loads file <model>L1.FEM. With `histories` the run keeps each member's loads
+// of the steps as the driver hands them on (FftCrossingMethod::histories).
 struct RunOptions {
     int crossing_method = 0;
     std::size_t value_limit = 0;
     bool reversed = false;
     std::string model = "jacket";
+    std::string model_text = "";
+    bool histories = false;
 };
 
 DeckResult run(const std::string& text, const RunOptions& o = {}) {
@@ -83,7 +90,9 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
     fio_test::TempDir dir;
     const std::string d = dir.file("");
     std::ofstream(d + "/deck.inp") << text;
-    {
+    if (!o.model_text.empty()) {
+        std::ofstream(d + "/" + o.model + "T1.FEM") << o.model_text;
+    } else {
         std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/" + o.model + "T1.FEM");
         std::ofstream out(d + "/" + o.model + "T1.FEM");
         bool nodes_next = false;
@@ -94,7 +103,7 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
         }
     }
     int rc = -1;
-    if (crossing_method == 0) {
+    if (crossing_method == 0 && !o.histories) {
         rc = deck_run::run_program(d, "deck.inp", "deck.lis");
     } else {
         std::fflush(nullptr);
@@ -107,8 +116,19 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
             close(out);
             tuvel::FFT_CROSSING_METHOD.choice = crossing_method;
             if (value_limit > 0) tuvel::FFT_CROSSING_METHOD.value_limit = value_limit;
+            // (The program may end the process itself: the histories are written on exit.)
+            static std::vector<float> histories;
+            if (o.histories) {
+                tuvel::FFT_CROSSING_METHOD.histories = &histories;
+                std::atexit([] {
+                    std::ofstream out("histories.bin", std::ios::binary);
+                    out.write(reinterpret_cast<const char*>(histories.data()),
+                              static_cast<std::streamsize>(histories.size() * sizeof(float)));
+                });
+            }
             const int code = WinMain(nullptr, nullptr, "/INPUT=deck.inp /OUTPUT=deck.lis", 0);
             std::fflush(nullptr);
+            if (o.histories) std::exit(code);
             _exit(code);
         }
         if (pid > 0) waitpid(pid, &rc, 0);
@@ -117,6 +137,13 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
     r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     std::ifstream in(d + "/" + o.model + "L1.FEM");
     for (std::string line; std::getline(in, line);) r.loads.push_back(line);
+    if (o.histories) {
+        std::ifstream bin(d + "/histories.bin", std::ios::binary | std::ios::ate);
+        const auto bytes = static_cast<std::size_t>(std::max<std::streamoff>(bin.tellg(), 0));
+        r.histories.resize(bytes / sizeof(float));
+        bin.seekg(0);
+        bin.read(reinterpret_cast<char*>(r.histories.data()), static_cast<std::streamsize>(r.histories.size() * sizeof(float)));
+    }
     return r;
 }
 
@@ -152,14 +179,14 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
         int lines;
     };
     const Case cases[] = {
-        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xe8bb0e4f38c193b7ull, 3972},
+        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xde22e38e34f5d2f1ull, 3966},
         {{"Wheeler stretching", LONG_CRESTED, "",
           "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0"},
-         0x9f166774343e3b0full, 3972},
+         0x079f8805874574b1ull, 3966},
         {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, LOAS},
-         0x0f4ec69f5b704303ull, 4325},
+         0x27d6b6c7e498bcc3ull, 4325},
         {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, LOAS},
-         0x808c7abd68a19fb9ull, 4226},
+         0x0fe89fd917dad691ull, 4226},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sea.name);
@@ -320,8 +347,10 @@ void expect_within_bound(const std::vector<BeamRecord>& now, const std::vector<B
 // from 100 s over 7.5 s, so that every other step falls between two samples of the sea's series
 // and the steps span most of a wave period; 4 to 16 members cross the surface on each step
 // (460 crossing member-steps in all). The reference files tests/loads/drivers/data/
-// fft_jacket_bound_<sea>.txt are the loads files that the program of commit 3487465 (Release
-// build), whose crossing steps sum every wave line, wrote on these decks, reduced to one line per
+// fft_jacket_bound_<sea>.txt are the loads files that the program (Release build) wrote on these
+// decks, its crossing steps summing every wave line and its crossing points polished after the
+// search (before the polish the loads were up to 3.4e-4 of the step's largest intensity away, the
+// cuts up to 0.8 mm), reduced to one line per
 // BELOAD1 record (load case, element, values 6 and 7, values 10 to 15) with each number in the
 // shortest decimal text of the value read from the file.
 TEST(FftJacketDeck, MemberLoadsStayWithinBoundOfTheSummedKinematics) {
@@ -388,9 +417,9 @@ TEST(FftJacketDeck, StationsAcrossStillWaterStayWithinBoundOfTheSummedKinematics
 // transforms of an eighth of it and a radix-8 pass that joins them. On the bound test's steps, with
 // and without Wheeler stretching, the member loads stay within the bound of those of the single
 // transform of the whole length, and differ from them. The reference files tests/loads/drivers/
-// data/fft_jacket_bound_long_series{,_wheeler}.txt are the loads files that the program of commit
-// e529357 (Release build), which made every series with the single transform, wrote on these decks,
-// reduced as the bound test's files. The crossing search runs to 1 micron (as above), so that the
+// data/fft_jacket_bound_long_series{,_wheeler}.txt are the loads files that the program (Release
+// build) with every series made by the single transform (the split switched off in that build
+// alone) wrote on these decks, reduced as the bound test's files. The crossing search runs to 1 micron (as above), so that the
 // crossing points differ only by the series' own difference.
 TEST(FftJacketDeck, SplitTransformOfLongSeriesStaysWithinBoundOfTheSingleTransform) {
     constexpr const char* LONG_SEA =
@@ -458,6 +487,154 @@ TEST(FftJacketDeck, ProgramTakesStationsWhereTheyCostLessWithinTheBound) {
     ASSERT_GT(b.size(), 1200u);
     EXPECT_NE(digest(chosen.loads), digest(summed.loads)) << "no member took its kinematics from stations";
     expect_within_bound(a, b, 1200);
+}
+
+// The sample pile (examples/pileT1.FEM: 1.5 m across, 100 m from the sea bed up) in `count` beams
+// of equal length, with the sample's material, section and boundary cards.
+std::string pile_in_beams(int count) {
+    std::ifstream in(std::string(TUVEL_TEST_DATA_DIR) + "/../examples/pileT1.FEM");
+    std::vector<std::string> header, section;
+    bool nodes_seen = false, in_section = false;
+    for (std::string line; std::getline(in, line);) {
+        nodes_seen = nodes_seen || line.rfind("GNODE", 0) == 0;
+        in_section = (in_section || line.rfind("MISOSEL", 0) == 0) && line.rfind("IEND", 0) != 0;
+        if (!nodes_seen) header.push_back(line);
+        if (in_section) section.push_back(line);
+    }
+    EXPECT_EQ(header.size(), 5u);
+    EXPECT_GE(section.size(), 5u);
+    auto card = [](const char* name, std::array<double, 4> v) {
+        char text[81];
+        std::snprintf(text, sizeof text, "%-8s%16.8E%16.8E%16.8E%16.8E\n", name, v[0], v[1], v[2], v[3]);
+        return std::string(text);
+    };
+    std::string t;
+    for (const std::string& l : header) t += l + "\n";
+    for (int i = 1; i <= count + 1; ++i) t += card("GNODE", {1.0 * i, 1.0 * i, 6.0, 123456.0});
+    for (int i = 1; i <= count + 1; ++i) t += card("GCOORD", {1.0 * i, 0.0, 0.0, 100.0 * (i - 1) / count});
+    for (int i = 1; i <= count; ++i) t += card("GELMNT1", {1.0 * i, 1.0 * i, 15.0, 0.0}) + card("", {1.0 * i, i + 1.0, 0.0, 0.0});
+    for (int i = 1; i <= count; ++i)
+        t += card("GELREF1", {1.0 * i, 1.0, 0.0, 0.0}) + card("", {0.0, 0.0, 0.0, 0.0}) + card("", {1.0, 0.0, 0.0, 1.0});
+    for (const std::string& l : section) t += l + "\n";
+    return t + card("IEND", {0.0, 0.0, 0.0, 0.0});
+}
+
+// Of two runs' member load histories (FftCrossingMethod::histories) over `steps` steps, on each
+// step the largest length of a member's force difference over the step's largest member force
+// (and the same of the moments), the largest over the steps; and the number of member-steps
+// whose loads differ at all.
+struct HistoryDifference {
+    double force = 0.0, moment = 0.0;
+    long differing = 0;
+    int worst_step = 0;     // the step (1-based) of the largest force difference
+    float worst_member = 0.0f;   // and the member of its largest difference there
+};
+
+HistoryDifference history_difference(const std::vector<float>& now, const std::vector<float>& reference, int steps) {
+    HistoryDifference out;
+    const std::size_t block = 1 + 6 * static_cast<std::size_t>(steps), n = static_cast<std::size_t>(steps);
+    EXPECT_EQ(now.size(), reference.size());
+    EXPECT_EQ(reference.size() % block, 0u);
+    if (now.size() != reference.size() || reference.empty() || reference.size() % block != 0) return out;
+    const std::size_t members = reference.size() / block;
+    for (std::size_t s = 0; s < n; ++s) {
+        std::array<double, 2> largest{}, difference{};
+        float member_of_largest = 0.0f;
+        for (std::size_t m = 0; m < members; ++m) {
+            const float* a = now.data() + m * block + 1;
+            const float* b = reference.data() + m * block + 1;
+            if (s == 0) {
+                EXPECT_EQ(a[-1], b[-1]) << "member " << m + 1 << " of the run";
+            }
+            bool differs = false;
+            for (std::size_t kind = 0; kind < 2; ++kind) {
+                double size = 0.0, change = 0.0;
+                for (std::size_t c = 3 * kind; c < 3 * kind + 3; ++c) {
+                    const double x = a[c * n + s], y = b[c * n + s];
+                    size += y * y;
+                    change += (x - y) * (x - y);
+                    differs = differs || x != y;
+                }
+                largest[kind] = std::max(largest[kind], std::sqrt(size));
+                if (kind == 0 && std::sqrt(change) > difference[kind]) member_of_largest = a[-1];
+                difference[kind] = std::max(difference[kind], std::sqrt(change));
+            }
+            out.differing += differs;
+        }
+        for (std::size_t kind = 0; kind < 2; ++kind) {
+            const double ratio = largest[kind] > 0.0 ? difference[kind] / largest[kind] : (difference[kind] > 0.0 ? 1.0 : 0.0);
+            if (kind == 0 && ratio > out.force) {
+                out.worst_step = static_cast<int>(s) + 1;
+                out.worst_member = member_of_largest;
+            }
+            (kind == 0 ? out.force : out.moment) = std::max(kind == 0 ? out.force : out.moment, ratio);
+        }
+    }
+    return out;
+}
+
+// Long runs: 10,000 load steps of 0.06 s over the whole 600 s of the sea of the jacket decks cut off
+// at the Nyquist frequency rather than at 2 s (series of 4,096 samples of 0.25 s), of the jacket in 50 m
+// of water (braces at still water: 4 to 16 members cross the surface on each step) and of the pile
+// in 20 beams of 5 m in 73.5 m of water (still water 3.5 m above a node: three beams cross the
+// surface in turn, one of them across still water), in one and in five directions, with and without
+// Wheeler stretching. With every crossing member's kinematics from stations (where the program
+// takes them) the loads of every member on every step stay within the bound below of the step's
+// largest member load (force and moment apart) of the loads summed on every wave line at the
+// crossing points, with the crossing search's usual tolerances (its polish takes both runs to the
+// same point where the search converges; with Wheeler stretching the program takes no stations,
+// and both runs sum). Measured: the jacket's forces and moments within 6.7e-6 and 7.2e-6
+// (long-crested), 1.8e-5 and 2.3e-5 (five directions), the pile's within 1.7e-6 and 1.5e-5;
+// before the polish and the stations' own heights the jacket differed by up to 1.95e-4 and
+// 3.0e-4, the pile's moments by 2.4e-5.
+TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep) {
+    constexpr int STEPS = 10000;
+    struct Model {
+        const char* name;
+        const char* depth;   // the DPTH card
+        const char* top;     // the highest level of the COEF card's coefficients
+    };
+    const Model models[] = {{"jacket", "DPTH            50.0", "70.0"}, {"pile", "DPTH            73.5", "120.0"}};
+    const std::string pile = pile_in_beams(20);
+    // The sea of the jacket decks with its cut-off period at twice the step (the Nyquist frequency).
+    const Sea seas[] = {
+        {"long-crested", "SEAS    0.       0.0       2.0       1.0      30.0     600.0   12345.0       0.5      0.25", "", ""},
+        {"five directions", "SEAS    0.       0.0       2.0       5.0      30.0     600.0   12345.0       0.5      0.25",
+         DIRECTION_WEIGHTS, ""}};
+    for (const Model& model : models) for (const Sea& sea : seas) for (const bool wheeler : {false, true}) [&] {
+        const std::string name = std::string(model.name) + ", " + sea.name + (wheeler ? ", Wheeler" : "");
+        SCOPED_TRACE(name);
+        std::string text = "TUVEL\nTITL Long run\nMODE      0.0       0.0       1.0\nFMOD      " + std::string(model.name) +
+                           "\nHYDR\nCOEF           -10.0" + std::string(10 - std::strlen(model.top), ' ') + model.top +
+                           "       0.7       0.0       2.0\nLOAD\n" + model.depth + "\n" +
+                           sea.seas + "\nSPEC     1       8.0       9.0      0.07      0.09       0.0       3.3       2.0\n" +
+                           sea.extra + "LOAS             0.0     600.0      0.06       0.0       0.0       3.0       0.0" +
+                           (wheeler ? "       1.0" : "       0.0") + "       0.0\nEND\n";
+        RunOptions o;
+        o.model = model.name;
+        if (o.model == "pile") o.model_text = pile;
+        o.histories = true;
+        o.crossing_method = -1;
+        const DeckResult summed = run(text, o);
+        o.crossing_method = 1;
+        const DeckResult stations = run(text, o);
+        EXPECT_EQ(summed.code, 0);
+        EXPECT_EQ(stations.code, 0);
+        ASSERT_FALSE(summed.histories.empty());
+        const HistoryDifference d = history_difference(stations.histories, summed.histories, STEPS);
+        std::printf("%s: force %.3g, moment %.3g of the step's largest; %ld member-steps differ; worst step %d member %g\n",
+                    name.c_str(), d.force, d.moment, d.differing, d.worst_step, d.worst_member);
+        // 1e-5 on the jacket in the long-crested sea and on the pile's forces, 3e-5 elsewhere
+        // (the jacket's horizontal members lie at still water: where the surface grazes them the
+        // crossing point is not determined more closely; the pile's moments carry the rounding
+        // of single-precision heights just below still water).
+        const bool pile = o.model == "pile", long_crested = sea.extra[0] == '\0';
+        EXPECT_LT(d.force, pile || long_crested ? 1e-5 : 3e-5);
+        EXPECT_LT(d.moment, !pile && long_crested ? 1e-5 : 3e-5);
+        if (!wheeler) {
+            EXPECT_GT(d.differing, STEPS / 2) << "the crossing steps took no stations";
+        }
+    }();
 }
 
 }  // namespace
