@@ -18,7 +18,7 @@ double spacing_below(double D, double kmax) {
 }  // namespace
 
 bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<float, 3>& b, float swl, float kmax,
-                             bool elevation, int limit, std::vector<float>& s, int& swl_index) {
+                             bool elevation, int limit, std::vector<double>& s, int& swl_index) {
     s.clear();
     swl_index = -1;
     const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
@@ -49,16 +49,20 @@ bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<flo
         const std::size_t first = s.size();
         const bool constant = run == 0.0 && (elevation || (depth_at(from) <= 0.0 && depth_at(to) <= 0.0));
         const double widest = constant ? to - from : (to - from) / (CROSSING_STENCIL - 1);
-        s.push_back(static_cast<float>(from));
+        s.push_back(from);
         for (double d = from;;) {
-            const double h = std::min(spacing(d, to), widest);
+            // Closer towards the segment's ends, where the stencil is one-sided: its error there
+            // falls to that of a centred one.
+            const double local = spacing(d, to);
+            const double h = constant ? std::min(local, widest)
+                                      : std::min({local, widest, 0.5 * local + 0.25 * std::min(d - from, to - d)});
             const double left = to - d;
             if (!(h > 0.0) || left <= h) break;   // the end comes next
             d += left < 2.0 * h ? 0.5 * left : h;   // two equal last steps rather than a short one
-            s.push_back(static_cast<float>(d));
+            s.push_back(d);
             if (static_cast<int>(s.size()) >= limit) return false;
         }
-        s.push_back(static_cast<float>(to));
+        s.push_back(to);
         return s.size() - first >= 2 && static_cast<int>(s.size()) <= limit;
     };
     bool ok = segment(0.0, cut);
@@ -74,24 +78,26 @@ bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<flo
     return ok;
 }
 
-int CROSSING_STATION_STENCIL(std::span<const float> s, int lo, int hi, float at, std::array<double, CROSSING_STENCIL>& w) {
+int CROSSING_STATION_STENCIL(std::span<const double> s, int lo, int hi, double at, std::array<double, CROSSING_STENCIL>& w) {
     w.fill(0.0);
     const int count = std::min(CROSSING_STENCIL, hi - lo + 1);
     // The interval of `at`, then the stencil centred on it as far as the stations allow.
     const auto from = s.begin() + lo, to = s.begin() + hi + 1;
     const int i = std::clamp(static_cast<int>(std::upper_bound(from, to, at) - s.begin()) - 1, lo, hi - 1);
     const int first = std::clamp(i - count / 2 + 1, lo, hi - count + 1);
-    for (int j = 0; j < count; ++j) {
-        double p = 1.0;
-        const double sj = s[static_cast<std::size_t>(first + j)];
-        for (int m = 0; m < count; ++m) {
-            if (m == j) continue;
-            const double sm = s[static_cast<std::size_t>(first + m)];
-            p *= (static_cast<double>(at) - sm) / (sj - sm);
-        }
-        w[static_cast<std::size_t>(j)] = p;
-    }
+    for (int j = 0; j < count; ++j) w[static_cast<std::size_t>(j)] = CROSSING_STATION_WEIGHT(s, first, count, j, at);
     return first;
+}
+
+double CROSSING_STATION_WEIGHT(std::span<const double> s, int first, int count, int j, double at) {
+    double p = 1.0;
+    const double sj = s[static_cast<std::size_t>(first + j)];
+    for (int m = 0; m < count; ++m) {
+        if (m == j) continue;
+        const double sm = s[static_cast<std::size_t>(first + m)];
+        p *= (at - sm) / (sj - sm);
+    }
+    return p;
 }
 
 }  // namespace tuvel

@@ -29,14 +29,20 @@ inline constexpr float CROSSING_STATION_PHASE = 0.4f;
 // water has a kinematics station on it, whose index is returned in swl_index (-1 without one):
 // interpolation does not reach across it, as the kinematics have a kink there. Where the field
 // varies, a segment (the member, or its part on one side of still water) has at least
-// CROSSING_STENCIL stations. Returns false, with no stations, when kmax is not positive or more
+// CROSSING_STENCIL stations, and towards each of its ends the spacing closes in (at most half the
+// field's plus a quarter of the distance to the end), so that the one-sided stencils there err no
+// more than centred ones. Returns false, with no stations, when kmax is not positive or more
 // than `limit` stations would be needed.
 bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<float, 3>& b, float swl, float kmax,
-                             bool elevation, int limit, std::vector<float>& s, int& swl_index);
+                             bool elevation, int limit, std::vector<double>& s, int& swl_index);
 
 // Lagrange weights at distance `at` of the (up to) eight stations around it among stations
 // lo .. hi (lo < hi) of s: returns the first station of the stencil; the stencil holds
 // min(8, hi - lo + 1) stations, weights beyond them are 0.
-int CROSSING_STATION_STENCIL(std::span<const float> s, int lo, int hi, float at, std::array<double, CROSSING_STENCIL>& w);
+int CROSSING_STATION_STENCIL(std::span<const double> s, int lo, int hi, double at, std::array<double, CROSSING_STENCIL>& w);
+
+// The weight of station first + j of a stencil of `count` stations from `first` on at distance
+// `at` (the stencil's weight j).
+double CROSSING_STATION_WEIGHT(std::span<const double> s, int first, int count, int j, double at);
 
 }  // namespace tuvel

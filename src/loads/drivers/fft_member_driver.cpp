@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <new>
 #include <span>
@@ -78,7 +79,21 @@ constexpr double SERIES_COST = 0.52, KINEMATICS_SHARE = 0.8, ELEVATION_SHARE = 0
 // At most STATION_LIMIT stations of each kind per member.
 constexpr int STATION_LIMIT = 4096;
 // Polishing steps of the crossing point at most, after the card's search.
-constexpr int POLISH_STEPS = 4;
+constexpr int POLISH_STEPS = 8;
+
+// A crossing step of a member on stations: its sample pair, its crossing point P and the midpoint
+// of the wet part with their elevations above still water, and the interpolation stencils of the
+// kinematics at the two (distance, first station, stations in use).
+struct CrossingStep {
+    int step = 0;
+    std::uint32_t k = 0;   // sample (1-based)
+    float f = 0.0f;        // fraction towards sample k + 1
+    Vec3 P{};
+    float eta_P = 0.0f, eta_mid = 0.0f;
+    std::array<double, 2> at{};   // the two points' distances from end 1
+    std::array<int, 2> first{};
+    std::array<std::uint8_t, 2> width{};
+};
 
 }  // namespace
 
@@ -308,25 +323,57 @@ void DETL84_FFT(int& IERR) {
         FFT_KINEMATICS_SWITCHES.SEA_HELD = -1;
         const int nsteps = impact ? static_cast<int>(TIMe_vec_load.size()) : ss.NSTEP;
 
-        // 12a. Stations along a member that crosses the surface, when their series cost less than
-        // the sums on every wave line at the points of its crossing steps: the crossing steps and
-        // the samples they read (their ends' elevations as the steps take them); the stations'
-        // values at those samples are made on the first crossing step that reads them, in blocks
-        // of samples that fit the kept values.
-        static std::vector<float> along;             // kinematics stations' distances from end 1
+        // 12a. Stations along a member that crosses the surface, where they cost less than the
+        // sums on every wave line at the points of its crossing steps (see crossing_stations.hpp):
+        // elevation stations along the whole member and kinematics stations. A first pass over the
+        // crossing steps finds each one's crossing point and the midpoint of its wet part on the
+        // elevation stations, whose values at the samples the steps read are made in blocks that
+        // fit the kept values; a second pass takes each kinematics station's values at those
+        // samples once and adds its share of the kinematics at the points of every step (their
+        // interpolation weights are known by then). The steps then read what the passes found, so
+        // that what a member keeps grows with its crossing steps alone, not with its stations.
+        static std::vector<double> along;            // kinematics stations' distances from end 1
         static std::vector<Vec3> along_points;       // and their points
-        static std::vector<float> along_eta;         // elevation stations' distances from eta_first
+        static std::vector<double> along_eta;        // elevation stations' distances from end 1
+        static std::vector<Vec3> eta_points;         // and their points
         static std::vector<int> slot;                // kept slot of each sample (0-based), or -1
         static std::vector<std::size_t> kept;        // sample of each slot, in the order of need
         static std::vector<std::size_t> picks;       // samples of the block's slots
-        static std::vector<float> kept_values;       // per kinematics station 7 per slot of the block, then
-                                                     // per elevation station 1 per slot
+        static std::vector<float> kept_values;       // per elevation station 1 per slot of the block
+        static std::vector<float> station_values;    // one kinematics station's channels, 7 per slot
+        static std::vector<CrossingStep> crossing;   // the member's crossing steps, in order
+        static std::vector<double> crossing_sums;    // their kinematics at P, then at the midpoint
+        static std::vector<std::uint32_t> by_first;  // the steps' stencils in the order of their first station
+        static std::vector<std::uint32_t> first_start;   // where each station's stencils start in by_first
         const Vec3 axis{X2[0] - X1[0], X2[1] - X1[1], X2[2] - X1[2]};
         const float span_length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        // The distance from end 1 of a point's projection on the member, of the point as stored
+        // (near the surface the short waves' kinematics change by 1e-5 of their size over a unit
+        // in the last place of a height, so stations and points are measured alike and exactly).
+        auto distance_of = [&](const Vec3& p) {
+            double d = 0.0;
+            for (std::size_t c = 0; c < 3; ++c)
+                d += (static_cast<double>(p[c]) - static_cast<double>(X1[c])) * static_cast<double>(axis[c]);
+            return d / static_cast<double>(span_length);
+        };
+        // The points of the stations at distances s and their distances as distance_of measures
+        // them; false when two would no longer be in order.
+        // The kinematics station on still water (index swl) lies on it exactly: one just above
+        // would take the still-water level's kinematics, not those of the field below.
+        auto station_points = [&](std::vector<double>& s, std::vector<Vec3>& points, int swl) {
+            points.resize(s.size());
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                const float r = static_cast<float>(s[i] / static_cast<double>(span_length));
+                points[i] = i == 0 ? X1 : (i + 1 == s.size() ? X2 : Vec3{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]});
+                if (static_cast<int>(i) == swl) points[i][2] = depth;
+                s[i] = distance_of(points[i]);
+                if (i > 0 && !(s[i] > s[i - 1])) return false;
+            }
+            return true;
+        };
         int swl_station = -1;
         bool stations = false;
-        std::size_t block_slots = 0, block_first = 0, row = 0;
-        float eta_first = 0.0f;   // distance from end 1 of the first elevation station
+        std::size_t block_slots = 0, block_first = 0;
         bool block_made = false;
         double built = 0.0;   // seconds spent making blocks (counted with the station series)
         if (band == 0 && !constrained && mf == 0 && ll.WHEELER_STRETCHING == 0 && hssum > 0.0f &&
@@ -357,45 +404,19 @@ void DETL84_FFT(int& IERR) {
                 }
                 if (known && crossings > 0) {
                     const float kmax = FFT_SEA_WAVE_NUMBER_LIMIT(ndir, directions, NF, dw);
-                    // The elevation stations span the part of the member below still water (above
-                    // it the kinematics stations, as closely spaced, give the elevation too).
-                    const bool below1 = X1[2] < depth, below2 = X2[2] < depth;
-                    const float cut = below1 == below2 ? (below1 ? span_length : 0.0f)
-                                                       : span_length * (depth - X1[2]) / (X2[2] - X1[2]);
-                    const Vec3 C{X1[0] + cut / span_length * axis[0], X1[1] + cut / span_length * axis[1],
-                                 X1[2] + cut / span_length * axis[2]};
                     int none = 0;
-                    bool laid = CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, false, STATION_LIMIT, along, swl_station);
-                    along_eta.clear();
-                    eta_first = 0.0f;
-                    if (laid && below1 && cut > 0.0f) {
-                        laid = CROSSING_STATION_LAYOUT(X1, C, depth, kmax, true, STATION_LIMIT, along_eta, none);
-                    } else if (laid && below2 && cut < span_length) {
-                        laid = CROSSING_STATION_LAYOUT(C, X2, depth, kmax, true, STATION_LIMIT, along_eta, none);
-                        eta_first = cut;
-                    }
+                    const bool laid =
+                        CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, false, STATION_LIMIT, along, swl_station) &&
+                        CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, true, STATION_LIMIT, along_eta, none) &&
+                        station_points(along, along_points, swl_station) && station_points(along_eta, eta_points, -1);
                     if (laid) {
-                        // Each kinematics station's distance is that of its point in single
-                        // precision, measured as the steps measure theirs: near the surface the
-                        // short waves' kinematics change by 1e-5 of their size over a unit in the
-                        // last place of a height.
-                        along_points.resize(along.size());
-                        for (std::size_t i = 0; i < along.size(); ++i) {
-                            const float r = along[i] / span_length;
-                            const Vec3 q{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]};
-                            along_points[i] = q;
-                            if (i == 0 || i + 1 == along.size()) continue;
-                            const float d = ((q[0] - X1[0]) * axis[0] + (q[1] - X1[1]) * axis[1] + (q[2] - X1[2]) * axis[2]) / span_length;
-                            along[i] = std::clamp(d, along[i - 1], along[i + 1]);
-                        }
-                        row = 7 * along.size() + along_eta.size();
+                        const std::size_t row = along_eta.size();
                         block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
                         const std::size_t blocks = (kept.size() + block_slots - 1) / block_slots;
-                        double series = ELEVATION_SHARE * static_cast<double>(along_eta.size());
-                        for (const float s : along) series += X1[2] + s / span_length * axis[2] < depth ? KINEMATICS_SHARE : 1.0;
+                        const double series = ELEVATION_SHARE * static_cast<double>(row * blocks) +
+                                              KINEMATICS_SHARE * static_cast<double>(along.size());
                         const double beyond = std::max(0, n - 14);
-                        const double series_cost = series * static_cast<double>(blocks) * N * n * SERIES_COST +
-                                                   static_cast<double>(crossings) * STEP_COST;
+                        const double series_cost = series * N * n * SERIES_COST + static_cast<double>(crossings) * STEP_COST;
                         const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST * (1.0 + LINE_GROWTH * beyond);
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
                         const std::size_t size = block_slots * row;
@@ -404,6 +425,12 @@ void DETL84_FFT(int& IERR) {
                             kept_values.shrink_to_fit();   // (not the old and the new at once)
                             kept_values.resize(size);
                         }
+                        if (stations) {
+                            station_values.resize(7 * kept.size());
+                            crossing.clear();
+                            crossing.reserve(static_cast<std::size_t>(crossings));
+                            crossing_sums.assign(12 * static_cast<std::size_t>(crossings), 0.0);
+                        }
                     }
                 }
             } catch (const std::bad_alloc&) {
@@ -411,32 +438,23 @@ void DETL84_FFT(int& IERR) {
             }
             if (times.enabled) times.station_series += now_if(true) - stations_start;
         }
-        // The stations' values at the block of slots from `first` on.
+        // The elevation stations' values at the block of slots from `first` on.
         auto make_block = [&](std::size_t first) {
             const double start = now_if(times.enabled);
-            const std::size_t count = along.size(), last = std::min(first + block_slots, kept.size());
+            const std::size_t count = along_eta.size(), last = std::min(first + block_slots, kept.size());
             picks.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.begin() + static_cast<std::ptrdiff_t>(last));
-            for (std::size_t i = 0; i < count + along_eta.size(); ++i) {
-                const bool eta = i >= count;
-                const float distance = eta ? eta_first + along_eta[i - count] : along[i];
-                const std::size_t width = eta ? 1 : 7;
-                float* values = kept_values.data() + block_slots * (eta ? 6 * count + i : 7 * i);
+            for (std::size_t i = 0; i < count; ++i) {
+                float* values = kept_values.data() + block_slots * i;
                 // A station at an end of the member takes the end's series.
-                const int end = distance == 0.0f ? 0 : (!eta && i + 1 == count ? 1 : -1);
-                if (end >= 0) {
-                    const std::vector<float>& whole = station[static_cast<std::size_t>(end)];
-                    for (std::size_t j = 0; j < picks.size(); ++j)
-                        for (std::size_t c = 0; c < width; ++c) values[j * width + c] = whole[samples * c + picks[j]];
+                if (i == 0 || i + 1 == count) {
+                    const std::vector<float>& whole = station[i == 0 ? 0 : 1];
+                    for (std::size_t j = 0; j < picks.size(); ++j) values[j] = whole[picks[j]];
                     continue;
                 }
-                const float r = distance / span_length;
-                const Vec3 p = eta ? Vec3{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]} : along_points[i];
-                // (A kinematics station below still water gives no elevation: the elevation
-                // stations do there.)
-                const int channels = eta ? 1 : (p[2] < depth ? 6 : 7);
+                const Vec3& p = eta_points[i];
                 int st = 0;
-                IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks, channels,
-                                                 std::span<float>(values, block_slots * width), width, st);
+                IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks, 1,
+                                                 std::span<float>(values, block_slots), 1, st);
                 if (st < 0) return false;
             }
             block_first = first;
@@ -449,6 +467,271 @@ void DETL84_FFT(int& IERR) {
             return true;
         };
 
+        // The sample pair of the step on hand, and the elevation above still water that point_at
+        // found last (the residual of the crossing search is taken from it, not from the
+        // elevation above the sea bed, whose last place in single precision is coarser).
+        long k = 0;
+        float f = 0.0f;
+        float surface = 0.0f;
+        std::array<float, 7> instant{};
+        // The seven channels (the elevation alone without `full`) at a point at the instant of
+        // (k, f), the linear interpolation of its two samples (an instant on a sample takes that
+        // sample alone): the elevation from the elevation stations where the member has them,
+        // else everything from the sums on the wave lines.
+        auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
+            const std::size_t q = static_cast<std::size_t>(k - 1);
+            const int s0 = stations ? slot[q] : -1, s1 = stations && f != 0.0f ? slot[q + 1] : s0;
+            if (!full && s0 >= 0 && s1 >= 0 && static_cast<std::size_t>(std::abs(s1 - s0)) < block_slots) {
+                const auto first_slot = static_cast<std::size_t>(std::min(s0, s1));
+                const auto last_slot = static_cast<std::size_t>(std::max(s0, s1));
+                if ((!block_made || first_slot < block_first || last_slot >= block_first + block_slots) &&
+                    !make_block(first_slot))
+                    return false;
+                std::array<double, CROSSING_STENCIL> w{};
+                const int last = static_cast<int>(along_eta.size()) - 1;
+                const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along_eta, 0, last, distance_of(p), w));
+                const std::size_t width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, last + 1));
+                auto sum = [&](int s) {
+                    const float* v = kept_values.data() + (static_cast<std::size_t>(s) - block_first);
+                    double total = 0.0;
+                    for (std::size_t j = 0; j < width; ++j) total += w[j] * v[(first + j) * block_slots];
+                    return total;
+                };
+                const double a = sum(s0);
+                surface = static_cast<float>(f == 0.0f ? a : a + f * (sum(s1) - a));
+                r(1) = surface + depth;
+                for (int c = 2; c <= 7; ++c) r(c) = 0.0f;
+                return true;
+            }
+            FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = full ? -1 : 0;
+            int st = 0;
+            const int kk = static_cast<int>(k);
+            IRREGULAR_KINEMATICS_FFT_INSTANT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, f, instant, st);
+            if (st < 0) return false;
+            surface = instant[0];
+            r(1) = instant[0] + depth;
+            for (int c = 2; c <= 7; ++c) r(c) = full ? instant[static_cast<std::size_t>(c - 1)] : 0.0f;
+            return true;
+        };
+
+        // The crossing point P of a member from x1 to x2 whose ends' elevations above the sea bed
+        // are zwp1 and zwp2 (the surface crosses it); false with the failure's flag.
+        auto crossing_point = [&](const Vec3& x1, const Vec3& x2, float zwp1, float zwp2, Vec3& P, int& flag) {
+            const NewwaveSettingsBlock& mw = mwia;
+            flag = -2;
+            if (mw.ITERATION_LIMIT < 1) return false;
+            flag = -1;
+            if (vertical) {
+                P = {x1[0], x1[1], zwp1};
+                return true;
+            }
+            Table1<float, 7> rp{};
+            Vec3 A = x1, B = x2;
+            float rA = zwp1 - A[2], rB = zwp2 - B[2];
+            float wA = rA, wB = rB;   // residuals used for the next point
+            auto lerp = [&] {
+                const float lam = wA / (wA - wB);
+                return Vec3{A[0] + lam * (B[0] - A[0]), A[1] + lam * (B[1] - A[1]), A[2] + lam * (B[2] - A[2])};
+            };
+            P = lerp();
+            float c = 0.99f;
+            int last_replaced = 0;
+            float rP = 0.0f;
+            for (int it = 1;; ++it) {
+                if (!point_at(P, false, rp)) return false;
+                rP = surface - (P[2] - depth);
+                const float ab = std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) +
+                                           (A[2] - B[2]) * (A[2] - B[2]));
+                if (std::fabs(rP) <= mw.TOLERANCE1 || ab < mw.TOLERANCE2) break;
+                if (it >= mw.ITERATION_LIMIT) {
+                    flag = -2;
+                    return false;
+                }
+                wA = rA;
+                wB = rB;
+                if (std::fabs(rA) >= 1e-6f && std::fabs(rB) >= 1e-6f && std::fabs(rP) >= 1e-6f) {
+                    const int sA = static_cast<int>(std::lround(rA / std::fabs(rA)));
+                    const int sP = static_cast<int>(std::lround(rP / std::fabs(rP)));
+                    const int replaced = sA == sP ? 1 : 2;
+                    const float before = replaced == 1 ? rA : rB;
+                    if (replaced == 1) {
+                        A = P;
+                        rA = rP;
+                    } else {
+                        B = P;
+                        rB = rP;
+                    }
+                    wA = rA;
+                    wB = rB;
+                    if (mw.OPTION <= 1 && it > 2 && replaced == last_replaced) {
+                        float m = 0.5f;
+                        if (mw.OPTION == 0) {
+                            m = 1.0f - rP / before;
+                            if (m <= 0.0f || m > 1.0f) m = 0.5f;
+                        }
+                        c *= 0.99f;
+                        if (replaced == 1) wB = rB * m * c;
+                        else wA = rA * m * c;
+                    }
+                    last_replaced = replaced;
+                }
+                if (mw.OPTION == 2) {
+                    P = {0.5f * (A[0] + B[0]), 0.5f * (A[1] + B[1]), 0.5f * (A[2] + B[2])};
+                } else {
+                    P = lerp();
+                }
+            }
+            // Polish: while the residual is above the resolution, up to POLISH_STEPS steps of
+            // false position with the Illinois change on the search's last bracket (P taking the
+            // end of its sign), the point of the smallest residual kept. Where in the card's
+            // tolerances the search stops would otherwise move the cut by up to half a millimetre
+            // (centimetres on a member nearly parallel to the surface) between two ways of taking
+            // the kinematics; the bracket holds a root however the search ended.
+            if (std::fabs(rP) > resolution_at(surface)) {
+                if ((rP < 0.0f) == (rA < 0.0f)) {
+                    A = P;
+                    rA = rP;
+                } else {
+                    B = P;
+                    rB = rP;
+                }
+                float vA = rA, vB = rB;   // the residuals of the ends as the next point takes them
+                int kept_end = 0;         // the end kept on the last step (1: A, 2: B)
+                Vec3 best = P;
+                float best_residual = rP;
+                for (int j = 0; j < POLISH_STEPS; ++j) {
+                    const float lam = vA / (vA - vB);
+                    if (!(lam > 0.0f && lam < 1.0f)) break;
+                    const Vec3 S{A[0] + lam * (B[0] - A[0]), A[1] + lam * (B[1] - A[1]), A[2] + lam * (B[2] - A[2])};
+                    if (S == A || S == B) break;
+                    Table1<float, 7> rs{};
+                    if (!point_at(S, false, rs)) return false;
+                    const float rS = surface - (S[2] - depth);
+                    if (std::fabs(rS) < std::fabs(best_residual)) {
+                        best = S;
+                        best_residual = rS;
+                    }
+                    if (std::fabs(rS) <= resolution_at(surface)) break;
+                    if ((rS < 0.0f) == (rA < 0.0f)) {
+                        A = S;
+                        rA = vA = rS;
+                        if (kept_end == 2) vB *= 0.5f;
+                        kept_end = 2;
+                    } else {
+                        B = S;
+                        rB = vB = rS;
+                        if (kept_end == 1) vA *= 0.5f;
+                        kept_end = 1;
+                    }
+                }
+                P = best;
+            }
+            return true;
+        };
+        // The midpoint of the wet part of a member from x1 to x2 cut at P.
+        auto wet_midpoint = [](const Vec3& x1, const Vec3& x2, const Vec3& P, bool end1_wet) {
+            const Vec3& a = end1_wet ? x1 : P;
+            const Vec3& b = end1_wet ? P : x2;
+            return Vec3{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
+        };
+
+        // 12b. With stations: the crossing steps' points, then their kinematics.
+        if (stations) {
+            const double pass_start = now_if(times.enabled);
+            const double built_before = built;
+            const int last = static_cast<int>(along.size()) - 1;
+            // The interpolation stencil of the kinematics at p: between the kinematics stations on
+            // p's side of still water.
+            auto stencil_of = [&](CrossingStep& cs, std::size_t j, const Vec3& p) {
+                int lo = 0, hi = last;
+                if (swl_station >= 0) {
+                    const bool upper = (p[2] > depth) == (X1[2] > depth);   // the side of end 1
+                    lo = upper ? 0 : swl_station;
+                    hi = upper ? swl_station : last;
+                }
+                std::array<double, CROSSING_STENCIL> w{};
+                cs.at[j] = distance_of(p);
+                cs.first[j] = CROSSING_STATION_STENCIL(along, lo, hi, cs.at[j], w);
+                cs.width[j] = static_cast<std::uint8_t>(std::min(CROSSING_STENCIL, hi - lo + 1));
+            };
+            Table1<float, 7> r{};
+            for (int istep = 1; istep <= nsteps; ++istep) {
+                // (The count of the crossings above found every step in the series.)
+                if (!sample_pair(step_time(istep), k, f)) continue;
+                const auto q = static_cast<std::size_t>(k - 1);
+                const float zwp1 = between(station[0][q], station[0][q + 1], f) + depth;
+                const float zwp2 = between(station[1][q], station[1][q + 1], f) + depth;
+                if ((X1[2] >= zwp1 && X2[2] >= zwp2) || (X1[2] <= zwp1 && X2[2] <= zwp2)) continue;
+                if (crossing.size() * 12 >= crossing_sums.size()) {
+                    runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing_sums.size() / 12),
+                                               static_cast<int>(crossing.size()) + 1);
+                    return fail(-1);
+                }
+                CrossingStep cs;
+                cs.step = istep;
+                cs.k = static_cast<std::uint32_t>(k);
+                cs.f = f;
+                int flag = 0;
+                if (!crossing_point(X1, X2, zwp1, zwp2, cs.P, flag)) return fail(flag);
+                const Vec3 mid = wet_midpoint(X1, X2, cs.P, zwp1 > X1[2]);
+                if (!point_at(cs.P, false, r)) return fail(-1);
+                cs.eta_P = surface;
+                if (!point_at(mid, false, r)) return fail(-1);
+                cs.eta_mid = surface;
+                stencil_of(cs, 0, cs.P);
+                stencil_of(cs, 1, mid);
+                crossing.push_back(cs);
+            }
+            if (times.enabled) times.crossing += now_if(true) - pass_start - (built - built_before);
+
+            // Each kinematics station's values at the kept samples, added with its weight into
+            // the kinematics of every point whose stencil holds it.
+            const double sums_start = now_if(times.enabled);
+            try {
+                first_start.assign(along.size() + 1, 0);
+                for (const CrossingStep& cs : crossing)
+                    for (std::size_t j = 0; j < 2; ++j) ++first_start[static_cast<std::size_t>(cs.first[j]) + 1];
+                for (std::size_t i = 1; i < first_start.size(); ++i) first_start[i] += first_start[i - 1];
+                by_first.resize(2 * crossing.size());
+                std::vector<std::uint32_t> next(first_start.begin(), first_start.end() - 1);
+                for (std::size_t c = 0; c < crossing.size(); ++c)
+                    for (std::size_t j = 0; j < 2; ++j)
+                        by_first[next[static_cast<std::size_t>(crossing[c].first[j])]++] = static_cast<std::uint32_t>(2 * c + j);
+            } catch (const std::bad_alloc&) {
+                return allocation_failed();
+            }
+            for (std::size_t i = 0; i < along.size(); ++i) {
+                if (i == 0 || i + 1 == along.size()) {
+                    const std::vector<float>& whole = station[i == 0 ? 0 : 1];
+                    for (std::size_t j = 0; j < kept.size(); ++j)
+                        for (std::size_t c = 1; c < 7; ++c) station_values[7 * j + c] = whole[samples * c + kept[j]];
+                } else {
+                    const Vec3& p = along_points[i];
+                    int st = 0;
+                    IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kept, 6,
+                                                     std::span<float>(station_values), 7, st);
+                    if (st < 0) return fail(-1);
+                }
+                const std::size_t from = i >= CROSSING_STENCIL - 1 ? i - (CROSSING_STENCIL - 1) : 0;
+                for (std::uint32_t e = first_start[from]; e < first_start[i + 1]; ++e) {
+                    const std::size_t c = by_first[e] / 2, j = by_first[e] % 2;
+                    const CrossingStep& cs = crossing[c];
+                    const int m = static_cast<int>(i) - cs.first[j];
+                    if (m < 0 || m >= cs.width[j]) continue;
+                    const double w = CROSSING_STATION_WEIGHT(along, cs.first[j], cs.width[j], m, cs.at[j]);
+                    const std::size_t q = cs.k - 1;
+                    const float* v0 = station_values.data() + 7 * static_cast<std::size_t>(slot[q]);
+                    const float* v1 = cs.f != 0.0f ? station_values.data() + 7 * static_cast<std::size_t>(slot[q + 1]) : v0;
+                    double* sum = crossing_sums.data() + 12 * c + 6 * j;
+                    for (std::size_t ch = 0; ch < 6; ++ch) {
+                        const double a = v0[ch + 1];
+                        sum[ch] += w * (cs.f == 0.0f ? a : a + cs.f * (v1[ch + 1] - a));
+                    }
+                }
+            }
+            if (times.enabled) times.station_series += now_if(true) - sums_start;
+            built = 0.0;
+        }
         // 13. Saved member history.
         bool saved = false;
         if (rc.FIRST_PASS == 1 && MEMBER_CARD_COUNTS.MPRT > 0) {
@@ -471,7 +754,6 @@ void DETL84_FFT(int& IERR) {
                 std::fill(v.begin(), v.end(), 0.0f);
             }
         }
-        std::array<float, 7> instant{};
         // The member's loads of the steps, added to the total load histories after the steps.
         static std::vector<float> member_history;
         try {
@@ -482,6 +764,8 @@ void DETL84_FFT(int& IERR) {
         // (The steps' time is read once per member: the crossing steps' share is taken from it.)
         const double steps_start = now_if(times.enabled);
         const double crossing_before = times.crossing;
+        std::size_t next_crossing = 0;   // the next of the crossing steps found on stations
+        float eta_mid = 0.0f;
         for (int istep = 1; istep <= nsteps; ++istep) {
             ss.ISTEP = istep;
             // 15. Reset.
@@ -504,8 +788,6 @@ void DETL84_FFT(int& IERR) {
             ms.TIME = t;
 
             // 17. The sample pair of the instant.
-            long k = 0;
-            float f = 0.0f;
             if (!sample_pair(t, k, f)) {
                 runtime::write_limit_error("KINEMATICS_SERIES", N + 1, static_cast<int>(std::clamp(k + 1, -2147483647L, 2147483647L)));
                 return fail(-1);
@@ -523,81 +805,6 @@ void DETL84_FFT(int& IERR) {
             record_of(station[0], sk.END1);
             record_of(station[1], sk.END2);
             const float zwp1 = sk.END1(1), zwp2 = sk.END2(1);
-
-            // The elevation above still water that point_at found last (the residual of the
-            // crossing search is taken from it, not from the elevation above the sea bed, whose
-            // last place in single precision is coarser).
-            float surface = 0.0f;
-            // The seven channels (or the elevation only) at a point at this instant, the linear
-            // interpolation of its two samples (an instant on a sample takes that sample alone).
-            auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
-                const std::size_t q = static_cast<std::size_t>(k - 1);
-                const int s0 = stations ? slot[q] : -1, s1 = stations && f != 0.0f ? slot[q + 1] : s0;
-                if (s0 >= 0 && s1 >= 0 && static_cast<std::size_t>(std::abs(s1 - s0)) < block_slots) {
-                    const auto first_slot = static_cast<std::size_t>(std::min(s0, s1));
-                    const auto last_slot = static_cast<std::size_t>(std::max(s0, s1));
-                    if ((!block_made || first_slot < block_first || last_slot >= block_first + block_slots) &&
-                        !make_block(first_slot))
-                        return false;
-                    // The kinematics between the kinematics stations on the point's side of still
-                    // water; the elevation between the elevation stations below still water,
-                    // above it between the kinematics stations.
-                    const float d = std::clamp(((p[0] - X1[0]) * axis[0] + (p[1] - X1[1]) * axis[1] +
-                                                (p[2] - X1[2]) * axis[2]) / span_length, 0.0f, span_length);
-                    const std::size_t count = along.size();
-                    const int last = static_cast<int>(count) - 1;
-                    int lo = 0, hi = last;
-                    if (swl_station >= 0) {
-                        const bool upper = (p[2] > depth) == (X1[2] > depth);   // the side of end 1
-                        lo = upper ? 0 : swl_station;
-                        hi = upper ? swl_station : last;
-                    }
-                    // Weights at d of the stations lo .. hi of `at` (distances from `origin`),
-                    // and the sum of their values of channel c at the instant (the values of a
-                    // station `width` apart per slot, from `base` on).
-                    struct Stencil {
-                        std::array<double, CROSSING_STENCIL> w{};
-                        std::size_t first = 0, width = 0;
-                    };
-                    auto stencil = [&](const std::vector<float>& at, int from, int to, float origin) {
-                        Stencil st;
-                        st.first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(at, from, to, d - origin, st.w));
-                        st.width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, to - from + 1));
-                        return st;
-                    };
-                    auto value = [&](const Stencil& st, std::size_t base, std::size_t width, std::size_t c) {
-                        auto sum = [&](int s) {
-                            const float* v = kept_values.data() + base + (static_cast<std::size_t>(s) - block_first) * width + c;
-                            double total = 0.0;
-                            for (std::size_t j = 0; j < st.width; ++j) total += st.w[j] * v[(st.first + j) * block_slots * width];
-                            return total;
-                        };
-                        const double a = sum(s0);
-                        return f == 0.0f ? a : a + f * (sum(s1) - a);
-                    };
-                    const Stencil kin = stencil(along, lo, hi, 0.0f);
-                    if (p[2] < depth && !along_eta.empty()) {
-                        const Stencil eta = stencil(along_eta, 0, static_cast<int>(along_eta.size()) - 1, eta_first);
-                        r(1) = static_cast<float>(value(eta, 7 * count * block_slots, 1, 0));
-                    } else {
-                        r(1) = static_cast<float>(value(kin, 0, 7, 0));
-                    }
-                    for (std::size_t c = 1; c < (full ? 7u : 1u); ++c) r(static_cast<int>(c) + 1) = static_cast<float>(value(kin, 0, 7, c));
-                    surface = r(1);
-                    r(1) += depth;
-                    for (int c = 2; c <= 7 && !full; ++c) r(c) = 0.0f;
-                    return true;
-                }
-                FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = full ? -1 : 0;
-                int st = 0;
-                const int kk = static_cast<int>(k);
-                IRREGULAR_KINEMATICS_FFT_INSTANT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, f, instant, st);
-                if (st < 0) return false;
-                surface = instant[0];
-                r(1) = instant[0] + depth;
-                for (int c = 2; c <= 7; ++c) r(c) = full ? instant[static_cast<std::size_t>(c - 1)] : 0.0f;
-                return true;
-            };
 
             // 18. Exposure.
             int exposure = 0;
@@ -631,101 +838,23 @@ void DETL84_FFT(int& IERR) {
                     // 20. Crossing point P and its kinematics.
                     Vec3 P{};
                     Table1<float, 7> rp{};
-                    if (hssum > 0.0f || constrained) {
-                        const NewwaveSettingsBlock& mw = mwia;
-                        if (mw.ITERATION_LIMIT < 1) return fail(-2);
-                        if (vertical) {
-                            P = {x1[0], x1[1], zwp1};
-                        } else {
-                            Vec3 A = x1, B = x2;
-                            float rA = zwp1 - A[2], rB = zwp2 - B[2];
-                            float wA = rA, wB = rB;   // residuals used for the next point
-                            auto lerp = [&] {
-                                const float lam = wA / (wA - wB);
-                                return Vec3{A[0] + lam * (B[0] - A[0]), A[1] + lam * (B[1] - A[1]), A[2] + lam * (B[2] - A[2])};
-                            };
-                            P = lerp();
-                            float c = 0.99f;
-                            int last_replaced = 0;
-                            // The last point before P and its residual, for the polish below.
-                            Vec3 Q = std::fabs(rA) < std::fabs(rB) ? A : B;
-                            float rQ = std::fabs(rA) < std::fabs(rB) ? rA : rB, rP = 0.0f;
-                            for (int it = 1;; ++it) {
-                                if (!point_at(P, false, rp)) return fail(-1);
-                                rP = surface - (P[2] - depth);
-                                const float ab = std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) +
-                                                           (A[2] - B[2]) * (A[2] - B[2]));
-                                if (std::fabs(rP) <= mw.TOLERANCE1 || ab < mw.TOLERANCE2) break;
-                                if (it >= mw.ITERATION_LIMIT) return fail(-2);
-                                Q = P;
-                                rQ = rP;
-                                wA = rA;
-                                wB = rB;
-                                if (std::fabs(rA) >= 1e-6f && std::fabs(rB) >= 1e-6f && std::fabs(rP) >= 1e-6f) {
-                                    const int sA = static_cast<int>(std::lround(rA / std::fabs(rA)));
-                                    const int sP = static_cast<int>(std::lround(rP / std::fabs(rP)));
-                                    const int replaced = sA == sP ? 1 : 2;
-                                    const float before = replaced == 1 ? rA : rB;
-                                    if (replaced == 1) {
-                                        A = P;
-                                        rA = rP;
-                                    } else {
-                                        B = P;
-                                        rB = rP;
-                                    }
-                                    wA = rA;
-                                    wB = rB;
-                                    if (mw.OPTION <= 1 && it > 2 && replaced == last_replaced) {
-                                        float m = 0.5f;
-                                        if (mw.OPTION == 0) {
-                                            m = 1.0f - rP / before;
-                                            if (m <= 0.0f || m > 1.0f) m = 0.5f;
-                                        }
-                                        c *= 0.99f;
-                                        if (replaced == 1) wB = rB * m * c;
-                                        else wA = rA * m * c;
-                                    }
-                                    last_replaced = replaced;
-                                }
-                                if (mw.OPTION == 2) {
-                                    P = {0.5f * (A[0] + B[0]), 0.5f * (A[1] + B[1]), 0.5f * (A[2] + B[2])};
-                                } else {
-                                    P = lerp();
-                                }
-                            }
-                            // Polish: up to POLISH_STEPS secant steps from the last two points
-                            // while the residual is above the resolution, each kept if it falls
-                            // within the bracket and shrinks the residual. Where in the card's
-                            // tolerances the search stops would otherwise move the cut by up to
-                            // half a millimetre (centimetres on a member nearly parallel to the
-                            // surface) between two ways of taking the kinematics; where the surface
-                            // only grazes the member (the residual small, but no root near) the
-                            // point stays where the search stopped.
-                            for (int j = 0; j < POLISH_STEPS; ++j) {
-                                const float resolution = resolution_at(surface);
-                                if (std::fabs(rP) <= resolution || !(std::fabs(rP - rQ) > resolution)) break;
-                                const float lam = rP / (rP - rQ);
-                                const Vec3 S{P[0] + lam * (Q[0] - P[0]), P[1] + lam * (Q[1] - P[1]), P[2] + lam * (Q[2] - P[2])};
-                                const float at_S = (S[0] - A[0]) * (B[0] - A[0]) + (S[1] - A[1]) * (B[1] - A[1]) + (S[2] - A[2]) * (B[2] - A[2]);
-                                const float span = (B[0] - A[0]) * (B[0] - A[0]) + (B[1] - A[1]) * (B[1] - A[1]) + (B[2] - A[2]) * (B[2] - A[2]);
-                                if (!(at_S > 0.0f && at_S < span)) break;
-                                Table1<float, 7> rs{};
-                                if (!point_at(S, false, rs)) return fail(-1);
-                                const float rS = surface - (S[2] - depth);
-                                if (!(std::fabs(rS) < std::fabs(rP))) break;
-                                if ((rS < 0.0f) == (rA < 0.0f)) {
-                                    A = S;
-                                    rA = rS;
-                                } else {
-                                    B = S;
-                                    rB = rS;
-                                }
-                                Q = P;
-                                rQ = rP;
-                                P = S;
-                                rP = rS;
-                            }
+                    const double* found = nullptr;   // with stations: the step's kinematics at P and the midpoint
+                    if (stations) {
+                        if (next_crossing >= crossing.size() || crossing[next_crossing].step != istep) {
+                            runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing.size()),
+                                                       static_cast<int>(next_crossing) + 1);
+                            return fail(-1);
                         }
+                        const CrossingStep& cs = crossing[next_crossing];
+                        found = crossing_sums.data() + 12 * next_crossing;
+                        ++next_crossing;
+                        P = cs.P;
+                        rp(1) = cs.eta_P + depth;
+                        for (int c = 2; c <= 7; ++c) rp(c) = static_cast<float>(found[c - 2]);
+                        eta_mid = cs.eta_mid;
+                    } else if (hssum > 0.0f || constrained) {
+                        int flag = 0;
+                        if (!crossing_point(x1, x2, zwp1, zwp2, P, flag)) return fail(flag);
                         if (mf != 0) {
                             const float zw = end1_wet ? x1[2] : x2[2];
                             const std::array<float, 3> lv =
@@ -760,8 +889,13 @@ void DETL84_FFT(int& IERR) {
                     // 22. Midpoint of the wet part.
                     const Vec3 a = point_of(mk.XP1), b = point_of(mk.XP2);
                     const Vec3 mid{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
-                    if (mf != 0 && !mf_point(3, mid)) return fail(-1);
-                    if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
+                    if (found != nullptr) {
+                        sk.MIDPOINT(1) = eta_mid + depth;
+                        for (int c = 2; c <= 7; ++c) sk.MIDPOINT(c) = static_cast<float>(found[c + 4]);
+                    } else {
+                        if (mf != 0 && !mf_point(3, mid)) return fail(-1);
+                        if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
+                    }
                     if (times.enabled) times.crossing += now_if(true) - crossing_start - (built - built_before);
                 }
             }

@@ -41,7 +41,7 @@ TEST(CrossingStations, NeighboursResolveTheWaveNumberWhereTheFieldVaries) {
     };
     for (const Case& c : cases) for (const bool elevation : {false, true}) {
         SCOPED_TRACE(std::string(c.name) + (elevation ? ", elevation" : ", kinematics"));
-        std::vector<float> s;
+        std::vector<double> s;
         int swl = 99;
         ASSERT_TRUE(CROSSING_STATION_LAYOUT(c.a, c.b, 100.0f, c.kmax, elevation, 4096, s, swl));
         const double dx = c.b[0] - c.a[0], dy = c.b[1] - c.a[1], dz = c.b[2] - c.a[2];
@@ -73,10 +73,12 @@ TEST(CrossingStations, NeighboursResolveTheWaveNumberWhereTheFieldVaries) {
 // The fields of one wave component of unit amplitude at the surface, wave number k along the
 // horizontal direction beta: its kinematics, dying out as e^(-k D) below still water and those of
 // still water above it (as the kinematics are taken there), and its elevation, the same at every
-// depth; interpolated between the stations on the point's side of still water: within 1.2e-5 everywhere along members that cross still water, lie above
-// or below it, for every wave number up to kmax. (The error term of an eight-point stencil is
-// |prod (x - s_j)| k^8 / 8!: at most 634 h^8 / 8! in the first interval of a one-sided stencil,
-// which at the spacing limit k h = 0.4 is 1.03e-5; a centred one errs 50 times less.)
+// depth; interpolated between the stations on the point's side of still water: within 1e-6
+// everywhere along members that cross still water, lie above or below it, for every wave number up
+// to kmax. (The error term of an eight-point stencil is |prod (x - s_j)| k^8 / 8!: at evenly spaced
+// stations at the spacing limit k h = 0.4, 1.03e-5 in the first interval of a one-sided stencil,
+// 50 times less in a centred one; the stations close in towards the ends of a segment, where the
+// stencil is one-sided, so that it errs there no more than a centred one: 6.7e-7 measured.)
 TEST(CrossingStations, InterpolatedWaveComponentStaysWithinTheBound) {
     constexpr float KMAX = 16.0f, SWL = 100.0f;
     struct Member {
@@ -92,7 +94,7 @@ TEST(CrossingStations, InterpolatedWaveComponentStaysWithinTheBound) {
     };
     for (const Member& m : members) {
         SCOPED_TRACE(m.name);
-        std::vector<float> kinematics, elevations;
+        std::vector<double> kinematics, elevations;
         int swl = -1, none = 0;
         ASSERT_TRUE(CROSSING_STATION_LAYOUT(m.a, m.b, SWL, KMAX, false, 4096, kinematics, swl));
         ASSERT_TRUE(CROSSING_STATION_LAYOUT(m.a, m.b, SWL, KMAX, true, 4096, elevations, none));
@@ -107,7 +109,7 @@ TEST(CrossingStations, InterpolatedWaveComponentStaysWithinTheBound) {
                     const double D = elevation ? 0.0 : std::max(SWL - z, 0.0);
                     return std::exp(-k * D) * std::cos(k * (x * std::cos(beta) + y * std::sin(beta)) + 0.3);
                 };
-                const std::vector<float>& s = elevation ? elevations : kinematics;
+                const std::vector<double>& s = elevation ? elevations : kinematics;
                 double worst = 0.0;
                 for (int i = 0; i <= 3000; ++i) {
                     const double d = length * i / 3000.0;
@@ -120,13 +122,13 @@ TEST(CrossingStations, InterpolatedWaveComponentStaysWithinTheBound) {
                         hi = upper ? swl : last;
                     }
                     std::array<double, CROSSING_STENCIL> w{};
-                    const int first = CROSSING_STATION_STENCIL(s, lo, hi, static_cast<float>(d), w);
+                    const int first = CROSSING_STATION_STENCIL(s, lo, hi, d, w);
                     double v = 0.0;
                     for (int j = 0; j < std::min(CROSSING_STENCIL, hi - lo + 1); ++j)
                         v += w[static_cast<std::size_t>(j)] * field(s[static_cast<std::size_t>(first + j)]);
-                    worst = std::max(worst, std::fabs(v - field(static_cast<float>(d))));
+                    worst = std::max(worst, std::fabs(v - field(d)));
                 }
-                EXPECT_LT(worst, 1.2e-5) << "wave number " << k << " direction " << beta << (elevation ? " elevation" : "");
+                EXPECT_LT(worst, 1e-6) << "wave number " << k << " direction " << beta << (elevation ? " elevation" : "");
             }
         }
     }
@@ -136,31 +138,32 @@ TEST(CrossingStations, InterpolatedWaveComponentStaysWithinTheBound) {
 // and so does a vertical member's elevation.
 // No positive wave number, or more stations than the limit: no stations.
 TEST(CrossingStations, VerticalAboveStillWaterAndRefusals) {
-    std::vector<float> s{1.0f};
+    std::vector<double> s{1.0f};
     int swl = 5;
     ASSERT_TRUE(CROSSING_STATION_LAYOUT({1.0f, 2.0f, 100.5f}, {1.0f, 2.0f, 103.0f}, 100.0f, 16.0f, false, 4096, s, swl));
-    EXPECT_EQ(s, (std::vector<float>{0.0f, 2.5f}));
+    EXPECT_EQ(s, (std::vector<double>{0.0f, 2.5f}));
     EXPECT_EQ(swl, -1);
     ASSERT_TRUE(CROSSING_STATION_LAYOUT({1.0f, 2.0f, 95.0f}, {1.0f, 2.0f, 103.0f}, 100.0f, 16.0f, true, 4096, s, swl));
-    EXPECT_EQ(s, (std::vector<float>{0.0f, 8.0f}));
+    EXPECT_EQ(s, (std::vector<double>{0.0f, 8.0f}));
     EXPECT_EQ(swl, -1);
     for (const float kmax : {0.0f, -1.0f, std::nanf("")}) {
         EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 99.0f}, {1.0f, 0.0f, 101.0f}, 100.0f, kmax, false, 4096, s, swl));
         EXPECT_TRUE(s.empty());
         EXPECT_EQ(swl, -1);
     }
-    // A horizontal member of 10 m at 2.5 cm spacing needs 401 stations.
-    EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, false, 400, s, swl));
+    // A horizontal member of 10 m at 2.5 cm spacing needs 401 stations, and one more towards
+    // each end, where the spacing closes in.
+    EXPECT_FALSE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, false, 402, s, swl));
     EXPECT_TRUE(s.empty());
-    EXPECT_TRUE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, false, 401, s, swl));
-    EXPECT_EQ(s.size(), 401u);
+    EXPECT_TRUE(CROSSING_STATION_LAYOUT({0.0f, 0.0f, 105.0f}, {10.0f, 0.0f, 105.0f}, 100.0f, 16.0f, false, 403, s, swl));
+    EXPECT_EQ(s.size(), 403u);
 }
 
 // The weights reproduce every polynomial of degree up to 7 on eight stations (up to count - 1 on
 // fewer), at points between any stations of the range, the range's ends included, and take no
 // station outside the range.
 TEST(CrossingStations, StencilReproducesPolynomialsWithinItsRange) {
-    std::vector<float> s;
+    std::vector<double> s;
     for (int i = 0; i < 30; ++i) s.push_back(static_cast<float>(0.1 * i + 0.002 * i * i));   // spacing that grows
     auto poly = [](double x, int degree) {
         double v = 0.0;
@@ -173,7 +176,7 @@ TEST(CrossingStations, StencilReproducesPolynomialsWithinItsRange) {
     for (const Range& r : {Range{0, 29, 7}, Range{0, 11, 7}, Range{11, 29, 7}, Range{4, 8, 4}, Range{6, 7, 1}}) {
         for (double at = s[static_cast<std::size_t>(r.lo)]; at <= s[static_cast<std::size_t>(r.hi)] + 1e-9; at += 0.037) {
             std::array<double, CROSSING_STENCIL> w{};
-            const int first = CROSSING_STATION_STENCIL(s, r.lo, r.hi, static_cast<float>(at), w);
+            const int first = CROSSING_STATION_STENCIL(s, r.lo, r.hi, at, w);
             const int width = std::min(CROSSING_STENCIL, r.hi - r.lo + 1);
             ASSERT_GE(first, r.lo);
             ASSERT_LE(first + width - 1, r.hi);
@@ -181,7 +184,7 @@ TEST(CrossingStations, StencilReproducesPolynomialsWithinItsRange) {
             double v = 0.0;
             for (int j = 0; j < width; ++j)
                 v += w[static_cast<std::size_t>(j)] * poly(s[static_cast<std::size_t>(first + j)], r.degree);
-            EXPECT_NEAR(v, poly(static_cast<float>(at), r.degree), 1e-9 * std::fabs(poly(static_cast<float>(at), r.degree)) + 1e-9)
+            EXPECT_NEAR(v, poly(at, r.degree), 1e-9 * std::fabs(poly(at, r.degree)) + 1e-9)
                 << "range " << r.lo << ".." << r.hi << " at " << at;
         }
     }

@@ -179,12 +179,12 @@ TEST(FftJacketDeck, LoadsFilesAreThoseOfTheSummedKinematics) {
         int lines;
     };
     const Case cases[] = {
-        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xde22e38e34f5d2f1ull, 3966},
+        {{"long-crested", LONG_CRESTED, "", LOAS}, 0xaa70f56fb6faaaa2ull, 3966},
         {{"Wheeler stretching", LONG_CRESTED, "",
           "LOAS           100.0       1.0      0.25       0.0       0.0       3.0       0.0       1.0       0.0"},
-         0x079f8805874574b1ull, 3966},
+         0xdeceb660cefe1395ull, 3966},
         {{"five directions", FIVE_DIRECTIONS, DIRECTION_WEIGHTS, LOAS},
-         0x27d6b6c7e498bcc3ull, 4325},
+         0xbec85e733b20c57aull, 4325},
         {{"constrained wave", LONG_CRESTED, CONSTRAINED_WAVE, LOAS},
          0x0fe89fd917dad691ull, 4226},
     };
@@ -445,8 +445,8 @@ TEST(FftJacketDeck, SplitTransformOfLongSeriesStaysWithinBoundOfTheSingleTransfo
     }();
 }
 
-// A member's station values are made again for each block of the samples its crossing steps read
-// when they do not fit at once: with blocks of two samples (pairs of samples between which steps
+// A member's elevation stations' values are made again for each block of the samples its
+// crossing steps read when they do not fit at once: with blocks of two samples (pairs of samples between which steps
 // fall cross block boundaries too) the loads file is the one of the values made at once.
 TEST(FftJacketDeck, StationValuesMadeInBlocksGiveTheLoadsOfValuesMadeAtOnce) {
     constexpr const char* BOUND_LOAS =
@@ -526,8 +526,8 @@ std::string pile_in_beams(int count) {
 struct HistoryDifference {
     double force = 0.0, moment = 0.0;
     long differing = 0;
-    int worst_step = 0;     // the step (1-based) of the largest force difference
-    float worst_member = 0.0f;   // and the member of its largest difference there
+    std::array<int, 2> worst_step{};       // the step (1-based) of the largest force and moment differences
+    std::array<float, 2> worst_member{};   // and the member of the largest difference there
 };
 
 HistoryDifference history_difference(const std::vector<float>& now, const std::vector<float>& reference, int steps) {
@@ -539,7 +539,7 @@ HistoryDifference history_difference(const std::vector<float>& now, const std::v
     const std::size_t members = reference.size() / block;
     for (std::size_t s = 0; s < n; ++s) {
         std::array<double, 2> largest{}, difference{};
-        float member_of_largest = 0.0f;
+        std::array<float, 2> member_of_largest{};
         for (std::size_t m = 0; m < members; ++m) {
             const float* a = now.data() + m * block + 1;
             const float* b = reference.data() + m * block + 1;
@@ -556,16 +556,16 @@ HistoryDifference history_difference(const std::vector<float>& now, const std::v
                     differs = differs || x != y;
                 }
                 largest[kind] = std::max(largest[kind], std::sqrt(size));
-                if (kind == 0 && std::sqrt(change) > difference[kind]) member_of_largest = a[-1];
+                if (std::sqrt(change) > difference[kind]) member_of_largest[kind] = a[-1];
                 difference[kind] = std::max(difference[kind], std::sqrt(change));
             }
             out.differing += differs;
         }
         for (std::size_t kind = 0; kind < 2; ++kind) {
             const double ratio = largest[kind] > 0.0 ? difference[kind] / largest[kind] : (difference[kind] > 0.0 ? 1.0 : 0.0);
-            if (kind == 0 && ratio > out.force) {
-                out.worst_step = static_cast<int>(s) + 1;
-                out.worst_member = member_of_largest;
+            if (ratio > (kind == 0 ? out.force : out.moment)) {
+                out.worst_step[kind] = static_cast<int>(s) + 1;
+                out.worst_member[kind] = member_of_largest[kind];
             }
             (kind == 0 ? out.force : out.moment) = std::max(kind == 0 ? out.force : out.moment, ratio);
         }
@@ -582,11 +582,11 @@ HistoryDifference history_difference(const std::vector<float>& now, const std::v
 // takes them) the loads of every member on every step stay within the bound below of the step's
 // largest member load (force and moment apart) of the loads summed on every wave line at the
 // crossing points, with the crossing search's usual tolerances (its polish takes both runs to the
-// same point where the search converges; with Wheeler stretching the program takes no stations,
-// and both runs sum). Measured: the jacket's forces and moments within 6.7e-6 and 7.2e-6
-// (long-crested), 1.8e-5 and 2.3e-5 (five directions), the pile's within 1.7e-6 and 1.5e-5;
-// before the polish and the stations' own heights the jacket differed by up to 1.95e-4 and
-// 3.0e-4, the pile's moments by 2.4e-5.
+// same root in the search's last bracket; with Wheeler stretching the program takes no stations,
+// and both runs sum). Measured: the jacket's forces and moments within 4.5e-6 and 5.7e-6
+// (long-crested), 7.0e-6 and 7.5e-6 (five directions), the pile's within 1.7e-6 and 1.7e-5
+// (long-crested), 1.7e-6 and 3.7e-6 (five directions). With a polish that gave up where a secant
+// step left the bracket, the jacket in five directions differed by 3.9e-5 and 9.9e-5.
 TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep) {
     constexpr int STEPS = 10000;
     struct Model {
@@ -622,15 +622,20 @@ TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep
         EXPECT_EQ(stations.code, 0);
         ASSERT_FALSE(summed.histories.empty());
         const HistoryDifference d = history_difference(stations.histories, summed.histories, STEPS);
-        std::printf("%s: force %.3g, moment %.3g of the step's largest; %ld member-steps differ; worst step %d member %g\n",
-                    name.c_str(), d.force, d.moment, d.differing, d.worst_step, d.worst_member);
-        // 1e-5 on the jacket in the long-crested sea and on the pile's forces, 3e-5 elsewhere
-        // (the jacket's horizontal members lie at still water: where the surface grazes them the
-        // crossing point is not determined more closely; the pile's moments carry the rounding
-        // of single-precision heights just below still water).
+        std::printf("%s: force %.3g (step %d, member %g), moment %.3g (step %d, member %g) of the step's largest; "
+                    "%ld member-steps differ\n",
+                    name.c_str(), d.force, d.worst_step[0], d.worst_member[0], d.moment, d.worst_step[1], d.worst_member[1],
+                    d.differing);
+        // 1e-5 everywhere but on the pile's moments in the long-crested sea, 2e-5 there: the
+        // pile stands at the origin, so that its moments come from its horizontal loads alone,
+        // and on a calm step (4331, whose largest moment is 1/90 of the run's) its crossing point
+        // lies above still water on the element across it, where every station holds the
+        // still-water kinematics of the same point: the interpolation is exact, and what is left
+        // (its acceleration 0.1609422 against 0.1609436 summed) is the single-precision
+        // transform's own rounding against the sums on the lines.
         const bool pile = o.model == "pile", long_crested = sea.extra[0] == '\0';
-        EXPECT_LT(d.force, pile || long_crested ? 1e-5 : 3e-5);
-        EXPECT_LT(d.moment, !pile && long_crested ? 1e-5 : 3e-5);
+        EXPECT_LT(d.force, 1e-5);
+        EXPECT_LT(d.moment, pile && long_crested ? 2e-5 : 1e-5);
         if (!wheeler) {
             EXPECT_GT(d.differing, STEPS / 2) << "the crossing steps took no stations";
         }
