@@ -149,7 +149,8 @@ struct Reading {
 };
 
 std::vector<Reading> readings(int group, int r) {
-    const CardRow& row = CardTableBlock{}.row(group, r);
+    const CardTableBlock table;
+    const CardRow& row = table.row(group, r);
     const std::string format = row.FORMAT.trimmed();
     const std::string keyword = row.KEYWORD.trimmed();
     std::vector<Reading> out;
@@ -207,9 +208,13 @@ TEST(CardReference, EveryCardHasItsEntryWithTheColumnsItIsReadFrom) {
                     for (const Span& a : match->texts) inside = inside || (t.first >= a.first && t.last <= a.last);
                     EXPECT_TRUE(inside) << "text field " << t.first << "-" << t.last << " outside the text columns";
                 }
-                if (!match->texts.empty() && match->values.empty()) EXPECT_FALSE(b.texts.empty()) << "text card without its text field";
+                if (!match->texts.empty() && match->values.empty()) {
+                    EXPECT_FALSE(b.texts.empty()) << "text card without its text field";
+                }
             }
-            for (const Reading& rd : reads) EXPECT_TRUE(named.count(rd.format)) << "format not in the entry: " << rd.format;
+            for (const Reading& rd : reads) {
+                EXPECT_TRUE(named.count(rd.format)) << "format not in the entry: " << rd.format;
+            }
         }
     }
     for (const auto& [key, entry] : entries)

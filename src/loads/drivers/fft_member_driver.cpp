@@ -701,6 +701,14 @@ void DETL84_FFT(int& IERR) {
                 return allocation_failed();
             }
             for (std::size_t i = 0; i < along.size(); ++i) {
+                // (A station in no point's stencil is passed over.)
+                const std::size_t from = i >= CROSSING_STENCIL - 1 ? i - (CROSSING_STENCIL - 1) : 0;
+                bool used = false;
+                for (std::uint32_t e = first_start[from]; e < first_start[i + 1] && !used; ++e) {
+                    const CrossingStep& cs = crossing[by_first[e] / 2];
+                    used = static_cast<int>(i) - cs.first[by_first[e] % 2] < cs.width[by_first[e] % 2];
+                }
+                if (!used) continue;
                 if (i == 0 || i + 1 == along.size()) {
                     const std::vector<float>& whole = station[i == 0 ? 0 : 1];
                     for (std::size_t j = 0; j < kept.size(); ++j)
@@ -712,7 +720,6 @@ void DETL84_FFT(int& IERR) {
                                                      std::span<float>(station_values), 7, st);
                     if (st < 0) return fail(-1);
                 }
-                const std::size_t from = i >= CROSSING_STENCIL - 1 ? i - (CROSSING_STENCIL - 1) : 0;
                 for (std::uint32_t e = first_start[from]; e < first_start[i + 1]; ++e) {
                     const std::size_t c = by_first[e] / 2, j = by_first[e] % 2;
                     const CrossingStep& cs = crossing[c];
