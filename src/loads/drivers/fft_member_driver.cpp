@@ -76,6 +76,9 @@ float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a :
 // cache (measured on the benchmark jacket, N from 2^14 to 2^16). The cheaper way is taken.
 constexpr double SERIES_COST = 0.52, KINEMATICS_SHARE = 0.8, ELEVATION_SHARE = 0.22, STEP_COST = 2000.0,
                  LINE_COST = 2.3, LINE_GROWTH = 0.07;
+// With Wheeler stretching the stations spare the crossing search's sums alone, taken as
+// SEARCH_SHARE of LINE_COST.
+constexpr double SEARCH_SHARE = 0.5;
 // At most STATION_LIMIT stations of each kind per member.
 constexpr int STATION_LIMIT = 4096;
 // Polishing steps of the crossing point at most, after the card's search.
@@ -332,6 +335,7 @@ void DETL84_FFT(int& IERR) {
         // samples once and adds its share of the kinematics at the points of every step (their
         // interpolation weights are known by then). The steps then read what the passes found, so
         // that what a member keeps grows with its crossing steps alone, not with its stations.
+        // With Wheeler stretching only the first pass runs on stations.
         static std::vector<double> along;            // kinematics stations' distances from end 1
         static std::vector<Vec3> along_points;       // and their points
         static std::vector<double> along_eta;        // elevation stations' distances from end 1
@@ -372,11 +376,14 @@ void DETL84_FFT(int& IERR) {
             return true;
         };
         int swl_station = -1;
-        bool stations = false;
+        // With Wheeler stretching the stations serve the crossing search alone: the stretched
+        // kinematics at P and at the midpoint are summed on the lines.
+        const bool wheeler = ll.WHEELER_STRETCHING != 0;
+        bool stations = false, kinematics_stations = false;
         std::size_t block_slots = 0, block_first = 0;
         bool block_made = false;
         double built = 0.0;   // seconds spent making blocks (counted with the station series)
-        if (band == 0 && !constrained && mf == 0 && ll.WHEELER_STRETCHING == 0 && hssum > 0.0f &&
+        if (band == 0 && !constrained && mf == 0 && hssum > 0.0f &&
             FFT_CROSSING_METHOD.choice >= 0 && span_length > 0.0f) {
             const double stations_start = now_if(times.enabled);
             long crossings = 0;
@@ -414,11 +421,13 @@ void DETL84_FFT(int& IERR) {
                         block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
                         const std::size_t blocks = (kept.size() + block_slots - 1) / block_slots;
                         const double series = ELEVATION_SHARE * static_cast<double>(row * blocks) +
-                                              KINEMATICS_SHARE * static_cast<double>(along.size());
+                                              (wheeler ? 0.0 : KINEMATICS_SHARE * static_cast<double>(along.size()));
                         const double beyond = std::max(0, n - 14);
                         const double series_cost = series * N * n * SERIES_COST + static_cast<double>(crossings) * STEP_COST;
-                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST * (1.0 + LINE_GROWTH * beyond);
+                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST *
+                                                   (1.0 + LINE_GROWTH * beyond) * (wheeler ? SEARCH_SHARE : 1.0);
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
+                        kinematics_stations = stations && !wheeler;
                         const std::size_t size = block_slots * row;
                         if (stations && kept_values.size() < size) {
                             kept_values.clear();
@@ -426,9 +435,11 @@ void DETL84_FFT(int& IERR) {
                             kept_values.resize(size);
                         }
                         if (stations) {
-                            station_values.resize(7 * kept.size());
                             crossing.clear();
                             crossing.reserve(static_cast<std::size_t>(crossings));
+                        }
+                        if (kinematics_stations) {
+                            station_values.resize(7 * kept.size());
                             crossing_sums.assign(12 * static_cast<std::size_t>(crossings), 0.0);
                         }
                     }
@@ -662,8 +673,8 @@ void DETL84_FFT(int& IERR) {
                 const float zwp1 = between(station[0][q], station[0][q + 1], f) + depth;
                 const float zwp2 = between(station[1][q], station[1][q + 1], f) + depth;
                 if ((X1[2] >= zwp1 && X2[2] >= zwp2) || (X1[2] <= zwp1 && X2[2] <= zwp2)) continue;
-                if (crossing.size() * 12 >= crossing_sums.size()) {
-                    runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing_sums.size() / 12),
+                if (crossing.size() >= crossing.capacity()) {
+                    runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing.capacity()),
                                                static_cast<int>(crossing.size()) + 1);
                     return fail(-1);
                 }
@@ -678,8 +689,10 @@ void DETL84_FFT(int& IERR) {
                 cs.eta_P = surface;
                 if (!point_at(mid, false, r)) return fail(-1);
                 cs.eta_mid = surface;
-                stencil_of(cs, 0, cs.P);
-                stencil_of(cs, 1, mid);
+                if (kinematics_stations) {
+                    stencil_of(cs, 0, cs.P);
+                    stencil_of(cs, 1, mid);
+                }
                 crossing.push_back(cs);
             }
             if (times.enabled) times.crossing += now_if(true) - pass_start - (built - built_before);
@@ -687,52 +700,55 @@ void DETL84_FFT(int& IERR) {
             // Each kinematics station's values at the kept samples, added with its weight into
             // the kinematics of every point whose stencil holds it.
             const double sums_start = now_if(times.enabled);
-            try {
-                first_start.assign(along.size() + 1, 0);
-                for (const CrossingStep& cs : crossing)
-                    for (std::size_t j = 0; j < 2; ++j) ++first_start[static_cast<std::size_t>(cs.first[j]) + 1];
-                for (std::size_t i = 1; i < first_start.size(); ++i) first_start[i] += first_start[i - 1];
-                by_first.resize(2 * crossing.size());
-                std::vector<std::uint32_t> next(first_start.begin(), first_start.end() - 1);
-                for (std::size_t c = 0; c < crossing.size(); ++c)
-                    for (std::size_t j = 0; j < 2; ++j)
-                        by_first[next[static_cast<std::size_t>(crossing[c].first[j])]++] = static_cast<std::uint32_t>(2 * c + j);
-            } catch (const std::bad_alloc&) {
-                return allocation_failed();
-            }
-            for (std::size_t i = 0; i < along.size(); ++i) {
-                // (A station in no point's stencil is passed over.)
-                const std::size_t from = i >= CROSSING_STENCIL - 1 ? i - (CROSSING_STENCIL - 1) : 0;
-                bool used = false;
-                for (std::uint32_t e = first_start[from]; e < first_start[i + 1] && !used; ++e) {
-                    const CrossingStep& cs = crossing[by_first[e] / 2];
-                    used = static_cast<int>(i) - cs.first[by_first[e] % 2] < cs.width[by_first[e] % 2];
+            if (kinematics_stations) {
+                try {
+                    first_start.assign(along.size() + 1, 0);
+                    for (const CrossingStep& cs : crossing)
+                        for (std::size_t j = 0; j < 2; ++j) ++first_start[static_cast<std::size_t>(cs.first[j]) + 1];
+                    for (std::size_t i = 1; i < first_start.size(); ++i) first_start[i] += first_start[i - 1];
+                    by_first.resize(2 * crossing.size());
+                    std::vector<std::uint32_t> next(first_start.begin(), first_start.end() - 1);
+                    for (std::size_t c = 0; c < crossing.size(); ++c)
+                        for (std::size_t j = 0; j < 2; ++j)
+                            by_first[next[static_cast<std::size_t>(crossing[c].first[j])]++] =
+                                static_cast<std::uint32_t>(2 * c + j);
+                } catch (const std::bad_alloc&) {
+                    return allocation_failed();
                 }
-                if (!used) continue;
-                if (i == 0 || i + 1 == along.size()) {
-                    const std::vector<float>& whole = station[i == 0 ? 0 : 1];
-                    for (std::size_t j = 0; j < kept.size(); ++j)
-                        for (std::size_t c = 1; c < 7; ++c) station_values[7 * j + c] = whole[samples * c + kept[j]];
-                } else {
-                    const Vec3& p = along_points[i];
-                    int st = 0;
-                    IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kept, 6,
-                                                     std::span<float>(station_values), 7, st);
-                    if (st < 0) return fail(-1);
-                }
-                for (std::uint32_t e = first_start[from]; e < first_start[i + 1]; ++e) {
-                    const std::size_t c = by_first[e] / 2, j = by_first[e] % 2;
-                    const CrossingStep& cs = crossing[c];
-                    const int m = static_cast<int>(i) - cs.first[j];
-                    if (m < 0 || m >= cs.width[j]) continue;
-                    const double w = CROSSING_STATION_WEIGHT(along, cs.first[j], cs.width[j], m, cs.at[j]);
-                    const std::size_t q = cs.k - 1;
-                    const float* v0 = station_values.data() + 7 * static_cast<std::size_t>(slot[q]);
-                    const float* v1 = cs.f != 0.0f ? station_values.data() + 7 * static_cast<std::size_t>(slot[q + 1]) : v0;
-                    double* sum = crossing_sums.data() + 12 * c + 6 * j;
-                    for (std::size_t ch = 0; ch < 6; ++ch) {
-                        const double a = v0[ch + 1];
-                        sum[ch] += w * (cs.f == 0.0f ? a : a + cs.f * (v1[ch + 1] - a));
+                for (std::size_t i = 0; i < along.size(); ++i) {
+                    // (A station in no point's stencil is passed over.)
+                    const std::size_t from = i >= CROSSING_STENCIL - 1 ? i - (CROSSING_STENCIL - 1) : 0;
+                    bool used = false;
+                    for (std::uint32_t e = first_start[from]; e < first_start[i + 1] && !used; ++e) {
+                        const CrossingStep& cs = crossing[by_first[e] / 2];
+                        used = static_cast<int>(i) - cs.first[by_first[e] % 2] < cs.width[by_first[e] % 2];
+                    }
+                    if (!used) continue;
+                    if (i == 0 || i + 1 == along.size()) {
+                        const std::vector<float>& whole = station[i == 0 ? 0 : 1];
+                        for (std::size_t j = 0; j < kept.size(); ++j)
+                            for (std::size_t c = 1; c < 7; ++c) station_values[7 * j + c] = whole[samples * c + kept[j]];
+                    } else {
+                        const Vec3& p = along_points[i];
+                        int st = 0;
+                        IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kept, 6,
+                                                         std::span<float>(station_values), 7, st);
+                        if (st < 0) return fail(-1);
+                    }
+                    for (std::uint32_t e = first_start[from]; e < first_start[i + 1]; ++e) {
+                        const std::size_t c = by_first[e] / 2, j = by_first[e] % 2;
+                        const CrossingStep& cs = crossing[c];
+                        const int m = static_cast<int>(i) - cs.first[j];
+                        if (m < 0 || m >= cs.width[j]) continue;
+                        const double w = CROSSING_STATION_WEIGHT(along, cs.first[j], cs.width[j], m, cs.at[j]);
+                        const std::size_t q = cs.k - 1;
+                        const float* v0 = station_values.data() + 7 * static_cast<std::size_t>(slot[q]);
+                        const float* v1 = cs.f != 0.0f ? station_values.data() + 7 * static_cast<std::size_t>(slot[q + 1]) : v0;
+                        double* sum = crossing_sums.data() + 12 * c + 6 * j;
+                        for (std::size_t ch = 0; ch < 6; ++ch) {
+                            const double a = v0[ch + 1];
+                            sum[ch] += w * (cs.f == 0.0f ? a : a + cs.f * (v1[ch + 1] - a));
+                        }
                     }
                 }
             }
@@ -853,12 +869,16 @@ void DETL84_FFT(int& IERR) {
                             return fail(-1);
                         }
                         const CrossingStep& cs = crossing[next_crossing];
-                        found = crossing_sums.data() + 12 * next_crossing;
-                        ++next_crossing;
                         P = cs.P;
-                        rp(1) = cs.eta_P + depth;
-                        for (int c = 2; c <= 7; ++c) rp(c) = static_cast<float>(found[c - 2]);
-                        eta_mid = cs.eta_mid;
+                        if (kinematics_stations) {
+                            found = crossing_sums.data() + 12 * next_crossing;
+                            rp(1) = cs.eta_P + depth;
+                            for (int c = 2; c <= 7; ++c) rp(c) = static_cast<float>(found[c - 2]);
+                            eta_mid = cs.eta_mid;
+                        } else if (!point_at(P, true, rp)) {
+                            return fail(-1);
+                        }
+                        ++next_crossing;
                     } else if (hssum > 0.0f || constrained) {
                         int flag = 0;
                         if (!crossing_point(x1, x2, zwp1, zwp2, P, flag)) return fail(flag);

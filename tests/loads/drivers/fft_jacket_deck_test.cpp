@@ -582,11 +582,12 @@ HistoryDifference history_difference(const std::vector<float>& now, const std::v
 // takes them) the loads of every member on every step stay within the bound below of the step's
 // largest member load (force and moment apart) of the loads summed on every wave line at the
 // crossing points, with the crossing search's usual tolerances (its polish takes both runs to the
-// same root in the search's last bracket; with Wheeler stretching the program takes no stations,
-// and both runs sum). Measured: the jacket's forces and moments within 4.5e-6 and 5.7e-6
-// (long-crested), 7.0e-6 and 7.5e-6 (five directions), the pile's within 1.7e-6 and 1.7e-5
-// (long-crested), 1.7e-6 and 3.7e-6 (five directions). With a polish that gave up where a secant
-// step left the bracket, the jacket in five directions differed by 3.9e-5 and 9.9e-5.
+// same root in the search's last bracket; with Wheeler stretching the stations serve the crossing
+// search alone, so that the pile, vertical, takes none). Measured: the jacket's forces and moments
+// within 4.5e-6 and 5.7e-6 (long-crested), 7.0e-6 and 7.5e-6 (five directions), 4.2e-6 and 5.1e-6
+// (long-crested, Wheeler), 6.7e-6 and 8.8e-6 (five directions, Wheeler); the pile's within 1.7e-6
+// and 1.7e-5 (long-crested), 1.7e-6 and 3.7e-6 (five directions). With a polish that gave up where
+// a secant step left the bracket, the jacket in five directions differed by 3.9e-5 and 9.9e-5.
 TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep) {
     constexpr int STEPS = 10000;
     struct Model {
@@ -636,7 +637,7 @@ TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep
         const bool pile = o.model == "pile", long_crested = sea.extra[0] == '\0';
         EXPECT_LT(d.force, 1e-5);
         EXPECT_LT(d.moment, pile && long_crested ? 2e-5 : 1e-5);
-        if (!wheeler) {
+        if (!wheeler || !pile) {
             EXPECT_GT(d.differing, STEPS / 2) << "the crossing steps took no stations";
         }
     }();
