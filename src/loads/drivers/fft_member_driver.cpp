@@ -380,6 +380,7 @@ void DETL84_FFT(int& IERR) {
         // kinematics at P and at the midpoint are summed on the lines.
         const bool wheeler = ll.WHEELER_STRETCHING != 0;
         bool stations = false, kinematics_stations = false;
+        std::size_t crossing_limit = 0;   // the crossing steps the records have room for
         std::size_t block_slots = 0, block_first = 0;
         bool block_made = false;
         double built = 0.0;   // seconds spent making blocks (counted with the station series)
@@ -435,8 +436,9 @@ void DETL84_FFT(int& IERR) {
                             kept_values.resize(size);
                         }
                         if (stations) {
+                            crossing_limit = static_cast<std::size_t>(crossings);
                             crossing.clear();
-                            crossing.reserve(static_cast<std::size_t>(crossings));
+                            crossing.reserve(crossing_limit);
                         }
                         if (kinematics_stations) {
                             station_values.resize(7 * kept.size());
@@ -673,8 +675,8 @@ void DETL84_FFT(int& IERR) {
                 const float zwp1 = between(station[0][q], station[0][q + 1], f) + depth;
                 const float zwp2 = between(station[1][q], station[1][q + 1], f) + depth;
                 if ((X1[2] >= zwp1 && X2[2] >= zwp2) || (X1[2] <= zwp1 && X2[2] <= zwp2)) continue;
-                if (crossing.size() >= crossing.capacity()) {
-                    runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing.capacity()),
+                if (crossing.size() >= crossing_limit) {
+                    runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing_limit),
                                                static_cast<int>(crossing.size()) + 1);
                     return fail(-1);
                 }
