@@ -298,7 +298,9 @@ TEST(ImpactDeck, TwoOccurrencesHaveALoadCaseForEveryLoadInstantAndTheStepTableTh
     for (const auto& [lc, records] : by_case) {
         std::set<double> nodes;   // a node's loads once per case (word 5 of BNLOAD is the node)
         for (const auto& r : records) {
-            if (r[0] == 2.0) EXPECT_TRUE(nodes.insert(r[4]).second) << "case " << lc << " node " << r[4];
+            if (r[0] == 2.0) {
+                EXPECT_TRUE(nodes.insert(r[4]).second) << "case " << lc << " node " << r[4];
+            }
         }
     }
     for (int i = 1; i <= n; ++i) EXPECT_EQ(by_case[n + i], by_case[i]) << "instant " << i;

@@ -66,7 +66,7 @@ std::array<double, 6> beload_resultant(const Model& m, const std::vector<double>
     const double length = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
     const double s0 = v[5], s1 = length - v[6];
     std::array<double, 6> out{};
-    for (const auto [t, w] : {std::pair{0.0, 1.0 / 6}, std::pair{0.5, 4.0 / 6}, std::pair{1.0, 1.0 / 6}}) {
+    for (const auto& [t, w] : {std::pair{0.0, 1.0 / 6}, std::pair{0.5, 4.0 / 6}, std::pair{1.0, 1.0 / 6}}) {
         const double s = s0 + t * (s1 - s0);
         Vec r, q;
         for (int j = 0; j < 3; ++j) {
