@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <span>
 #include <vector>
@@ -361,14 +361,16 @@ void DETL84_FFT(int& IERR) {
             return d / static_cast<double>(span_length);
         };
         // The points of the stations at distances s and their distances as distance_of measures
-        // them; false when two would no longer be in order.
-        // The kinematics station on still water (index swl) lies on it exactly: one just above
-        // would take the still-water level's kinematics, not those of the field below.
+        // them; false when two would no longer be in order. The station on still water (index
+        // swl) lies on it exactly: one just above would take the still-water level's kinematics,
+        // not those of the field below.
         auto station_points = [&](std::vector<double>& s, std::vector<Vec3>& points, int swl) {
             points.resize(s.size());
             for (std::size_t i = 0; i < s.size(); ++i) {
                 const float r = static_cast<float>(s[i] / static_cast<double>(span_length));
-                points[i] = i == 0 ? X1 : (i + 1 == s.size() ? X2 : Vec3{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]});
+                points[i] = Vec3{X1[0] + r * axis[0], X1[1] + r * axis[1], X1[2] + r * axis[2]};
+                if (i == 0) points[i] = X1;
+                if (i + 1 == s.size()) points[i] = X2;
                 if (static_cast<int>(i) == swl) points[i][2] = depth;
                 s[i] = distance_of(points[i]);
                 if (i > 0 && !(s[i] > s[i - 1])) return false;
@@ -412,11 +414,15 @@ void DETL84_FFT(int& IERR) {
                 }
                 if (known && crossings > 0) {
                     const float kmax = FFT_SEA_WAVE_NUMBER_LIMIT(ndir, directions, NF, dw);
+                    // (With Wheeler stretching no kinematics stations.)
                     int none = 0;
+                    along.clear();
+                    swl_station = -1;
                     const bool laid =
-                        CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, false, STATION_LIMIT, along, swl_station) &&
                         CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, true, STATION_LIMIT, along_eta, none) &&
-                        station_points(along, along_points, swl_station) && station_points(along_eta, eta_points, -1);
+                        station_points(along_eta, eta_points, -1) &&
+                        (wheeler || (CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, false, STATION_LIMIT, along, swl_station) &&
+                                     station_points(along, along_points, swl_station)));
                     if (laid) {
                         const std::size_t row = along_eta.size();
                         block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
@@ -686,12 +692,12 @@ void DETL84_FFT(int& IERR) {
                 cs.f = f;
                 int flag = 0;
                 if (!crossing_point(X1, X2, zwp1, zwp2, cs.P, flag)) return fail(flag);
-                const Vec3 mid = wet_midpoint(X1, X2, cs.P, zwp1 > X1[2]);
-                if (!point_at(cs.P, false, r)) return fail(-1);
-                cs.eta_P = surface;
-                if (!point_at(mid, false, r)) return fail(-1);
-                cs.eta_mid = surface;
                 if (kinematics_stations) {
+                    const Vec3 mid = wet_midpoint(X1, X2, cs.P, zwp1 > X1[2]);
+                    if (!point_at(cs.P, false, r)) return fail(-1);
+                    cs.eta_P = surface;
+                    if (!point_at(mid, false, r)) return fail(-1);
+                    cs.eta_mid = surface;
                     stencil_of(cs, 0, cs.P);
                     stencil_of(cs, 1, mid);
                 }
