@@ -142,8 +142,7 @@ void PREPARE_SETS(int& status) {
 
     for (const int kind : RESOLVE_ORDER) {
         SET_INDEX_LISTS.COUNT(kind) = std::min(SET_CARD_COUNT(kind), MAX_SET_NAMES);
-        const auto names = std::span<const FText<64>>(SET_NAME_TABLES.NAME)
-                               .subspan(static_cast<std::size_t>(kind - 1) * MAX_SET_NAMES, MAX_SET_NAMES);
+        const auto names = SET_NAME_TABLES.names(kind, SET_INDEX_LISTS.COUNT(kind));
         int rst = 0;
         RESOLVE_SET_NAMES(SET_INDEX_LISTS.COUNT(kind), names, SET_INDEX_LISTS.list(kind), 64, rst);
     }

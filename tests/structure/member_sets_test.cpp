@@ -29,7 +29,7 @@ protected:
         StructureModel::TearDown();
     }
     static void clear_cards() {
-        for (auto& n : SET_NAME_TABLES.NAME) n = FText<64>();
+        SET_NAME_TABLES = SetNameTablesBlock{};
         MEMBER_CARD_COUNTS = MemberCardCountsBlock{};
         HYDRODYNAMIC_CARDS.NCDIR = 0;
         IMPACT_CARDS.NCIMP = 0;

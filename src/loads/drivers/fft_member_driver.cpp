@@ -5,7 +5,9 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <span>
 #include <vector>
@@ -343,10 +345,24 @@ void DETL84_FFT(int& IERR) {
         static std::vector<int> slot;                // kept slot of each sample (0-based), or -1
         static std::vector<std::size_t> kept;        // sample of each slot, in the order of need
         static std::vector<std::size_t> picks;       // samples of the block's slots
-        static std::vector<float> kept_values;       // per elevation station 1 per slot of the block
-        static std::vector<float> station_values;    // one kinematics station's channels, 7 per slot
+        // The elevations at the kept samples, until the crossing points are found, and then the
+        // kinematics' values and sums share one room, kept from member to member: a member never
+        // holds both (nor does freeing and making them anew scatter the heap).
+        static std::unique_ptr<std::byte[]> room;
+        static std::size_t room_bytes = 0;
+        auto room_of = [&](std::size_t bytes) {
+            if (room_bytes < bytes) {
+                room.reset();
+                room_bytes = 0;
+                room = std::make_unique_for_overwrite<std::byte[]>(bytes);
+                room_bytes = bytes;
+            }
+            return room.get();
+        };
+        float* kept_values = nullptr;      // per elevation station 1 per slot of the block
+        float* station_values = nullptr;   // one kinematics station's channels, 7 per slot
+        double* crossing_sums = nullptr;   // the crossing steps' kinematics at P, then at the midpoint
         static std::vector<CrossingStep> crossing;   // the member's crossing steps, in order
-        static std::vector<double> crossing_sums;    // their kinematics at P, then at the midpoint
         static std::vector<std::uint32_t> by_first;  // the steps' stencils in the order of their first station
         static std::vector<std::uint32_t> first_start;   // where each station's stencils start in by_first
         const Vec3 axis{X2[0] - X1[0], X2[1] - X1[1], X2[2] - X1[2]};
@@ -436,19 +452,12 @@ void DETL84_FFT(int& IERR) {
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
                         kinematics_stations = stations && !wheeler;
                         const std::size_t size = block_slots * row;
-                        if (stations && kept_values.size() < size) {
-                            kept_values.clear();
-                            kept_values.shrink_to_fit();   // (not the old and the new at once)
-                            kept_values.resize(size);
-                        }
                         if (stations) {
                             crossing_limit = static_cast<std::size_t>(crossings);
+                            kept_values = reinterpret_cast<float*>(room_of(size * sizeof(float)));
                             crossing.clear();
+                            if (crossing.capacity() < crossing_limit) crossing.shrink_to_fit();
                             crossing.reserve(crossing_limit);
-                        }
-                        if (kinematics_stations) {
-                            station_values.resize(7 * kept.size());
-                            crossing_sums.assign(12 * static_cast<std::size_t>(crossings), 0.0);
                         }
                     }
                 }
@@ -463,7 +472,7 @@ void DETL84_FFT(int& IERR) {
             const std::size_t count = along_eta.size(), last = std::min(first + block_slots, kept.size());
             picks.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.begin() + static_cast<std::ptrdiff_t>(last));
             for (std::size_t i = 0; i < count; ++i) {
-                float* values = kept_values.data() + block_slots * i;
+                float* values = kept_values + block_slots * i;
                 // A station at an end of the member takes the end's series.
                 if (i == 0 || i + 1 == count) {
                     const std::vector<float>& whole = station[i == 0 ? 0 : 1];
@@ -511,7 +520,7 @@ void DETL84_FFT(int& IERR) {
                 const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along_eta, 0, last, distance_of(p), w));
                 const std::size_t width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, last + 1));
                 auto sum = [&](int s) {
-                    const float* v = kept_values.data() + (static_cast<std::size_t>(s) - block_first);
+                    const float* v = kept_values + (static_cast<std::size_t>(s) - block_first);
                     double total = 0.0;
                     for (std::size_t j = 0; j < width; ++j) total += w[j] * v[(first + j) * block_slots];
                     return total;
@@ -704,12 +713,19 @@ void DETL84_FFT(int& IERR) {
                 crossing.push_back(cs);
             }
             if (times.enabled) times.crossing += now_if(true) - pass_start - (built - built_before);
+            kept_values = nullptr;
+            block_made = false;
 
             // Each kinematics station's values at the kept samples, added with its weight into
             // the kinematics of every point whose stencil holds it.
             const double sums_start = now_if(times.enabled);
             if (kinematics_stations) {
                 try {
+                    const std::size_t sums = 12 * crossing.size();
+                    std::byte* at = room_of(sums * sizeof(double) + 7 * kept.size() * sizeof(float));
+                    crossing_sums = reinterpret_cast<double*>(at);
+                    std::fill_n(crossing_sums, sums, 0.0);
+                    station_values = reinterpret_cast<float*>(at + sums * sizeof(double));
                     first_start.assign(along.size() + 1, 0);
                     for (const CrossingStep& cs : crossing)
                         for (std::size_t j = 0; j < 2; ++j) ++first_start[static_cast<std::size_t>(cs.first[j]) + 1];
@@ -740,7 +756,7 @@ void DETL84_FFT(int& IERR) {
                         const Vec3& p = along_points[i];
                         int st = 0;
                         IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kept, 6,
-                                                         std::span<float>(station_values), 7, st);
+                                                         std::span<float>(station_values, 7 * kept.size()), 7, st);
                         if (st < 0) return fail(-1);
                     }
                     for (std::uint32_t e = first_start[from]; e < first_start[i + 1]; ++e) {
@@ -750,9 +766,9 @@ void DETL84_FFT(int& IERR) {
                         if (m < 0 || m >= cs.width[j]) continue;
                         const double w = CROSSING_STATION_WEIGHT(along, cs.first[j], cs.width[j], m, cs.at[j]);
                         const std::size_t q = cs.k - 1;
-                        const float* v0 = station_values.data() + 7 * static_cast<std::size_t>(slot[q]);
-                        const float* v1 = cs.f != 0.0f ? station_values.data() + 7 * static_cast<std::size_t>(slot[q + 1]) : v0;
-                        double* sum = crossing_sums.data() + 12 * c + 6 * j;
+                        const float* v0 = station_values + 7 * static_cast<std::size_t>(slot[q]);
+                        const float* v1 = cs.f != 0.0f ? station_values + 7 * static_cast<std::size_t>(slot[q + 1]) : v0;
+                        double* sum = crossing_sums + 12 * c + 6 * j;
                         for (std::size_t ch = 0; ch < 6; ++ch) {
                             const double a = v0[ch + 1];
                             sum[ch] += w * (cs.f == 0.0f ? a : a + cs.f * (v1[ch + 1] - a));
@@ -879,7 +895,7 @@ void DETL84_FFT(int& IERR) {
                         const CrossingStep& cs = crossing[next_crossing];
                         P = cs.P;
                         if (kinematics_stations) {
-                            found = crossing_sums.data() + 12 * next_crossing;
+                            found = crossing_sums + 12 * next_crossing;
                             rp(1) = cs.eta_P + depth;
                             for (int c = 2; c <= 7; ++c) rp(c) = static_cast<float>(found[c - 2]);
                             eta_mid = cs.eta_mid;
