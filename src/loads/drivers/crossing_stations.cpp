@@ -78,14 +78,40 @@ bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<flo
     return ok;
 }
 
-int CROSSING_STATION_STENCIL(std::span<const double> s, int lo, int hi, double at, std::array<double, CROSSING_STENCIL>& w) {
-    w.fill(0.0);
+int CROSSING_STATION_FIRST(std::span<const double> s, int lo, int hi, double at) {
     const int count = std::min(CROSSING_STENCIL, hi - lo + 1);
     // The interval of `at`, then the stencil centred on it as far as the stations allow.
     const auto from = s.begin() + lo, to = s.begin() + hi + 1;
     const int i = std::clamp(static_cast<int>(std::upper_bound(from, to, at) - s.begin()) - 1, lo, hi - 1);
-    const int first = std::clamp(i - count / 2 + 1, lo, hi - count + 1);
-    for (int j = 0; j < count; ++j) w[static_cast<std::size_t>(j)] = CROSSING_STATION_WEIGHT(s, first, count, j, at);
+    return std::clamp(i - count / 2 + 1, lo, hi - count + 1);
+}
+
+int CROSSING_STATION_STENCIL(std::span<const double> s, int lo, int hi, double at, std::array<double, CROSSING_STENCIL>& w) {
+    w.fill(0.0);
+    const int count = std::min(CROSSING_STENCIL, hi - lo + 1);
+    const int first = CROSSING_STATION_FIRST(s, lo, hi, at);
+    // Weight j: the product of (at - s_m) over the other stations m, from the products before and
+    // after j, over the product of (s_j - s_m): one division a weight.
+    std::array<double, CROSSING_STENCIL> d{}, before{}, after{};
+    const double* x = s.data() + first;
+    for (int j = 0; j < count; ++j) d[static_cast<std::size_t>(j)] = at - x[j];
+    double p = 1.0;
+    for (int j = 0; j < count; ++j) {
+        before[static_cast<std::size_t>(j)] = p;
+        p *= d[static_cast<std::size_t>(j)];
+    }
+    p = 1.0;
+    for (int j = count - 1; j >= 0; --j) {
+        after[static_cast<std::size_t>(j)] = p;
+        p *= d[static_cast<std::size_t>(j)];
+    }
+    for (int j = 0; j < count; ++j) {
+        double q = 1.0;
+        for (int m = 0; m < count; ++m)
+            if (m != j) q *= x[j] - x[m];
+        const auto u = static_cast<std::size_t>(j);
+        w[u] = before[u] * after[u] / q;
+    }
     return first;
 }
 

@@ -36,6 +36,10 @@ inline constexpr float CROSSING_STATION_PHASE = 0.4f;
 bool CROSSING_STATION_LAYOUT(const std::array<float, 3>& a, const std::array<float, 3>& b, float swl, float kmax,
                              bool elevation, int limit, std::vector<double>& s, int& swl_index);
 
+// The first station of the stencil at distance `at` among stations lo .. hi (lo < hi) of s: the
+// (up to) eight stations around it.
+int CROSSING_STATION_FIRST(std::span<const double> s, int lo, int hi, double at);
+
 // Lagrange weights at distance `at` of the (up to) eight stations around it among stations
 // lo .. hi (lo < hi) of s: returns the first station of the stencil; the stencil holds
 // min(8, hi - lo + 1) stations, weights beyond them are 0.

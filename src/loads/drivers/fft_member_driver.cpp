@@ -85,6 +85,16 @@ constexpr double SEARCH_SHARE = 0.5;
 constexpr int STATION_LIMIT = 4096;
 // Polishing steps of the crossing point at most, after the card's search.
 constexpr int POLISH_STEPS = 8;
+// Where the elevations of every elevation station at every kept sample would not fit the kept
+// values at once, a member keeps at each sample only the stations around the points its crossing
+// search visits there: a first search on every COARSE_EVERY-th station (and the last) shows where
+// the points lie, and each sample keeps the stations of its points' stencils, WINDOW_MARGIN more
+// on either side (a point outside them sums the lines). The samples need WINDOW_ROOM values each,
+// about, for this to be chosen.
+constexpr std::size_t COARSE_EVERY = 16;
+constexpr int WINDOW_MARGIN = 8;
+constexpr std::size_t WINDOW_ROOM = 48;
+constexpr std::size_t WINDOW_CHUNK = 8;   // stations made at a time for the windows
 
 // A crossing step of a member on stations: its sample pair, its crossing point P and the midpoint
 // of the wet part with their elevations above still water, and the interpolation stencils of the
@@ -98,6 +108,16 @@ struct CrossingStep {
     std::array<double, 2> at{};   // the two points' distances from end 1
     std::array<int, 2> first{};
     std::array<std::uint8_t, 2> width{};
+};
+
+// A point of a crossing step on kinematics stations as the stations' pass reads it: its distance
+// from end 1, the slots of its two samples and the fraction between them, and its stencil.
+struct StencilUse {
+    double at = 0.0;
+    std::uint32_t s0 = 0, s1 = 0;
+    float f = 0.0f;
+    int first = 0;
+    std::uint8_t width = 0;
 };
 
 }  // namespace
@@ -332,8 +352,10 @@ void DETL84_FFT(int& IERR) {
         // sums on every wave line at the points of its crossing steps (see crossing_stations.hpp):
         // elevation stations along the whole member and kinematics stations. A first pass over the
         // crossing steps finds each one's crossing point and the midpoint of its wet part on the
-        // elevation stations, whose values at the samples the steps read are made in blocks that
-        // fit the kept values; a second pass takes each kinematics station's values at those
+        // elevation stations, whose values at the samples the steps read are all kept where they
+        // fit the kept values, else only in windows around the points the search visits (found
+        // by a search on every COARSE_EVERY-th station first), else made in blocks of samples
+        // that fit; a second pass takes each kinematics station's values at those
         // samples once and adds its share of the kinematics at the points of every step (their
         // interpolation weights are known by then). The steps then read what the passes found, so
         // that what a member keeps grows with its crossing steps alone, not with its stations.
@@ -361,10 +383,10 @@ void DETL84_FFT(int& IERR) {
         };
         float* kept_values = nullptr;      // per elevation station 1 per slot of the block
         float* station_values = nullptr;   // one kinematics station's channels, 7 per slot
-        double* crossing_sums = nullptr;   // the crossing steps' kinematics at P, then at the midpoint
+        double* crossing_sums = nullptr;   // the kinematics of the steps' points, six per entry
         static std::vector<CrossingStep> crossing;   // the member's crossing steps, in order
-        static std::vector<std::uint32_t> by_first;  // the steps' stencils in the order of their first station
-        static std::vector<std::uint32_t> first_start;   // where each station's stencils start in by_first
+        static std::vector<std::uint32_t> entry_of;      // per crossing step: its points' entries
+        static std::vector<std::uint32_t> first_start;   // where each station's entries start
         const Vec3 axis{X2[0] - X1[0], X2[1] - X1[1], X2[2] - X1[2]};
         const float span_length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
         // The distance from end 1 of a point's projection on the member, of the point as stored
@@ -401,6 +423,18 @@ void DETL84_FFT(int& IERR) {
         std::size_t crossing_limit = 0;   // the crossing steps the records have room for
         std::size_t block_slots = 0, block_first = 0;
         bool block_made = false;
+        // How the elevations are kept: in blocks of samples (every station), on the coarse stations
+        // at every sample, or in windows of stations per sample.
+        enum class Store { blocks, coarse, windows };
+        Store store = Store::blocks;
+        bool windowed = false;   // the member keeps windows (after its coarse search)
+        static std::vector<int> coarse_index;                // fine station of each coarse station
+        static std::vector<double> coarse_at;                // and its distance from end 1
+        static std::vector<std::array<int, 4>> window;       // per slot: two ranges of stations [lo, hi)
+        static std::vector<std::size_t> window_at;           // per slot: where its values start
+        static std::vector<float> one_station;               // a few stations' values at every slot
+        static std::vector<int> held;                        // windows holding each station (0: none)
+        int touched_lo = 0, touched_hi = -1;                 // stencil starts the coarse search visits
         double built = 0.0;   // seconds spent making blocks (counted with the station series)
         if (band == 0 && !constrained && mf == 0 && hssum > 0.0f &&
             FFT_CROSSING_METHOD.choice >= 0 && span_length > 0.0f) {
@@ -440,10 +474,13 @@ void DETL84_FFT(int& IERR) {
                         (wheeler || (CROSSING_STATION_LAYOUT(X1, X2, depth, kmax, false, STATION_LIMIT, along, swl_station) &&
                                      station_points(along, along_points, swl_station)));
                     if (laid) {
-                        const std::size_t row = along_eta.size();
-                        block_slots = std::min(kept.size(), std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
+                        const std::size_t row = along_eta.size(), limit = FFT_CROSSING_METHOD.value_limit;
+                        const std::size_t coarse = (row - 2) / COARSE_EVERY + 2;
+                        windowed = limit / row < kept.size() && coarse >= static_cast<std::size_t>(CROSSING_STENCIL) &&
+                                   limit / coarse >= kept.size() && limit / WINDOW_ROOM >= kept.size();
+                        block_slots = windowed ? kept.size() : std::min(kept.size(), std::max<std::size_t>(2, limit / row));
                         const std::size_t blocks = (kept.size() + block_slots - 1) / block_slots;
-                        const double series = ELEVATION_SHARE * static_cast<double>(row * blocks) +
+                        const double series = ELEVATION_SHARE * static_cast<double>(row * blocks + (windowed ? coarse : 0)) +
                                               (wheeler ? 0.0 : KINEMATICS_SHARE * static_cast<double>(along.size()));
                         const double beyond = std::max(0, n - 14);
                         const double series_cost = series * N * n * SERIES_COST + static_cast<double>(crossings) * STEP_COST;
@@ -451,10 +488,10 @@ void DETL84_FFT(int& IERR) {
                                                    (1.0 + LINE_GROWTH * beyond) * (wheeler ? SEARCH_SHARE : 1.0);
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
                         kinematics_stations = stations && !wheeler;
-                        const std::size_t size = block_slots * row;
+                        windowed = windowed && stations;
                         if (stations) {
                             crossing_limit = static_cast<std::size_t>(crossings);
-                            kept_values = reinterpret_cast<float*>(room_of(size * sizeof(float)));
+                            if (!windowed) kept_values = reinterpret_cast<float*>(room_of(block_slots * row * sizeof(float)));
                             crossing.clear();
                             if (crossing.capacity() < crossing_limit) crossing.shrink_to_fit();
                             crossing.reserve(crossing_limit);
@@ -509,27 +546,64 @@ void DETL84_FFT(int& IERR) {
         auto point_at = [&](const Vec3& p, bool full, Table1<float, 7>& r) {
             const std::size_t q = static_cast<std::size_t>(k - 1);
             const int s0 = stations ? slot[q] : -1, s1 = stations && f != 0.0f ? slot[q + 1] : s0;
-            if (!full && s0 >= 0 && s1 >= 0 && static_cast<std::size_t>(std::abs(s1 - s0)) < block_slots) {
-                const auto first_slot = static_cast<std::size_t>(std::min(s0, s1));
-                const auto last_slot = static_cast<std::size_t>(std::max(s0, s1));
-                if ((!block_made || first_slot < block_first || last_slot >= block_first + block_slots) &&
-                    !make_block(first_slot))
-                    return false;
+            if (!full && s0 >= 0 && s1 >= 0 && kept_values != nullptr) {
                 std::array<double, CROSSING_STENCIL> w{};
                 const int last = static_cast<int>(along_eta.size()) - 1;
-                const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along_eta, 0, last, distance_of(p), w));
-                const std::size_t width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, last + 1));
-                auto sum = [&](int s) {
-                    const float* v = kept_values + (static_cast<std::size_t>(s) - block_first);
-                    double total = 0.0;
-                    for (std::size_t j = 0; j < width; ++j) total += w[j] * v[(first + j) * block_slots];
-                    return total;
-                };
-                const double a = sum(s0);
-                surface = static_cast<float>(f == 0.0f ? a : a + f * (sum(s1) - a));
-                r(1) = surface + depth;
-                for (int c = 2; c <= 7; ++c) r(c) = 0.0f;
-                return true;
+                const double at = distance_of(p);
+                // The stencil's first values at slots s0 and s1 (none: outside what is kept) and the
+                // step from one station's value to the next.
+                const float* v0 = nullptr;
+                const float* v1 = nullptr;
+                std::size_t stride = 1, width = 0;
+                if (store == Store::coarse) {
+                    const int fine = CROSSING_STATION_FIRST(along_eta, 0, last, at);
+                    touched_lo = std::min(touched_lo, fine);
+                    touched_hi = std::max(touched_hi, fine);
+                    const int top = static_cast<int>(coarse_at.size()) - 1;
+                    const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(coarse_at, 0, top, at, w));
+                    width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, top + 1));
+                    stride = kept.size();
+                    v0 = kept_values + first * stride + static_cast<std::size_t>(s0);
+                    v1 = kept_values + first * stride + static_cast<std::size_t>(s1);
+                } else if (store == Store::windows) {
+                    const int first = CROSSING_STATION_FIRST(along_eta, 0, last, at);
+                    width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, last + 1));
+                    // The stencil within one of the slot's windows, else none.
+                    auto in_window = [&](int s) -> const float* {
+                        const std::array<int, 4>& r = window[static_cast<std::size_t>(s)];
+                        const float* base = kept_values + window_at[static_cast<std::size_t>(s)];
+                        const int end = first + static_cast<int>(width);
+                        if (first >= r[0] && end <= r[1]) return base + (first - r[0]);
+                        if (first >= r[2] && end <= r[3]) return base + (r[1] - r[0]) + (first - r[2]);
+                        return nullptr;
+                    };
+                    v0 = in_window(s0);
+                    v1 = in_window(s1);
+                    if (v0 != nullptr && v1 != nullptr) CROSSING_STATION_STENCIL(along_eta, 0, last, at, w);
+                } else if (static_cast<std::size_t>(std::abs(s1 - s0)) < block_slots) {
+                    const auto first_slot = static_cast<std::size_t>(std::min(s0, s1));
+                    const auto last_slot = static_cast<std::size_t>(std::max(s0, s1));
+                    if ((!block_made || first_slot < block_first || last_slot >= block_first + block_slots) &&
+                        !make_block(first_slot))
+                        return false;
+                    const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along_eta, 0, last, at, w));
+                    width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, last + 1));
+                    stride = block_slots;
+                    v0 = kept_values + first * stride + (static_cast<std::size_t>(s0) - block_first);
+                    v1 = kept_values + first * stride + (static_cast<std::size_t>(s1) - block_first);
+                }
+                if (v0 != nullptr && v1 != nullptr) {
+                    auto sum = [&](const float* v) {
+                        double total = 0.0;
+                        for (std::size_t j = 0; j < width; ++j) total += w[j] * v[j * stride];
+                        return total;
+                    };
+                    const double a = sum(v0);
+                    surface = static_cast<float>(f == 0.0f ? a : a + f * (sum(v1) - a));
+                    r(1) = surface + depth;
+                    for (int c = 2; c <= 7; ++c) r(c) = 0.0f;
+                    return true;
+                }
             }
             FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = full ? -1 : 0;
             int st = 0;
@@ -615,7 +689,8 @@ void DETL84_FFT(int& IERR) {
             // tolerances the search stops would otherwise move the cut by up to half a millimetre
             // (centimetres on a member nearly parallel to the surface) between two ways of taking
             // the kinematics; the bracket holds a root however the search ended.
-            if (std::fabs(rP) > resolution_at(surface)) {
+            // (The coarse search, which only shows where the points lie, is not polished.)
+            if (store != Store::coarse && std::fabs(rP) > resolution_at(surface)) {
                 if ((rP < 0.0f) == (rA < 0.0f)) {
                     A = P;
                     rA = rP;
@@ -683,13 +758,155 @@ void DETL84_FFT(int& IERR) {
                 cs.width[j] = static_cast<std::uint8_t>(std::min(CROSSING_STENCIL, hi - lo + 1));
             };
             Table1<float, 7> r{};
+            // Whether the surface crosses the member on step istep, with its sample pair in (k, f)
+            // and the elevations above the sea bed at the member's ends.
+            auto crosses_at = [&](int istep, float& zwp1, float& zwp2) {
+                if (!sample_pair(step_time(istep), k, f)) return false;
+                const auto q = static_cast<std::size_t>(k - 1);
+                zwp1 = between(station[0][q], station[0][q + 1], f) + depth;
+                zwp2 = between(station[1][q], station[1][q + 1], f) + depth;
+                return !((X1[2] >= zwp1 && X2[2] >= zwp2) || (X1[2] <= zwp1 && X2[2] <= zwp2));
+            };
+            if (windowed) {
+                const std::size_t K = kept.size(), row = along_eta.size();
+                // The elevation of station i at every slot into `values`.
+                auto station_at_slots = [&](std::size_t i, float* values) {
+                    if (i == 0 || i + 1 == row) {
+                        const std::vector<float>& whole = station[i == 0 ? 0 : 1];
+                        for (std::size_t j = 0; j < K; ++j) values[j] = whole[kept[j]];
+                        return true;
+                    }
+                    const Vec3& p = eta_points[i];
+                    int st = 0;
+                    IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kept, 1,
+                                                     std::span<float>(values, K), 1, st);
+                    return st >= 0;
+                };
+                const double coarse_start = now_if(times.enabled);
+                try {
+                    coarse_index.clear();
+                    for (std::size_t i = 0; i + 1 < row; i += COARSE_EVERY) coarse_index.push_back(static_cast<int>(i));
+                    coarse_index.push_back(static_cast<int>(row) - 1);
+                    coarse_at.resize(coarse_index.size());
+                    for (std::size_t c = 0; c < coarse_index.size(); ++c) coarse_at[c] = along_eta[static_cast<std::size_t>(coarse_index[c])];
+                    kept_values = reinterpret_cast<float*>(room_of(coarse_index.size() * K * sizeof(float)));
+                    window.assign(K, {static_cast<int>(row), 0, static_cast<int>(row), 0});
+                    window_at.resize(K + 1);
+                } catch (const std::bad_alloc&) {
+                    return allocation_failed();
+                }
+                for (std::size_t c = 0; c < coarse_index.size(); ++c)
+                    if (!station_at_slots(static_cast<std::size_t>(coarse_index[c]), kept_values + c * K)) return fail(-1);
+                // The coarse search: the stencils its points visit on each step, and (with kinematics
+                // stations) that of the midpoint of the wet part, into the windows of the step's slots.
+                store = Store::coarse;
+                const int last = static_cast<int>(row) - 1;
+                auto widen = [&](std::size_t s, int range, int lo, int hi) {
+                    std::array<int, 4>& w = window[s];
+                    const std::size_t a = range == 0 ? 0 : 2;
+                    w[a] = std::min(w[a], std::max(lo, 0));
+                    w[a + 1] = std::max(w[a + 1], std::min(hi, last + 1));
+                };
+                for (int istep = 1; istep <= nsteps; ++istep) {
+                    float zwp1 = 0.0f, zwp2 = 0.0f;
+                    if (!crosses_at(istep, zwp1, zwp2)) continue;
+                    const auto q = static_cast<std::size_t>(k - 1);
+                    touched_lo = last + 1;
+                    touched_hi = -1;
+                    Vec3 P{};
+                    int flag = 0;
+                    // (A search that fails here fails again below, on the kept stations or the lines.)
+                    const bool found = crossing_point(X1, X2, zwp1, zwp2, P, flag);
+                    const int width = std::min(CROSSING_STENCIL, last + 1);
+                    const int mid_first = found && kinematics_stations
+                                              ? CROSSING_STATION_FIRST(along_eta, 0, last, distance_of(wet_midpoint(X1, X2, P, zwp1 > X1[2])))
+                                              : -1;
+                    for (std::size_t m = q; m <= (f != 0.0f ? q + 1 : q); ++m) {
+                        const auto s = static_cast<std::size_t>(slot[m]);
+                        if (touched_hi >= 0) widen(s, 0, touched_lo - WINDOW_MARGIN, touched_hi + width + WINDOW_MARGIN);
+                        if (mid_first >= 0) widen(s, 1, mid_first - WINDOW_MARGIN, mid_first + width + WINDOW_MARGIN);
+                    }
+                }
+                // Overlapping windows become one; then where each slot's values start.
+                std::size_t total = 0;
+                for (std::size_t s = 0; s < K; ++s) {
+                    std::array<int, 4>& w = window[s];
+                    for (std::size_t a : {0u, 2u})
+                        if (w[a + 1] <= w[a]) w[a] = w[a + 1] = 0;
+                    if (w[3] > w[2] && w[1] > w[0] && w[2] <= w[1] && w[0] <= w[3]) {
+                        w[0] = std::min(w[0], w[2]);
+                        w[1] = std::max(w[1], w[3]);
+                        w[2] = w[3] = 0;
+                    }
+                    window_at[s] = total;
+                    total += static_cast<std::size_t>(w[1] - w[0] + w[3] - w[2]);
+                }
+                window_at[K] = total;
+                if (total <= FFT_CROSSING_METHOD.value_limit) {
+                    // Each station's values at every slot once, kept where the slot's windows hold it.
+                    try {
+                        kept_values = reinterpret_cast<float*>(room_of(std::max<std::size_t>(total, 1) * sizeof(float)));
+                    } catch (const std::bad_alloc&) {
+                        return allocation_failed();
+                    }
+                    store = Store::windows;
+                    ++FFT_CROSSING_METHOD.windowed_members;
+                    // The stations some window holds, then their values WINDOW_CHUNK stations at a
+                    // time, each copied into the windows that hold it.
+                    try {
+                        held.assign(row + 1, 0);
+                        one_station.resize(WINDOW_CHUNK * K);
+                    } catch (const std::bad_alloc&) {
+                        return allocation_failed();
+                    }
+                    for (const std::array<int, 4>& w : window)
+                        for (std::size_t a : {0u, 2u})
+                            if (w[a + 1] > w[a]) {
+                                ++held[static_cast<std::size_t>(w[a])];
+                                --held[static_cast<std::size_t>(w[a + 1])];
+                            }
+                    for (std::size_t i = 1; i <= row; ++i) held[i] += held[i - 1];
+                    for (std::size_t i0 = 0; i0 < row; i0 += WINDOW_CHUNK) {
+                        const std::size_t i1 = std::min(row, i0 + WINDOW_CHUNK);
+                        bool any = false;
+                        for (std::size_t i = i0; i < i1; ++i) {
+                            if (held[i] == 0) continue;
+                            if (!station_at_slots(i, one_station.data() + (i - i0) * K)) return fail(-1);
+                            any = true;
+                        }
+                        if (!any) continue;
+                        const int c0 = static_cast<int>(i0), c1 = static_cast<int>(i1);
+                        for (std::size_t m = 0; m < K; ++m) {
+                            const std::array<int, 4>& w = window[m];
+                            float* out = kept_values + window_at[m];
+                            const float* in = one_station.data() + m;
+                            for (int i = std::max(w[0], c0); i < std::min(w[1], c1); ++i)
+                                out[i - w[0]] = in[static_cast<std::size_t>(i - c0) * K];
+                            for (int i = std::max(w[2], c0); i < std::min(w[3], c1); ++i)
+                                out[w[1] - w[0] + i - w[2]] = in[static_cast<std::size_t>(i - c0) * K];
+                        }
+                    }
+                } else {
+                    // The windows do not fit: blocks of every station.
+                    store = Store::blocks;
+                    block_slots = std::min(K, std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
+                    block_made = false;
+                    try {
+                        kept_values = reinterpret_cast<float*>(room_of(block_slots * row * sizeof(float)));
+                    } catch (const std::bad_alloc&) {
+                        return allocation_failed();
+                    }
+                }
+                if (times.enabled) {
+                    const double spent = now_if(true) - coarse_start;
+                    times.station_series += spent;
+                    built += spent;
+                }
+            }
             for (int istep = 1; istep <= nsteps; ++istep) {
                 // (The count of the crossings above found every step in the series.)
-                if (!sample_pair(step_time(istep), k, f)) continue;
-                const auto q = static_cast<std::size_t>(k - 1);
-                const float zwp1 = between(station[0][q], station[0][q + 1], f) + depth;
-                const float zwp2 = between(station[1][q], station[1][q + 1], f) + depth;
-                if ((X1[2] >= zwp1 && X2[2] >= zwp2) || (X1[2] <= zwp1 && X2[2] <= zwp2)) continue;
+                float zwp1 = 0.0f, zwp2 = 0.0f;
+                if (!crosses_at(istep, zwp1, zwp2)) continue;
                 if (crossing.size() >= crossing_limit) {
                     runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing_limit),
                                                static_cast<int>(crossing.size()) + 1);
@@ -715,27 +932,40 @@ void DETL84_FFT(int& IERR) {
             if (times.enabled) times.crossing += now_if(true) - pass_start - (built - built_before);
             kept_values = nullptr;
             block_made = false;
+            store = Store::blocks;
 
             // Each kinematics station's values at the kept samples, added with its weight into
             // the kinematics of every point whose stencil holds it.
             const double sums_start = now_if(times.enabled);
             if (kinematics_stations) {
+                // The points of the steps (P, then the midpoint) as entries in the order of the
+                // first station of their stencils, and in time within it: a station's entries are
+                // read in turn, with their sums (six per entry) beside them.
+                const std::size_t entries = 2 * crossing.size();
+                StencilUse* uses = nullptr;
                 try {
-                    const std::size_t sums = 12 * crossing.size();
-                    std::byte* at = room_of(sums * sizeof(double) + 7 * kept.size() * sizeof(float));
+                    std::byte* at = room_of(entries * (6 * sizeof(double) + sizeof(StencilUse)) + 7 * kept.size() * sizeof(float));
                     crossing_sums = reinterpret_cast<double*>(at);
-                    std::fill_n(crossing_sums, sums, 0.0);
-                    station_values = reinterpret_cast<float*>(at + sums * sizeof(double));
+                    std::fill_n(crossing_sums, 6 * entries, 0.0);
+                    uses = reinterpret_cast<StencilUse*>(at + 6 * entries * sizeof(double));
+                    station_values = reinterpret_cast<float*>(at + entries * (6 * sizeof(double) + sizeof(StencilUse)));
                     first_start.assign(along.size() + 1, 0);
                     for (const CrossingStep& cs : crossing)
                         for (std::size_t j = 0; j < 2; ++j) ++first_start[static_cast<std::size_t>(cs.first[j]) + 1];
                     for (std::size_t i = 1; i < first_start.size(); ++i) first_start[i] += first_start[i - 1];
-                    by_first.resize(2 * crossing.size());
+                    entry_of.resize(entries);
                     std::vector<std::uint32_t> next(first_start.begin(), first_start.end() - 1);
-                    for (std::size_t c = 0; c < crossing.size(); ++c)
-                        for (std::size_t j = 0; j < 2; ++j)
-                            by_first[next[static_cast<std::size_t>(crossing[c].first[j])]++] =
-                                static_cast<std::uint32_t>(2 * c + j);
+                    for (std::size_t c = 0; c < crossing.size(); ++c) {
+                        const CrossingStep& cs = crossing[c];
+                        const std::size_t q = cs.k - 1;
+                        for (std::size_t j = 0; j < 2; ++j) {
+                            const std::uint32_t e = next[static_cast<std::size_t>(cs.first[j])]++;
+                            entry_of[2 * c + j] = e;
+                            uses[e] = StencilUse{cs.at[j], static_cast<std::uint32_t>(slot[q]),
+                                                 static_cast<std::uint32_t>(cs.f != 0.0f ? slot[q + 1] : slot[q]), cs.f,
+                                                 cs.first[j], cs.width[j]};
+                        }
+                    }
                 } catch (const std::bad_alloc&) {
                     return allocation_failed();
                 }
@@ -743,10 +973,8 @@ void DETL84_FFT(int& IERR) {
                     // (A station in no point's stencil is passed over.)
                     const std::size_t from = i >= CROSSING_STENCIL - 1 ? i - (CROSSING_STENCIL - 1) : 0;
                     bool used = false;
-                    for (std::uint32_t e = first_start[from]; e < first_start[i + 1] && !used; ++e) {
-                        const CrossingStep& cs = crossing[by_first[e] / 2];
-                        used = static_cast<int>(i) - cs.first[by_first[e] % 2] < cs.width[by_first[e] % 2];
-                    }
+                    for (std::uint32_t e = first_start[from]; e < first_start[i + 1] && !used; ++e)
+                        used = static_cast<int>(i) - uses[e].first < uses[e].width;
                     if (!used) continue;
                     if (i == 0 || i + 1 == along.size()) {
                         const std::vector<float>& whole = station[i == 0 ? 0 : 1];
@@ -760,18 +988,16 @@ void DETL84_FFT(int& IERR) {
                         if (st < 0) return fail(-1);
                     }
                     for (std::uint32_t e = first_start[from]; e < first_start[i + 1]; ++e) {
-                        const std::size_t c = by_first[e] / 2, j = by_first[e] % 2;
-                        const CrossingStep& cs = crossing[c];
-                        const int m = static_cast<int>(i) - cs.first[j];
-                        if (m < 0 || m >= cs.width[j]) continue;
-                        const double w = CROSSING_STATION_WEIGHT(along, cs.first[j], cs.width[j], m, cs.at[j]);
-                        const std::size_t q = cs.k - 1;
-                        const float* v0 = station_values + 7 * static_cast<std::size_t>(slot[q]);
-                        const float* v1 = cs.f != 0.0f ? station_values + 7 * static_cast<std::size_t>(slot[q + 1]) : v0;
-                        double* sum = crossing_sums + 12 * c + 6 * j;
+                        const StencilUse& u = uses[e];
+                        const int m = static_cast<int>(i) - u.first;
+                        if (m < 0 || m >= u.width) continue;
+                        const double w = CROSSING_STATION_WEIGHT(along, u.first, u.width, m, u.at);
+                        const float* v0 = station_values + 7 * static_cast<std::size_t>(u.s0);
+                        const float* v1 = station_values + 7 * static_cast<std::size_t>(u.s1);
+                        double* sum = crossing_sums + 6 * static_cast<std::size_t>(e);
                         for (std::size_t ch = 0; ch < 6; ++ch) {
                             const double a = v0[ch + 1];
-                            sum[ch] += w * (cs.f == 0.0f ? a : a + cs.f * (v1[ch + 1] - a));
+                            sum[ch] += w * (u.f == 0.0f ? a : a + u.f * (v1[ch + 1] - a));
                         }
                     }
                 }
@@ -885,7 +1111,8 @@ void DETL84_FFT(int& IERR) {
                     // 20. Crossing point P and its kinematics.
                     Vec3 P{};
                     Table1<float, 7> rp{};
-                    const double* found = nullptr;   // with stations: the step's kinematics at P and the midpoint
+                    const double* found = nullptr;       // with stations: the step's kinematics at P
+                    const double* found_mid = nullptr;   // and at the midpoint
                     if (stations) {
                         if (next_crossing >= crossing.size() || crossing[next_crossing].step != istep) {
                             runtime::write_limit_error("CROSSING_STEPS", static_cast<int>(crossing.size()),
@@ -895,7 +1122,8 @@ void DETL84_FFT(int& IERR) {
                         const CrossingStep& cs = crossing[next_crossing];
                         P = cs.P;
                         if (kinematics_stations) {
-                            found = crossing_sums + 12 * next_crossing;
+                            found = crossing_sums + 6 * static_cast<std::size_t>(entry_of[2 * next_crossing]);
+                            found_mid = crossing_sums + 6 * static_cast<std::size_t>(entry_of[2 * next_crossing + 1]);
                             rp(1) = cs.eta_P + depth;
                             for (int c = 2; c <= 7; ++c) rp(c) = static_cast<float>(found[c - 2]);
                             eta_mid = cs.eta_mid;
@@ -942,7 +1170,7 @@ void DETL84_FFT(int& IERR) {
                     const Vec3 mid{0.5f * (a[0] + b[0]), 0.5f * (a[1] + b[1]), 0.5f * (a[2] + b[2])};
                     if (found != nullptr) {
                         sk.MIDPOINT(1) = eta_mid + depth;
-                        for (int c = 2; c <= 7; ++c) sk.MIDPOINT(c) = static_cast<float>(found[c + 4]);
+                        for (int c = 2; c <= 7; ++c) sk.MIDPOINT(c) = static_cast<float>(found_mid[c - 2]);
                     } else {
                         if (mf != 0 && !mf_point(3, mid)) return fail(-1);
                         if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);

@@ -45,8 +45,12 @@ inline FftDriverPhaseTimes FFT_DRIVER_PHASE_TIMES;
 struct FftCrossingMethod {
     int choice = 0;
     // Floats of the stations' values kept at once (24 MiB): a member whose crossing steps read
-    // more samples makes its stations' values again for each block of samples that fits.
+    // more samples keeps at each sample only the stations around the points its crossing search
+    // visits there (its windows) or, where those do not fit either, makes its stations' values
+    // again for each block of samples that fits.
     std::size_t value_limit = std::size_t{6} << 20;
+    // The times a member kept its elevations in windows, counted.
+    long windowed_members = 0;
     // Where set, each member's loads of the steps are appended to it: the member's external number,
     // then its force components 1 to 3 and moment components 1 to 3, each over all steps.
     std::vector<float>* histories = nullptr;

@@ -66,6 +66,7 @@ struct DeckResult {
     int code = -1;
     std::vector<std::string> loads;   // the lines of the loads file
     std::vector<float> histories;     // with RunOptions::histories, the members' loads of the steps
+    long windowed_members = -1;       // and the members that kept their elevations in windows
 };
 
 // How a deck is run: with a crossing method other than 0 (the program's own choice by cost) the
@@ -124,6 +125,7 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
                     std::ofstream out("histories.bin", std::ios::binary);
                     out.write(reinterpret_cast<const char*>(histories.data()),
                               static_cast<std::streamsize>(histories.size() * sizeof(float)));
+                    std::ofstream("windowed.txt") << tuvel::FFT_CROSSING_METHOD.windowed_members << '\n';
                 });
             }
             const int code = WinMain(nullptr, nullptr, "/INPUT=deck.inp /OUTPUT=deck.lis", 0);
@@ -143,6 +145,7 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
         r.histories.resize(bytes / sizeof(float));
         bin.seekg(0);
         bin.read(reinterpret_cast<char*>(r.histories.data()), static_cast<std::streamsize>(r.histories.size() * sizeof(float)));
+        std::ifstream(d + "/windowed.txt") >> r.windowed_members;
     }
     return r;
 }
@@ -590,6 +593,10 @@ HistoryDifference history_difference(const std::vector<float>& now, const std::v
 // a secant step left the bracket, the jacket in five directions differed by 3.9e-5 and 9.9e-5.
 TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep) {
     constexpr int STEPS = 10000;
+    // Room for fewer station values than the jacket's braces at still water need for every one
+    // of their 352 elevation stations at every kept sample (449 to 615 of them), more than their
+    // windows need (80,000 to 122,000 values).
+    constexpr std::size_t WINDOWED_VALUES = 130000;
     struct Model {
         const char* name;
         const char* depth;   // the DPTH card
@@ -639,6 +646,21 @@ TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep
         EXPECT_LT(d.moment, pile && long_crested ? 2e-5 : 1e-5);
         if (!wheeler || !pile) {
             EXPECT_GT(d.differing, STEPS / 2) << "the crossing steps took no stations";
+        }
+        // The jacket again with room for WINDOWED_VALUES station values: the braces keep at each
+        // sample only the stations around the points their crossing search visits, and stay
+        // within the same bound.
+        if (!pile) {
+            o.value_limit = WINDOWED_VALUES;
+            const DeckResult windowed = run(text, o);
+            EXPECT_EQ(windowed.code, 0);
+            EXPECT_GT(windowed.windowed_members, 0) << "no member kept windows";
+            const HistoryDifference w = history_difference(windowed.histories, summed.histories, STEPS);
+            std::printf("%s, windows (%ld members): force %.3g (step %d, member %g), moment %.3g (step %d, member %g)\n",
+                        name.c_str(), windowed.windowed_members, w.force, w.worst_step[0], w.worst_member[0], w.moment,
+                        w.worst_step[1], w.worst_member[1]);
+            EXPECT_LT(w.force, 1e-5);
+            EXPECT_LT(w.moment, 1e-5);
         }
     }();
 }
