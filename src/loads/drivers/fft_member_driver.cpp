@@ -889,6 +889,7 @@ void DETL84_FFT(int& IERR) {
                 } else {
                     // The windows do not fit: blocks of every station.
                     store = Store::blocks;
+                    ++FFT_CROSSING_METHOD.unwindowed_members;
                     block_slots = std::min(K, std::max<std::size_t>(2, FFT_CROSSING_METHOD.value_limit / row));
                     block_made = false;
                     try {

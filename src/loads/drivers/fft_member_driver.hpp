@@ -49,8 +49,10 @@ struct FftCrossingMethod {
     // visits there (its windows) or, where those do not fit either, makes its stations' values
     // again for each block of samples that fits.
     std::size_t value_limit = std::size_t{6} << 20;
-    // The times a member kept its elevations in windows, counted.
+    // The times a member kept its elevations in windows, and the times its windows did not fit
+    // and it made them in blocks, counted.
     long windowed_members = 0;
+    long unwindowed_members = 0;
     // Where set, each member's loads of the steps are appended to it: the member's external number,
     // then its force components 1 to 3 and moment components 1 to 3, each over all steps.
     std::vector<float>* histories = nullptr;

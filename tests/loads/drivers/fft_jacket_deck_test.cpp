@@ -66,7 +66,8 @@ struct DeckResult {
     int code = -1;
     std::vector<std::string> loads;   // the lines of the loads file
     std::vector<float> histories;     // with RunOptions::histories, the members' loads of the steps
-    long windowed_members = -1;       // and the members that kept their elevations in windows
+    long windowed_members = -1;       // and the members that kept their elevations in windows,
+    long unwindowed_members = -1;     // and that found their windows too many and made blocks
 };
 
 // How a deck is run: with a crossing method other than 0 (the program's own choice by cost) the
@@ -125,7 +126,8 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
                     std::ofstream out("histories.bin", std::ios::binary);
                     out.write(reinterpret_cast<const char*>(histories.data()),
                               static_cast<std::streamsize>(histories.size() * sizeof(float)));
-                    std::ofstream("windowed.txt") << tuvel::FFT_CROSSING_METHOD.windowed_members << '\n';
+                    std::ofstream("windowed.txt") << tuvel::FFT_CROSSING_METHOD.windowed_members << ' '
+                                                  << tuvel::FFT_CROSSING_METHOD.unwindowed_members << '\n';
                 });
             }
             const int code = WinMain(nullptr, nullptr, "/INPUT=deck.inp /OUTPUT=deck.lis", 0);
@@ -145,7 +147,7 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
         r.histories.resize(bytes / sizeof(float));
         bin.seekg(0);
         bin.read(reinterpret_cast<char*>(r.histories.data()), static_cast<std::streamsize>(r.histories.size() * sizeof(float)));
-        std::ifstream(d + "/windowed.txt") >> r.windowed_members;
+        std::ifstream(d + "/windowed.txt") >> r.windowed_members >> r.unwindowed_members;
     }
     return r;
 }
@@ -597,6 +599,7 @@ TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep
     // of their 352 elevation stations at every kept sample (449 to 615 of them), more than their
     // windows need (80,000 to 122,000 values).
     constexpr std::size_t WINDOWED_VALUES = 130000;
+    constexpr std::size_t BLOCKED_VALUES = 60000;   // fewer than the windows need in five directions
     struct Model {
         const char* name;
         const char* depth;   // the DPTH card
@@ -648,19 +651,30 @@ TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep
             EXPECT_GT(d.differing, STEPS / 2) << "the crossing steps took no stations";
         }
         // The jacket again with room for WINDOWED_VALUES station values: the braces keep at each
-        // sample only the stations around the points their crossing search visits, and stay
-        // within the same bound.
+        // sample only the stations around the points their crossing search visits; and (in five
+        // directions) with room for BLOCKED_VALUES, too few for their windows, so that after the
+        // search that lays them out they make their values in blocks. Both stay within the same
+        // bound.
         if (!pile) {
-            o.value_limit = WINDOWED_VALUES;
-            const DeckResult windowed = run(text, o);
-            EXPECT_EQ(windowed.code, 0);
-            EXPECT_GT(windowed.windowed_members, 0) << "no member kept windows";
-            const HistoryDifference w = history_difference(windowed.histories, summed.histories, STEPS);
-            std::printf("%s, windows (%ld members): force %.3g (step %d, member %g), moment %.3g (step %d, member %g)\n",
-                        name.c_str(), windowed.windowed_members, w.force, w.worst_step[0], w.worst_member[0], w.moment,
-                        w.worst_step[1], w.worst_member[1]);
-            EXPECT_LT(w.force, 1e-5);
-            EXPECT_LT(w.moment, 1e-5);
+            for (const std::size_t room : {WINDOWED_VALUES, BLOCKED_VALUES}) {
+                if (room == BLOCKED_VALUES && long_crested) continue;
+                o.value_limit = room;
+                const DeckResult r = run(text, o);
+                EXPECT_EQ(r.code, 0);
+                if (room == WINDOWED_VALUES) {
+                    EXPECT_GT(r.windowed_members, 0) << "no member kept windows";
+                } else {
+                    EXPECT_EQ(r.windowed_members, 0);
+                    EXPECT_GT(r.unwindowed_members, 0) << "no member laid out windows that did not fit";
+                }
+                const HistoryDifference w = history_difference(r.histories, summed.histories, STEPS);
+                std::printf("%s, room for %zu values (%ld members in windows, %ld not): force %.3g (step %d, member %g), "
+                            "moment %.3g (step %d, member %g)\n",
+                            name.c_str(), room, r.windowed_members, r.unwindowed_members, w.force, w.worst_step[0],
+                            w.worst_member[0], w.moment, w.worst_step[1], w.worst_member[1]);
+                EXPECT_LT(w.force, 1e-5);
+                EXPECT_LT(w.moment, 1e-5);
+            }
         }
     }();
 }
