@@ -503,25 +503,27 @@ void DETL84_FFT(int& IERR) {
             }
             if (times.enabled) times.station_series += now_if(true) - stations_start;
         }
+        // The elevation of elevation station i at the samples `at` into `values` (room for
+        // `room`); a station at an end of the member takes the end's series.
+        auto elevation_at = [&](std::size_t i, std::span<const std::size_t> at, float* values, std::size_t room) {
+            if (i == 0 || i + 1 == along_eta.size()) {
+                const std::vector<float>& whole = station[i == 0 ? 0 : 1];
+                for (std::size_t j = 0; j < at.size(); ++j) values[j] = whole[at[j]];
+                return true;
+            }
+            const Vec3& p = eta_points[i];
+            int st = 0;
+            IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, at, 1,
+                                             std::span<float>(values, room), 1, st);
+            return st >= 0;
+        };
         // The elevation stations' values at the block of slots from `first` on.
         auto make_block = [&](std::size_t first) {
             const double start = now_if(times.enabled);
-            const std::size_t count = along_eta.size(), last = std::min(first + block_slots, kept.size());
+            const std::size_t last = std::min(first + block_slots, kept.size());
             picks.assign(kept.begin() + static_cast<std::ptrdiff_t>(first), kept.begin() + static_cast<std::ptrdiff_t>(last));
-            for (std::size_t i = 0; i < count; ++i) {
-                float* values = kept_values + block_slots * i;
-                // A station at an end of the member takes the end's series.
-                if (i == 0 || i + 1 == count) {
-                    const std::vector<float>& whole = station[i == 0 ? 0 : 1];
-                    for (std::size_t j = 0; j < picks.size(); ++j) values[j] = whole[picks[j]];
-                    continue;
-                }
-                const Vec3& p = eta_points[i];
-                int st = 0;
-                IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, picks, 1,
-                                                 std::span<float>(values, block_slots), 1, st);
-                if (st < 0) return false;
-            }
+            for (std::size_t i = 0; i < along_eta.size(); ++i)
+                if (!elevation_at(i, picks, kept_values + block_slots * i, block_slots)) return false;
             block_first = first;
             block_made = true;
             if (times.enabled) {
@@ -770,18 +772,7 @@ void DETL84_FFT(int& IERR) {
             if (windowed) {
                 const std::size_t K = kept.size(), row = along_eta.size();
                 // The elevation of station i at every slot into `values`.
-                auto station_at_slots = [&](std::size_t i, float* values) {
-                    if (i == 0 || i + 1 == row) {
-                        const std::vector<float>& whole = station[i == 0 ? 0 : 1];
-                        for (std::size_t j = 0; j < K; ++j) values[j] = whole[kept[j]];
-                        return true;
-                    }
-                    const Vec3& p = eta_points[i];
-                    int st = 0;
-                    IRREGULAR_KINEMATICS_FFT_SAMPLES(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kept, 1,
-                                                     std::span<float>(values, K), 1, st);
-                    return st >= 0;
-                };
+                auto station_at_slots = [&](std::size_t i, float* values) { return elevation_at(i, kept, values, K); };
                 const double coarse_start = now_if(times.enabled);
                 try {
                     coarse_index.clear();
