@@ -98,6 +98,7 @@ struct Work {
     int NF = 0;
     fftwf_plan plan = nullptr;              // complex inverse transform of N/2 points, or ...
     fftwf_plan eighths_plan = nullptr;      // ... its eight transforms of N/16 points
+    std::size_t in_row = 0;                 // with them: the input's rows (0: one array)
     std::unique_ptr<cf, FftwFree> in;       // the transform's input
     std::vector<cf> twiddle;                // e^(2 pi i k / N), k = 0 .. N/4 (see half_pairs)
     std::unique_ptr<float, FftwFree> out;
@@ -224,7 +225,12 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             w.drop_plans();
             w.N = 0;
             const std::size_t lines = sizeof(cf) * static_cast<std::size_t>(N / 2 + 1);
-            w.in.reset(static_cast<cf*>(fftwf_malloc(lines)));
+            // (Split, the input is eight rows of N/16 points and the pad.)
+            const bool split = N / 2 >= SPLIT_TRANSFORM_FROM;
+            const std::size_t in_bytes =
+                split ? sizeof(cf) * 8 * static_cast<std::size_t>(N / 16 + EIGHTH_PAD) : lines;
+            w.in.reset(static_cast<cf*>(fftwf_malloc(in_bytes)));
+            w.in_row = 0;
             w.out.reset(static_cast<float*>(fftwf_malloc(sizeof(float) * static_cast<std::size_t>(N))));
             w.eta_coefficients.reset(static_cast<cf*>(fftwf_malloc(lines)));
             bool channels = true;
@@ -236,16 +242,18 @@ bool ensure_work(int N, int NF, bool roots, bool stretching, bool second_pass) {
             // The real series of N points through a complex transform of N/2 points (its output
             // is the series, even samples in the real parts, odd ones in the imaginary parts).
             const int h = N / 2;
-            if (h >= SPLIT_TRANSFORM_FROM) {
-                // Transform r (r = 0 .. 7) takes the points r, r + 8, r + 16, ... of the input.
+            if (split) {
+                // Transform r (r = 0 .. 7) takes the points r, r + 8, r + 16, ... of the series'
+                // coefficients, row r of the input.
                 const int eighth = h / 8, row = eighth + EIGHTH_PAD;
                 w.eighths.reset(static_cast<cf*>(fftwf_malloc(sizeof(cf) * 8 * static_cast<std::size_t>(row))));
                 w.eighth_twiddle.resize(static_cast<std::size_t>(7 * row));
                 if (!w.eighths) throw std::bad_alloc();
                 w.eighths_plan = fftwf_plan_many_dft(1, &eighth, 8, reinterpret_cast<fftwf_complex*>(w.in.get()),
-                                                     nullptr, 8, 1, reinterpret_cast<fftwf_complex*>(w.eighths.get()),
+                                                     nullptr, 1, row, reinterpret_cast<fftwf_complex*>(w.eighths.get()),
                                                      nullptr, 1, row, FFTW_BACKWARD, FFTW_ESTIMATE);
                 if (w.eighths_plan == nullptr) throw std::bad_alloc();
+                w.in_row = static_cast<std::size_t>(row);
                 const double turn = 6.283185307179586 / h;
                 for (int r = 1; r < 8; ++r)
                     for (int k = 0; k < eighth; ++k)
@@ -358,9 +366,27 @@ struct ChannelSource {
 // from one read of each line and the factors t of k = 0 .. h/2. (Rounded to single precision, the
 // two sides of that symmetry agree bit for bit on every k of every length up to 2^20 points: the
 // pairs give what one line at a time with factors of every k gives.)
+// With `row` (not 0) coefficient j goes to place j / 8 of row j % 8, rows `row` apart, as the
+// eight transforms of a split transform read them (each its own row, in order, which a transform
+// of large N reads much faster than every eighth coefficient of one array).
 template <class Line, class Lines>
 [[gnu::always_inline]] inline void half_pairs(float x0, float xh, Line line, Lines lines, const float* __restrict t,
-                                              int h, float* __restrict z) {
+                                              int h, std::size_t row, float* __restrict z) {
+    // Where coefficient j's real part goes.
+    const auto at = [row](int j) {
+        const auto u = static_cast<std::size_t>(j);
+        return 2 * (row == 0 ? u : (u & 7) * row + (u >> 3));
+    };
+    // Four coefficients j .. j + 3 from the lanes of v.
+    const auto store_four = [&](const Lanes& v, int j) {
+        if (row == 0) {
+            store_lanes(v, z + 2 * j);
+            return;
+        }
+        float lane[8];
+        std::memcpy(lane, &v, sizeof lane);
+        for (int q = 0; q < 4; ++q) std::memcpy(z + at(j + q), lane + 2 * q, 2 * sizeof(float));
+    };
     z[0] = x0 + xh;   // O_0 = (X_0 - X_N/2) e^0 is real: it goes to the imaginary part
     z[1] = x0 - xh;
     const int m = h / 2;
@@ -377,10 +403,10 @@ template <class Line, class Lines>
         Lanes o, io;
         complex_product(d, tk, o);   // (Re O, Im O)
         times_i(o, io);              // (-Im O, Re O)
-        store_lanes(e + io, z + 2 * k);
+        store_four(e + io, k);
         const Lanes swapped = __builtin_shufflevector(o, o, 1, 0, 3, 2, 5, 4, 7, 6);   // (Im O, Re O)
         const Lanes back = e * conj + swapped;
-        store_lanes(__builtin_shufflevector(back, back, 6, 7, 4, 5, 2, 3, 0, 1), z + 2 * (h - k - 3));
+        store_four(__builtin_shufflevector(back, back, 6, 7, 4, 5, 2, 3, 0, 1), h - k - 3);
     }
     for (; k <= m; ++k) {
         float ar, ai, cr, ci;
@@ -391,18 +417,18 @@ template <class Line, class Lines>
         const float dr = ar - br, di = ai - bi;
         const float tr = t[2 * k], ti = t[2 * k + 1];
         const float orr = dr * tr - di * ti, oi = dr * ti + di * tr;
-        z[2 * k] = er - oi;
-        z[2 * k + 1] = ei + orr;
+        z[at(k)] = er - oi;
+        z[at(k) + 1] = ei + orr;
         if (k == m) break;   // (line h/2 is its own partner)
-        z[2 * (h - k)] = er + oi;
-        z[2 * (h - k) + 1] = orr - ei;
+        z[at(h - k)] = er + oi;
+        z[at(h - k) + 1] = orr - ei;
     }
 }
 
 // half_pairs on stored coefficients X.
 __attribute__((target_clones("avx2", "default"))) void half_pairs_stored(const cf* __restrict X,
                                                                         const cf* __restrict tw, int h,
-                                                                        cf* __restrict Z) {
+                                                                        std::size_t row, cf* __restrict Z) {
     const float* x = reinterpret_cast<const float*>(X);
     half_pairs(
         x[0], x[2 * h],
@@ -410,7 +436,7 @@ __attribute__((target_clones("avx2", "default"))) void half_pairs_stored(const c
             re = x[2 * j];
             im = x[2 * j + 1];
         },
-        [x](int j, Lanes& v) { load_lanes(x + 2 * j, v); }, reinterpret_cast<const float*>(tw), h,
+        [x](int j, Lanes& v) { load_lanes(x + 2 * j, v); }, reinterpret_cast<const float*>(tw), h, row,
         reinterpret_cast<float*>(Z));
 }
 
@@ -421,7 +447,7 @@ __attribute__((target_clones("avx2", "default"))) void half_pairs_made(const cf*
                                                                       const float* __restrict F, int kind,
                                                                       bool first_in_use, bool last_in_use,
                                                                       const cf* __restrict tw, int h,
-                                                                      cf* __restrict Z) {
+                                                                      std::size_t row, cf* __restrict Z) {
     const float* z = reinterpret_cast<const float*>(Zc);
     const float* t = reinterpret_cast<const float*>(tw);
     float* out = reinterpret_cast<float*>(Z);
@@ -442,7 +468,7 @@ __attribute__((target_clones("avx2", "default"))) void half_pairs_made(const cf*
                     factors(j, f);
                     v = a * f;
                 },
-                t, h, out);
+                t, h, row, out);
             break;
         case 1:
             half_pairs(
@@ -454,7 +480,7 @@ __attribute__((target_clones("avx2", "default"))) void half_pairs_made(const cf*
                     factors(j, f);
                     v = ia * f;
                 },
-                t, h, out);
+                t, h, row, out);
             break;
         default:
             half_pairs(
@@ -465,7 +491,7 @@ __attribute__((target_clones("avx2", "default"))) void half_pairs_made(const cf*
                     factors(j, f);
                     v = -a * f;
                 },
-                t, h, out);
+                t, h, row, out);
             break;
     }
 }
@@ -584,9 +610,9 @@ void half_of(const ChannelSource& s) {
     Work& w = work();
     const int h = w.N / 2;
     if (s.X == nullptr)
-        half_pairs_made(s.Z, s.F, s.kind, 0 < s.mkin, h < s.mkin, w.twiddle.data(), h, w.in.get());
+        half_pairs_made(s.Z, s.F, s.kind, 0 < s.mkin, h < s.mkin, w.twiddle.data(), h, w.in_row, w.in.get());
     else
-        half_pairs_stored(s.X, w.twiddle.data(), h, w.in.get());
+        half_pairs_stored(s.X, w.twiddle.data(), h, w.in_row, w.in.get());
 }
 
 // The real series of N samples of the line coefficients X into `out` (N floats), by default the
