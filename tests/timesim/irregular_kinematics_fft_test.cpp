@@ -562,9 +562,9 @@ TEST_F(KinematicsTest, ShortSeriesAreTheSummedLines) {
 }
 
 // Long series against the wave lines summed at samples spread over them: 2^14 samples (one
-// transform) and 2^15 and 2^16 (a transform of that length is made as eight of an eighth of it,
-// joined by a radix-8 pass), in seas of one and of five directions and two spectra, with Wheeler
-// stretching once; the seven channels agree to 1e-5 of the channel's RMS.
+// transform) and 2^15, 2^16 and 2^17 (a transform of that length is made as eight of an eighth of
+// it, joined by a radix-8 pass), in seas of one and of five directions and two spectra, with
+// Wheeler stretching once; the seven channels agree to 1e-5 of the channel's RMS.
 TEST_F(KinematicsTest, LongSeriesAreTheSummedLines) {
     struct Case {
         int n, nspec, ndir, wheeler;
@@ -572,7 +572,7 @@ TEST_F(KinematicsTest, LongSeriesAreTheSummedLines) {
     };
     const Case cases[] = {{14, 1, 1, 0, 3.0f, 4.0f, 38.0f},   {15, 1, 1, 0, 3.0f, 4.0f, 38.0f},
                           {16, 1, 1, 0, -7.0f, 2.0f, 39.5f},  {15, 2, 5, 0, 5.0f, -5.0f, 30.0f},
-                          {16, 1, 1, -1, 1.0f, 9.0f, 37.0f}};
+                          {16, 1, 1, -1, 1.0f, 9.0f, 37.0f}, {17, 1, 1, 0, 2.0f, -3.0f, 39.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("2^" + std::to_string(c.n) + " samples, " + std::to_string(c.ndir) + " directions, wheeler " +
                      std::to_string(c.wheeler));
