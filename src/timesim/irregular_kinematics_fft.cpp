@@ -1242,6 +1242,18 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void series_extreme
     hi_out = eta_max;
 }
 
+// The stretched height of a point zl above still water under the elevation e.
+float stretched_height(float d, float zl, float e) { return d * (zl - e) / (d + e); }
+
+// The three stretching levels of a point zl above still water whose elevation series lies
+// between eta_min and eta_max: z1, z2, z3, h.
+std::array<float, 4> levels_between(float eta_min, float eta_max, float d, float zl) {
+    const float z1 = stretched_height(d, zl, eta_max);
+    const float z3s = std::min(0.0f, stretched_height(d, zl, eta_min));
+    const float h = (z3s - z1) / 2.0f;
+    return {z1, z1 + h, z1 + 2.0f * h, h};
+}
+
 // The three stretching levels from the total elevation series (N + 1 samples): z1, z2, z3, h; the
 // stretched heights of the samples first .. end - 1 into zs (0-based).
 std::array<float, 4> stretching_levels(const float* eta, int samples, float d, float zl, float* zs, int first, int end) {
@@ -1251,12 +1263,8 @@ std::array<float, 4> stretching_levels(const float* eta, int samples, float d, f
     series_extremes(eta, samples, eta_min, eta_max);
     if (samples > 0 && !(eta_min < 1e6f)) eta_min = eta[0];
     if (samples > 0 && !(eta_max > -1e6f)) eta_max = eta[0];
-    const auto stretched = [&](float e) { return d * (zl - e) / (d + e); };
-    for (int j = first; j < end; ++j) zs[j] = stretched(eta[j]);
-    const float z1 = stretched(eta_max);
-    const float z3s = std::min(0.0f, stretched(eta_min));
-    const float h = (z3s - z1) / 2.0f;
-    return {z1, z1 + h, z1 + 2.0f * h, h};
+    for (int j = first; j < end; ++j) zs[j] = stretched_height(d, zl, eta[j]);
+    return levels_between(eta_min, eta_max, d, zl);
 }
 
 // Which spectra each pass covers: the first pass, and the second (0: none). w is the option of
@@ -1532,8 +1540,12 @@ void combined_phase_sums(float x, float y, unsigned spectra, int NF) {
 // With a sample k (1-based), only the stretched heights of samples k and k + 1 are made. With
 // `combined` (the spectra of a single instant) the phase factors are made as their per-line sums
 // (combined_phase_sums) instead of one by one.
+// With `given` (a single instant under Wheeler stretching: the smallest and the largest value of
+// the point's total elevation series and its samples `sample` and `sample` + 1), the levels and
+// the stretched heights come from those instead of the point's own series.
 PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, float dw,
-                         bool kinematics, bool band_only, int sample = 0, unsigned combined = 0) {
+                         bool kinematics, bool band_only, int sample = 0, unsigned combined = 0,
+                         const std::array<float, 4>* given = nullptr) {
     Work& w = work();
     PointSetup p;
     p.d = WATER_DEPTH_STATE.DEPTH;
@@ -1548,6 +1560,18 @@ PointSetup prepare_point(float x, float y, float z, int ndir, std::span<const fl
     if (combined != 0) combined_phase_sums(x, y, combined, NF);
     if (combined == 0 || (p.wheeler && !from_sums)) phase_factors(x, y, ndir, offsets, NF, dw, band_only && !p.wheeler);
     p.zl = z - p.d;
+    if (p.wheeler && given != nullptr && sample > 0) {
+        // (The samples written here are no longer those of the kept series.)
+        w.eta_held = false;
+        const auto k0 = static_cast<std::size_t>(std::min(sample, w.N + 1) - 1);
+        const std::size_t k1 = std::min(k0 + 1, static_cast<std::size_t>(w.N));
+        w.eta[k0] = (*given)[2];
+        w.eta[k1] = (*given)[3];
+        w.zs[k0] = stretched_height(p.d, p.zl, w.eta[k0]);
+        w.zs[k1] = stretched_height(p.d, p.zl, w.eta[k1]);
+        p.lv = levels_between((*given)[0], (*given)[1], p.d, p.zl);
+        return p;
+    }
     if (p.wheeler) {
         // The elevation series of the point is kept while the point and the sea stay (the
         // single-instant entry is asked at one point for several levels).
@@ -1985,7 +2009,7 @@ float instant_elevation(const PointSetup& q, float x, float y, int NF, int k, fl
 // The seven channels (the elevation alone without kinematics) at the instant (1 - f) t_k + f t_(k+1)
 // of the point, on the lines. status 0, or -1 after a failure's lines.
 int instant_at(float x, float y, float z, int ndir, std::span<const float> offsets, int NF, int N, float dw, int k,
-               float f, std::array<float, 7>& out) {
+               float f, std::array<float, 7>& out, const std::array<float, 4>* given = nullptr) {
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
     if (!ensure_work(N, NF, true, kinematics && LOAD_LOGICALS.WHEELER_STRETCHING != 0, false)) return -1;
     Work& w = work();
@@ -2001,6 +2025,14 @@ int instant_at(float x, float y, float z, int ndir, std::span<const float> offse
         return 0;
     }
     const unsigned all = IRREGULAR_SEA_DATA.NSPEC >= 2 ? 3u : 1u;
+    if (given != nullptr && LOAD_LOGICALS.WHEELER_STRETCHING != 0 && (spectra & all) == all) {
+        // The point's elevation given: its levels take the place of the still-water shortcut
+        // below (a stretched height of 0 or more takes the still-water level through them).
+        const PointSetup p = prepare_point(x, y, z, ndir, offsets, NF, dw, true, true, k, spectra, given);
+        hold_time_factors(k, f != 0.0f);
+        instant_channels(p, k, f, true, NF, spectra, out);
+        return 0;
+    }
     if (LOAD_LOGICALS.WHEELER_STRETCHING != 0 && f == 0.0f && (spectra & all) == all) {
         // At a sample, a point at or above the surface has a stretched height of 0 or more, which
         // takes the still-water level whatever the stretching levels are: its elevation summed on
@@ -2079,7 +2111,7 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
 void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const float& z, const int& ndir,
                                       std::span<const float> offsets, const int& NF, const int& n, const int& N,
                                       const float& dw, const int& k, const float& f, std::span<float> values,
-                                      int& status) {
+                                      int& status, const std::array<float, 4>* elevation) {
     status = check_instant(ndir, offsets, NF, n, N, k, values.size(), 7);
     if (status != 0) return;
     const bool kinematics = FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST != 0;
@@ -2095,7 +2127,7 @@ void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const floa
             const float a = pair[2 * c], b = pair[2 * c + 1];
             out[c] = f == 0.0f || std::fabs(b - a) < 1e-6f ? a : a + f * (b - a);
         }
-    } else if (instant_at(x, y, z, ndir, offsets, NF, N, dw, k, f, out) != 0) {
+    } else if (instant_at(x, y, z, ndir, offsets, NF, N, dw, k, f, out, elevation) != 0) {
         status = -1;
         return;
     }

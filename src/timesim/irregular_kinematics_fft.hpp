@@ -50,11 +50,13 @@ void IRREGULAR_KINEMATICS_FFT_AT(const float& x, const float& y, const float& z,
 // The same series at the instant (1 - f) t_k + f t_(k+1) between samples k and k + 1 (1 <= k <= N,
 // f in [0, 1); sample k alone when f is 0): values(c) is channel c, the linear interpolation of
 // the two samples' values (formed on the lines, so equal to it to single-precision round-off);
-// the seven channels when kinematics are requested, else channel 1 (the others 0).
+// the seven channels when kinematics are requested, else channel 1 (the others 0). With
+// `elevation` and Wheeler stretching, the kinematics take the point's total elevation series as
+// given there (its smallest and largest value, its samples k and k + 1) instead of making it.
 void IRREGULAR_KINEMATICS_FFT_INSTANT(const float& x, const float& y, const float& z, const int& ndir,
                                       std::span<const float> offsets, const int& NF, const int& n, const int& N,
                                       const float& dw, const int& k, const float& f, std::span<float> values,
-                                      int& status);
+                                      int& status, const std::array<float, 4>* elevation = nullptr);
 
 // The same series at the samples `picks` only (0-based, at most N): values(i stride + c - 1) is
 // channel c at sample picks(i): the seven channels, with `channels` 1 the elevation alone, with 6

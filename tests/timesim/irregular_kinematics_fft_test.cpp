@@ -698,7 +698,11 @@ TEST_F(KinematicsTest, InstantBetweenSamplesIsTheInterpolatedSeries) {
 // the surface and the stretching levels of its elevation series when it lies under it: the
 // single-instant entry against the whole series of the point, at heights around the surface at that
 // sample (on it, just above and below, well above, well below), in seas of one and of five
-// directions and of two spectra.
+// directions and of two spectra. The entry may take the point's total elevation series as given
+// (its extremes and the instant's two samples, as a member's elevation stations give them) instead
+// of making it: given those of the point's own series, it equals the whole series too, at the
+// sample and between samples (as their interpolation); given a largest value 0.5 m higher, the
+// stretching levels move and the point 3 m under the surface takes other kinematics.
 TEST_F(KinematicsTest, WheelerInstantAroundTheSurfaceEqualsTheWholeSeries) {
     struct Sea {
         int nspec, ndir;
@@ -724,6 +728,25 @@ TEST_F(KinematicsTest, WheelerInstantAroundTheSurfaceEqualsTheWholeSeries) {
             const std::vector<float> s = run(c.x, c.y, z, c.ndir, offsets);
             for (int ch = 1; ch <= 7; ++ch)
                 EXPECT_NEAR(v[static_cast<std::size_t>(ch - 1)], at(s, c.k, ch), 1e-5 * rms(s, ch)) << "channel " << ch;
+            const auto m = static_cast<std::ptrdiff_t>(N) + 1;
+            std::array<float, 4> given{*std::min_element(s.begin(), s.begin() + m), *std::max_element(s.begin(), s.begin() + m),
+                                       at(s, c.k, 1), at(s, c.k + 1, 1)};
+            for (const float f : {0.0f, 0.4f}) {
+                SCOPED_TRACE(testing::Message() << "elevation given, f " << f);
+                IRREGULAR_KINEMATICS_FFT_INSTANT(c.x, c.y, z, c.ndir, offsets, NF, n, N, dw, c.k, f, v, status, &given);
+                ASSERT_EQ(status, 0);
+                for (int ch = 1; ch <= 7; ++ch) {
+                    const double want = (1.0 - f) * at(s, c.k, ch) + f * at(s, c.k + 1, ch);
+                    EXPECT_NEAR(v[static_cast<std::size_t>(ch - 1)], want, 1e-5 * rms(s, ch)) << "channel " << ch;
+                }
+            }
+            if (above != -3.0f) continue;
+            IRREGULAR_KINEMATICS_FFT_INSTANT(c.x, c.y, z, c.ndir, offsets, NF, n, N, dw, c.k, 0.0f, v, status, &given);
+            given[1] += 0.5f;
+            std::vector<float> moved(7, 7.0f);
+            IRREGULAR_KINEMATICS_FFT_INSTANT(c.x, c.y, z, c.ndir, offsets, NF, n, N, dw, c.k, 0.0f, moved, status, &given);
+            ASSERT_EQ(status, 0);
+            EXPECT_GT(std::fabs(moved[1] - v[1]) + std::fabs(moved[3] - v[3]), 1e-4 * rms(s, 2));
         }
     }
 }

@@ -126,4 +126,117 @@ double CROSSING_STATION_WEIGHT(std::span<const double> s, int first, int count, 
     return p;
 }
 
+void StationSeriesBlocks::room_for(std::size_t rows, std::size_t count) {
+    blocks = (count + STATION_SERIES_BLOCK - 1) / STATION_SERIES_BLOCK;
+    lo.resize(rows * blocks);
+    hi.resize(rows * blocks);
+    step.resize(rows * blocks);
+}
+
+void StationSeriesBlocks::make(const float* v, std::size_t stride, std::size_t rows, std::size_t count) {
+    size = 0.0f;
+    for (std::size_t i = 0; i < rows; ++i)
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const float* row = v + i * stride + b * STATION_SERIES_BLOCK;
+            const float* next = i + 1 < rows ? row + stride : row;
+            const std::size_t len = std::min(STATION_SERIES_BLOCK, count - b * STATION_SERIES_BLOCK);
+            float l = row[0], h = row[0], d = 0.0f;
+            for (std::size_t m = 0; m < len; ++m) {
+                l = std::min(l, row[m]);
+                h = std::max(h, row[m]);
+                d = std::max(d, std::fabs(next[m] - row[m]));
+            }
+            lo[i * blocks + b] = l;
+            hi[i * blocks + b] = h;
+            step[i * blocks + b] = d;
+            size = std::max(size, std::max(std::fabs(l), std::fabs(h)));
+        }
+}
+
+void STATION_SERIES_VALUES(const float* __restrict v, std::size_t stride, const float* __restrict w, std::size_t width,
+                           std::size_t m0, std::size_t len, float* __restrict sum) {
+    std::fill(sum, sum + len, 0.0f);
+    for (std::size_t j = 0; j < width; ++j) {
+        const float wj = w[j];
+        const float* __restrict row = v + j * stride + m0;
+        for (std::size_t i = 0; i < len; ++i) sum[i] += wj * row[i];
+    }
+}
+
+// Within a block, with r the middle
+// series of the stencil and S the sum of the weights, the series is S v_r + sum_j w_j (v_j - v_r):
+// it lies within sum_j |w_j| c_j of S v_r's range there, c_j the sum of the largest differences of
+// the neighbouring series between r and j; widened by far more than the rounding of either sum.
+void STATION_SERIES_EXTREMES(const float* v, std::size_t stride, const float* w, std::size_t width, std::size_t count,
+                             const StationSeriesBlocks& blocks, std::size_t first, std::size_t a, std::size_t b,
+                             std::array<float, 4>& out) {
+    const std::size_t nb = blocks.blocks, r = (width - 1) / 2;
+    float weights = 0.0f, S = 0.0f;
+    for (std::size_t j = 0; j < width; ++j) {
+        weights += std::fabs(w[j]);
+        S += w[j];
+    }
+    const float margin = 1e-5f * weights * blocks.size;
+    float sum[STATION_SERIES_BLOCK];
+    auto make = [&](std::size_t block) {
+        const std::size_t m0 = block * STATION_SERIES_BLOCK, len = std::min(STATION_SERIES_BLOCK, count - m0);
+        STATION_SERIES_VALUES(v, stride, w, width, m0, len, sum);
+        return len;
+    };
+    // The bounds of block `block`: below and above.
+    auto bounds = [&](std::size_t block) {
+        const float* step = blocks.step.data() + first * nb + block;
+        float spread = 0.0f, c = 0.0f;
+        for (std::size_t j = r; j-- > 0;) {
+            c += step[j * nb];
+            spread += std::fabs(w[j]) * c;
+        }
+        c = 0.0f;
+        for (std::size_t j = r + 1; j < width; ++j) {
+            c += step[(j - 1) * nb];
+            spread += std::fabs(w[j]) * c;
+        }
+        const std::size_t at = (first + r) * nb + block;
+        const float x = S * blocks.lo[at], y = S * blocks.hi[at];
+        return std::array<float, 2>{std::min(x, y) - spread - margin, std::max(x, y) + spread + margin};
+    };
+    // A first guess from the blocks with the lowest and the highest bound, then every block that
+    // may beat it.
+    std::size_t lowest = 0, highest = 0;
+    std::array<float, 2> low = bounds(0), high = low;
+    for (std::size_t block = 1; block < nb; ++block) {
+        const std::array<float, 2> q = bounds(block);
+        if (q[0] < low[0]) {
+            low = q;
+            lowest = block;
+        }
+        if (q[1] > high[1]) {
+            high = q;
+            highest = block;
+        }
+    }
+    float lo = INFINITY, hi = -INFINITY;
+    auto take = [&](std::size_t block) {
+        const std::size_t len = make(block);
+        for (std::size_t i = 0; i < len; ++i) {
+            lo = std::min(lo, sum[i]);
+            hi = std::max(hi, sum[i]);
+        }
+    };
+    take(lowest);
+    if (highest != lowest) take(highest);
+    for (std::size_t block = 0; block < nb; ++block) {
+        if (block == lowest || block == highest) continue;
+        const std::array<float, 2> q = bounds(block);
+        if (q[0] < lo || q[1] > hi) take(block);
+    }
+    out[0] = lo;
+    out[1] = hi;
+    for (std::size_t q = 0; q < 2; ++q) {
+        const std::size_t m = q == 0 ? a : b;
+        STATION_SERIES_VALUES(v, stride, w, width, m, 1, sum);
+        out[2 + q] = sum[0];
+    }
+}
+
 }  // namespace tuvel

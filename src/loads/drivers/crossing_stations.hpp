@@ -5,6 +5,7 @@
 // the midpoint of the wet part between the stations, instead of summing every wave line at each of
 // those points: the cost of a crossing step then no longer grows with the number of lines.
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -48,5 +49,36 @@ int CROSSING_STATION_STENCIL(std::span<const double> s, int lo, int hi, double a
 // The weight of station first + j of a stencil of `count` stations from `first` on at distance
 // `at` (the stencil's weight j).
 double CROSSING_STATION_WEIGHT(std::span<const double> s, int first, int count, int j, double at);
+
+// Samples per block of a member's elevation stations' kept series, over which StationSeriesBlocks
+// keeps each station's extremes.
+inline constexpr std::size_t STATION_SERIES_BLOCK = 128;
+
+// Of `rows` series (rows `stride` apart, `count` values each), over each block of
+// STATION_SERIES_BLOCK samples: each series' smallest and largest value and the largest size of
+// its difference from the next series; and the largest size of any value.
+struct StationSeriesBlocks {
+    std::vector<float> lo, hi, step;   // series i, block b at i * blocks + b
+    std::size_t blocks = 0;
+    float size = 0.0f;
+    // Room for `rows` series of `count` values (may throw std::bad_alloc).
+    void room_for(std::size_t rows, std::size_t count);
+    // (Within the room made for them.)
+    void make(const float* v, std::size_t stride, std::size_t rows, std::size_t count);
+};
+
+// The values m0 .. m0 + len - 1 of the series sum_j w_j v_j(m) of `width` series v_j (rows
+// `stride` apart) into sum, each summed over j in order in single precision.
+void STATION_SERIES_VALUES(const float* v, std::size_t stride, const float* w, std::size_t width, std::size_t m0,
+                           std::size_t len, float* sum);
+
+// Of the series sum_j w_j v_j(m), m < count, of `width` series v_j (rows `stride` apart, being
+// series first .. first + width - 1 of those that `blocks` describes): its smallest and largest
+// value and its values at samples a and b, into out (in that order), each value as
+// STATION_SERIES_VALUES makes it, so equal to what a pass over every sample finds. Only the blocks
+// of samples that may hold an extreme are made.
+void STATION_SERIES_EXTREMES(const float* v, std::size_t stride, const float* w, std::size_t width, std::size_t count,
+                             const StationSeriesBlocks& blocks, std::size_t first, std::size_t a, std::size_t b,
+                             std::array<float, 4>& out);
 
 }  // namespace tuvel

@@ -79,7 +79,8 @@ float between(float a, float b, float f) { return std::fabs(b - a) < 1e-6f ? a :
 constexpr double SERIES_COST = 0.52, KINEMATICS_SHARE = 0.8, ELEVATION_SHARE = 0.22, STEP_COST = 2000.0,
                  LINE_COST = 2.3, LINE_GROWTH = 0.07;
 // With Wheeler stretching the stations spare the crossing search's sums alone, taken as
-// SEARCH_SHARE of LINE_COST.
+// SEARCH_SHARE of LINE_COST, and, where their whole series are kept, the synthesis of the
+// elevation series of each crossing step's two points (an elevation station's share each).
 constexpr double SEARCH_SHARE = 0.5;
 // At most STATION_LIMIT stations of each kind per member.
 constexpr int STATION_LIMIT = 4096;
@@ -416,8 +417,9 @@ void DETL84_FFT(int& IERR) {
             return true;
         };
         int swl_station = -1;
-        // With Wheeler stretching the stations serve the crossing search alone: the stretched
-        // kinematics at P and at the midpoint are summed on the lines.
+        // With Wheeler stretching the stations serve the crossing search and (kept whole) the
+        // elevation series of P and of the midpoint, from which their stretching is made: their
+        // stretched kinematics are summed on the lines.
         const bool wheeler = ll.WHEELER_STRETCHING != 0;
         bool stations = false, kinematics_stations = false;
         std::size_t crossing_limit = 0;   // the crossing steps the records have room for
@@ -428,6 +430,13 @@ void DETL84_FFT(int& IERR) {
         enum class Store { blocks, coarse, windows };
         Store store = Store::blocks;
         bool windowed = false;   // the member keeps windows (after its coarse search)
+        // With Wheeler stretching, where every elevation station's whole series fits the kept
+        // values: the series are kept through the steps, and the stretching of the crossing
+        // steps' points takes their elevation series from them (extremes and samples) instead of
+        // making each point's own by a transform (a vertical member's points share one, made once).
+        bool whole = false;
+        bool bounds_made = false;                            // extremes_blocks made of the kept series
+        static StationSeriesBlocks extremes_blocks;
         static std::vector<int> coarse_index;                // fine station of each coarse station
         static std::vector<double> coarse_at;                // and its distance from end 1
         static std::vector<std::array<int, 4>> window;       // per slot: two ranges of stations [lo, hi)
@@ -475,6 +484,14 @@ void DETL84_FFT(int& IERR) {
                                      station_points(along, along_points, swl_station)));
                     if (laid) {
                         const std::size_t row = along_eta.size(), limit = FFT_CROSSING_METHOD.value_limit;
+                        whole = wheeler && !vertical && samples <= limit / row;
+                        if (whole) {
+                            kept.resize(samples);
+                            for (std::size_t m = 0; m < samples; ++m) {
+                                kept[m] = m;
+                                slot[m] = static_cast<int>(m);
+                            }
+                        }
                         const std::size_t coarse = (row - 2) / COARSE_EVERY + 2;
                         windowed = limit / row < kept.size() && coarse >= static_cast<std::size_t>(CROSSING_STENCIL) &&
                                    limit / coarse >= kept.size() && limit / WINDOW_ROOM >= kept.size();
@@ -484,14 +501,23 @@ void DETL84_FFT(int& IERR) {
                                               (wheeler ? 0.0 : KINEMATICS_SHARE * static_cast<double>(along.size()));
                         const double beyond = std::max(0, n - 14);
                         const double series_cost = series * N * n * SERIES_COST + static_cast<double>(crossings) * STEP_COST;
-                        const double direct_cost = static_cast<double>(crossings) * NF * LINE_COST *
-                                                   (1.0 + LINE_GROWTH * beyond) * (wheeler ? SEARCH_SHARE : 1.0);
+                        // (Kept whole, the stations spare each crossing step the synthesis of its
+                        // two points' elevation series too.)
+                        const double direct_cost =
+                            static_cast<double>(crossings) *
+                            (NF * LINE_COST * (1.0 + LINE_GROWTH * beyond) * (wheeler ? SEARCH_SHARE : 1.0) +
+                             (whole ? 2.0 * ELEVATION_SHARE * N * n * SERIES_COST : 0.0));
                         stations = FFT_CROSSING_METHOD.choice > 0 || series_cost < direct_cost;
                         kinematics_stations = stations && !wheeler;
                         windowed = windowed && stations;
+                        whole = whole && stations;
                         if (stations) {
                             crossing_limit = static_cast<std::size_t>(crossings);
                             if (!windowed) kept_values = reinterpret_cast<float*>(room_of(block_slots * row * sizeof(float)));
+                            if (whole) {
+                                extremes_blocks.room_for(row, samples);
+                                ++FFT_CROSSING_METHOD.whole_members;
+                            }
                             crossing.clear();
                             if (crossing.capacity() < crossing_limit) crossing.shrink_to_fit();
                             crossing.reserve(crossing_limit);
@@ -586,7 +612,7 @@ void DETL84_FFT(int& IERR) {
                     const auto first_slot = static_cast<std::size_t>(std::min(s0, s1));
                     const auto last_slot = static_cast<std::size_t>(std::max(s0, s1));
                     if ((!block_made || first_slot < block_first || last_slot >= block_first + block_slots) &&
-                        !make_block(first_slot))
+                        !make_block(whole ? 0 : first_slot))
                         return false;
                     const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along_eta, 0, last, at, w));
                     width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, last + 1));
@@ -615,6 +641,38 @@ void DETL84_FFT(int& IERR) {
             surface = instant[0];
             r(1) = instant[0] + depth;
             for (int c = 2; c <= 7; ++c) r(c) = full ? instant[static_cast<std::size_t>(c - 1)] : 0.0f;
+            return true;
+        };
+
+        // The seven channels at a point of a crossing step under Wheeler stretching, the member's
+        // elevation stations kept whole: the point's elevation series is their interpolation, of
+        // which the extremes and the samples of the step give the stretching.
+        auto stretched_at = [&](const Vec3& p, Table1<float, 7>& r) {
+            if ((!block_made || block_first != 0) && !make_block(0)) return false;
+            std::array<double, CROSSING_STENCIL> w{};
+            const int last = static_cast<int>(along_eta.size()) - 1;
+            const auto first = static_cast<std::size_t>(CROSSING_STATION_STENCIL(along_eta, 0, last, distance_of(p), w));
+            const auto width = static_cast<std::size_t>(std::min(CROSSING_STENCIL, last + 1));
+            std::array<float, CROSSING_STENCIL> wf{};
+            for (std::size_t j = 0; j < width; ++j) wf[j] = static_cast<float>(w[j]);
+            // (The step's samples from the same series as the extremes: a sample on the largest
+            // value takes the highest level exactly, as the point's own series would give it.)
+            const auto q = static_cast<std::size_t>(k - 1);
+            std::array<float, 4> given{};
+            if (!bounds_made) {
+                extremes_blocks.make(kept_values, block_slots, along_eta.size(), samples);
+                bounds_made = true;
+            }
+            STATION_SERIES_EXTREMES(kept_values + first * block_slots, block_slots, wf.data(), width, samples,
+                                    extremes_blocks, first, q, std::min(q + 1, samples - 1), given);
+            FFT_KINEMATICS_SWITCHES.KINEMATICS_REQUEST = -1;
+            int st = 0;
+            const int kk = static_cast<int>(k);
+            IRREGULAR_KINEMATICS_FFT_INSTANT(p[0], p[1], p[2], ndir, directions, NF, n, N, dw, kk, f, instant, st, &given);
+            if (st < 0) return false;
+            surface = instant[0];
+            for (int c = 1; c <= 7; ++c) r(c) = instant[static_cast<std::size_t>(c - 1)];
+            r(1) += depth;
             return true;
         };
 
@@ -922,9 +980,11 @@ void DETL84_FFT(int& IERR) {
                 crossing.push_back(cs);
             }
             if (times.enabled) times.crossing += now_if(true) - pass_start - (built - built_before);
-            kept_values = nullptr;
-            block_made = false;
-            store = Store::blocks;
+            if (!whole) {
+                kept_values = nullptr;
+                block_made = false;
+                store = Store::blocks;
+            }
 
             // Each kinematics station's values at the kept samples, added with its weight into
             // the kinematics of every point whose stencil holds it.
@@ -1119,7 +1179,7 @@ void DETL84_FFT(int& IERR) {
                             rp(1) = cs.eta_P + depth;
                             for (int c = 2; c <= 7; ++c) rp(c) = static_cast<float>(found[c - 2]);
                             eta_mid = cs.eta_mid;
-                        } else if (!point_at(P, true, rp)) {
+                        } else if (!(whole ? stretched_at(P, rp) : point_at(P, true, rp))) {
                             return fail(-1);
                         }
                         ++next_crossing;
@@ -1165,7 +1225,7 @@ void DETL84_FFT(int& IERR) {
                         for (int c = 2; c <= 7; ++c) sk.MIDPOINT(c) = static_cast<float>(found_mid[c - 2]);
                     } else {
                         if (mf != 0 && !mf_point(3, mid)) return fail(-1);
-                        if (!point_at(mid, true, sk.MIDPOINT)) return fail(-1);
+                        if (!(whole ? stretched_at(mid, sk.MIDPOINT) : point_at(mid, true, sk.MIDPOINT))) return fail(-1);
                     }
                     if (times.enabled) times.crossing += now_if(true) - crossing_start - (built - built_before);
                 }

@@ -53,6 +53,8 @@ struct FftCrossingMethod {
     // and it made them in blocks, counted.
     long windowed_members = 0;
     long unwindowed_members = 0;
+    // The times a member under Wheeler stretching kept its elevation stations whole, counted.
+    long whole_members = 0;
     // Where set, each member's loads of the steps are appended to it: the member's external number,
     // then its force components 1 to 3 and moment components 1 to 3, each over all steps.
     std::vector<float>* histories = nullptr;

@@ -190,4 +190,72 @@ TEST(CrossingStations, StencilReproducesPolynomialsWithinItsRange) {
     }
 }
 
+// The extremes of a series interpolated between station series, found from the blocks that may
+// hold them, are those of a pass over every sample (the same values, bit for bit), and so are the
+// two samples asked for: for a wave passing stations a few centimetres apart (neighbours differ
+// little, so that most blocks are passed over), with its crest in the last, short block or with a
+// spike at the first sample; for stations far apart, whose series have little in common (the
+// bounds then pass over few blocks); at stencils with negative weights (near the ends and inside);
+// for series shorter than a block.
+TEST(CrossingStations, ExtremesOfInterpolatedSeriesAreThoseOfEverySample) {
+    struct Case {
+        const char* name;
+        std::size_t count;
+        double spacing;   // between stations (m), against a wave length of about 100 m and 1.5 m
+        int spike;        // sample given a spike (-1: none; -2: the last)
+    };
+    const Case cases[] = {{"close stations", 16385, 0.03, -1},
+                          {"close stations, crest in the last block", 1000, 0.03, -2},
+                          {"close stations, trough at the first sample", 1000, 0.03, 0},
+                          {"stations far apart", 3000, 4.0, -1},
+                          {"shorter than a block", 100, 0.03, -1}};
+    constexpr std::size_t STATIONS = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> at(STATIONS);
+        for (std::size_t i = 0; i < STATIONS; ++i) at[i] = c.spacing * static_cast<double>(i);
+        const std::size_t stride = c.count + 5;
+        std::vector<float> v(STATIONS * stride, 0.0f);
+        for (std::size_t i = 0; i < STATIONS; ++i)
+            for (std::size_t m = 0; m < c.count; ++m) {
+                const double t = 0.25 * static_cast<double>(m), x = at[i];
+                v[i * stride + m] = static_cast<float>(3.0 * std::cos(0.063 * x - 0.6 * t) + 0.8 * std::cos(0.41 * x - 1.3 * t + 1.0) +
+                                                       0.05 * std::cos(2.7 * x - 4.1 * t + 2.0) + 0.002 * std::cos(1e-3 * t * t));
+            }
+        if (c.spike != -1) {
+            const std::size_t m = c.spike == -2 ? c.count - 1 : static_cast<std::size_t>(c.spike);
+            for (std::size_t i = 0; i < STATIONS; ++i) v[i * stride + m] += c.spike == -2 ? 10.0f : -10.0f;
+        }
+        StationSeriesBlocks blocks;
+        blocks.room_for(STATIONS, c.count);
+        blocks.make(v.data(), stride, STATIONS, c.count);
+        const double last = at.back();
+        for (const double point : {0.0, 0.37 * c.spacing, 2.5 * c.spacing, 5.51 * c.spacing, last - 0.2 * c.spacing, last}) {
+            std::array<double, CROSSING_STENCIL> w{};
+            const int first = CROSSING_STATION_STENCIL(at, 0, static_cast<int>(STATIONS) - 1, point, w);
+            std::array<float, CROSSING_STENCIL> wf{};
+            for (std::size_t j = 0; j < CROSSING_STENCIL; ++j) wf[j] = static_cast<float>(w[j]);
+            const float* rows = v.data() + static_cast<std::size_t>(first) * stride;
+            std::vector<float> every(c.count);
+            STATION_SERIES_VALUES(rows, stride, wf.data(), CROSSING_STENCIL, 0, c.count, every.data());
+            const float lo = *std::min_element(every.begin(), every.end());
+            const float hi = *std::max_element(every.begin(), every.end());
+            const std::size_t a = c.count / 3, b = c.count - 1;
+            std::array<float, 4> out{};
+            STATION_SERIES_EXTREMES(rows, stride, wf.data(), CROSSING_STENCIL, c.count, blocks, static_cast<std::size_t>(first),
+                                    a, b, out);
+            EXPECT_EQ(out[0], lo) << "at " << point;
+            EXPECT_EQ(out[1], hi) << "at " << point;
+            EXPECT_EQ(out[2], every[a]) << "at " << point;
+            EXPECT_EQ(out[3], every[b]) << "at " << point;
+            if (c.spike == -2) {
+                EXPECT_EQ(hi, every[c.count - 1]);
+            }
+            if (c.spike == 0) {
+                EXPECT_EQ(lo, every[0]);
+            }
+        }
+    }
+}
+
 }  // namespace

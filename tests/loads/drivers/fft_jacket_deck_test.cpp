@@ -68,6 +68,7 @@ struct DeckResult {
     std::vector<float> histories;     // with RunOptions::histories, the members' loads of the steps
     long windowed_members = -1;       // and the members that kept their elevations in windows,
     long unwindowed_members = -1;     // and that found their windows too many and made blocks
+    long whole_members = -1;          // and that kept their elevation stations whole (Wheeler)
 };
 
 // How a deck is run: with a crossing method other than 0 (the program's own choice by cost) the
@@ -127,7 +128,8 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
                     out.write(reinterpret_cast<const char*>(histories.data()),
                               static_cast<std::streamsize>(histories.size() * sizeof(float)));
                     std::ofstream("windowed.txt") << tuvel::FFT_CROSSING_METHOD.windowed_members << ' '
-                                                  << tuvel::FFT_CROSSING_METHOD.unwindowed_members << '\n';
+                                                  << tuvel::FFT_CROSSING_METHOD.unwindowed_members << ' '
+                                                  << tuvel::FFT_CROSSING_METHOD.whole_members << '\n';
                 });
             }
             const int code = WinMain(nullptr, nullptr, "/INPUT=deck.inp /OUTPUT=deck.lis", 0);
@@ -147,7 +149,7 @@ DeckResult run(const std::string& text, const RunOptions& o = {}) {
         r.histories.resize(bytes / sizeof(float));
         bin.seekg(0);
         bin.read(reinterpret_cast<char*>(r.histories.data()), static_cast<std::streamsize>(r.histories.size() * sizeof(float)));
-        std::ifstream(d + "/windowed.txt") >> r.windowed_members >> r.unwindowed_members;
+        std::ifstream(d + "/windowed.txt") >> r.windowed_members >> r.unwindowed_members >> r.whole_members;
     }
     return r;
 }
@@ -588,7 +590,8 @@ HistoryDifference history_difference(const std::vector<float>& now, const std::v
 // largest member load (force and moment apart) of the loads summed on every wave line at the
 // crossing points, with the crossing search's usual tolerances (its polish takes both runs to the
 // same root in the search's last bracket; with Wheeler stretching the stations serve the crossing
-// search alone, so that the pile, vertical, takes none). Measured: the jacket's forces and moments
+// search and, kept whole, give the elevation series from which the crossing points' stretching is
+// made, so that the pile, vertical, takes none). Measured: the jacket's forces and moments
 // within 4.5e-6 and 5.7e-6 (long-crested), 7.0e-6 and 7.5e-6 (five directions), 4.2e-6 and 5.1e-6
 // (long-crested, Wheeler), 6.7e-6 and 8.8e-6 (five directions, Wheeler); the pile's within 1.7e-6
 // and 1.7e-5 (long-crested), 1.7e-6 and 3.7e-6 (five directions). With a polish that gave up where
@@ -650,6 +653,11 @@ TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep
         if (!wheeler || !pile) {
             EXPECT_GT(d.differing, STEPS / 2) << "the crossing steps took no stations";
         }
+        // With Wheeler stretching the jacket's braces keep their elevation stations whole (the
+        // pile, vertical, takes none).
+        if (wheeler && !pile) {
+            EXPECT_GT(stations.whole_members, 0) << "no member kept its elevation stations whole";
+        }
         // The jacket again with room for WINDOWED_VALUES station values: the braces keep at each
         // sample only the stations around the points their crossing search visits; and (in five
         // directions) with room for BLOCKED_VALUES, too few for their windows, so that after the
@@ -661,6 +669,7 @@ TEST(FftJacketDeck, LongRunsOnStationsStayWithinBoundOfTheSummedLinesOnEveryStep
                 o.value_limit = room;
                 const DeckResult r = run(text, o);
                 EXPECT_EQ(r.code, 0);
+                EXPECT_EQ(r.whole_members, 0);
                 if (room == WINDOWED_VALUES) {
                     EXPECT_GT(r.windowed_members, 0) << "no member kept windows";
                 } else {
