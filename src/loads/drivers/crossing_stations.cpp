@@ -163,10 +163,11 @@ void STATION_SERIES_VALUES(const float* __restrict v, std::size_t stride, const 
     }
 }
 
-// Within a block, with r the middle
-// series of the stencil and S the sum of the weights, the series is S v_r + sum_j w_j (v_j - v_r):
-// it lies within sum_j |w_j| c_j of S v_r's range there, c_j the sum of the largest differences of
-// the neighbouring series between r and j; widened by far more than the rounding of either sum.
+// Within a block, with r the middle series of the stencil and S the sum of the weights, the
+// series is S v_r + sum_j w_j (v_j - v_r): it lies within sum_j |w_j| c_j of S v_r's range there,
+// c_j the sum of the largest differences of the neighbouring series between r and j; the bounds
+// are widened by far more than the rounding of either sum. (They are cheap beside the blocks they
+// spare, so they are made again rather than kept between the two passes.)
 void STATION_SERIES_EXTREMES(const float* v, std::size_t stride, const float* w, std::size_t width, std::size_t count,
                              const StationSeriesBlocks& blocks, std::size_t first, std::size_t a, std::size_t b,
                              std::array<float, 4>& out) {
